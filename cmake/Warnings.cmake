@@ -1,0 +1,5 @@
+set(MOSSGROVE_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Wno-unused-parameter)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  list(REMOVE_ITEM MOSSGROVE_WARNINGS -Wshadow=local)
+  list(APPEND MOSSGROVE_WARNINGS -Wshadow-uncaptured-local)
+endif()
