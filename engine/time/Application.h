@@ -1,0 +1,37 @@
+#pragma once
+// Process-wide run settings that scripts change (frame rate cap, running in the background) and the
+// window reports (focus, quit). The frame loop reads them every frame.
+namespace eng {
+
+class Application {
+ public:
+  static int targetFrameRate() { return s_targetFrameRate; }
+  /// Caps the frame rate (frames per second); 0 or less means no cap.
+  static void SetTargetFrameRate(int fps) { s_targetFrameRate = fps; }
+  static bool runInBackground() { return s_runInBackground; }
+  /// When false, a window without focus stops the game's frames (input is still read).
+  static void SetRunInBackground(bool run) { s_runInBackground = run; }
+  static bool isFocused() { return s_focused; }
+  static void SetFocused(bool focused) { s_focused = focused; }
+  /// Asks the program to end through its normal application end after this frame.
+  static void Quit() { s_quitRequested = true; }
+  static bool quitRequested() { return s_quitRequested; }
+  static bool isHeadless() { return s_headless; }
+  static void SetHeadless(bool headless) { s_headless = headless; }
+  /// Back to the start values (a new run, tests).
+  static void Reset() {
+    s_targetFrameRate = -1;
+    s_runInBackground = true;
+    s_focused = true;
+    s_quitRequested = false;
+  }
+
+ private:
+  static inline int s_targetFrameRate = -1;
+  static inline bool s_runInBackground = true;
+  static inline bool s_focused = true;
+  static inline bool s_quitRequested = false;
+  static inline bool s_headless = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,92 @@
+#include "engine/time/FrameLoop.h"
+
+#include <algorithm>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Lifetime.h"
+#include "engine/core/Time.h"
+#include "engine/rx/Rx.h"
+#include "engine/time/Application.h"
+#include "engine/time/Routine.h"
+#include "engine/tween/Tween.h"
+
+namespace eng {
+
+FrameLoop::FrameLoop(Clock& clock) : m_clock(clock) {}
+
+void FrameLoop::AdvanceTime() {
+  int fps = Application::targetFrameRate();
+  double frame = fps > 0 ? 1.0 / fps : 1.0 / 60.0;
+  m_clock.BeginFrame(frame);
+  double now = m_clock.Now();
+  double real = m_lastFrameStart < 0 ? (m_clock.IsSimulated() ? frame : 0.0) : now - m_lastFrameStart;
+  m_lastFrameStart = now;
+  float unscaled = static_cast<float>(std::clamp(real, 0.0, static_cast<double>(kMaxDeltaTime)));
+
+  Time::s_frameCount += 1;
+  Time::s_realtime = now;
+  Time::s_unscaledDeltaTime = unscaled;
+  Time::s_unscaledTime += unscaled;
+  Time::s_deltaTime = unscaled * Time::s_timeScale;
+  Time::s_time += Time::s_deltaTime;
+}
+
+void FrameLoop::RunFixedSteps() {
+  const double step = Time::s_fixedDeltaTime;
+  int steps = 0;
+  while (Time::s_fixedTime + step <= Time::s_time + 1e-9) {
+    if (steps == kMaxFixedSteps) {
+      Time::s_fixedTime = Time::s_time;  // drop the rest of a stall
+      break;
+    }
+    ++steps;
+    Time::s_fixedTime += step;
+    Time::s_inFixed = true;
+    if (m_physics) m_physics();
+    Behaviour::RunFixedUpdate();
+    tween::Step(TweenUpdate::Fixed, Time::s_fixedDeltaTime);
+    rx::Scheduler::FireFixedUpdate();
+    Routines::TickFixed();
+    Time::s_inFixed = false;
+  }
+}
+
+void FrameLoop::RunFrame() {
+  AdvanceTime();
+  const double frameStart = m_lastFrameStart;
+
+  // 1. Input.
+  if (m_input) m_input();
+
+  const bool paused = !Application::runInBackground() && !Application::isFocused();
+  if (!paused) {
+    // 2. Fixed steps.
+    RunFixedSteps();
+    // 3. Update.
+    Behaviour::RunUpdate();
+    rx::Scheduler::FireUpdate();
+    rx::Scheduler::TickTimers();
+    tween::Step(TweenUpdate::Normal, Time::deltaTime());
+    tween::Step(TweenUpdate::Real, Time::unscaledDeltaTime());
+    // 4. Routines.
+    Routines::Tick();
+    // 5. Late update.
+    Behaviour::RunLateUpdate();
+    rx::Scheduler::FireLateUpdate();
+  } else {
+    // A paused game does not advance its clocks: take back this frame's game time.
+    Time::s_time -= Time::s_deltaTime;
+    Time::s_fixedTime = std::min(Time::s_fixedTime, Time::s_time);
+    Time::s_deltaTime = 0;
+  }
+
+  // 6. Render, then the deferred destroys.
+  if (m_render && !paused) m_render();
+  DestroyQueue::Flush(Time::time());
+
+  // 7. Sleep to the frame cap.
+  int fps = Application::targetFrameRate();
+  if (!m_clock.IsSimulated() && fps > 0) m_clock.SleepUntil(frameStart + 1.0 / fps);
+}
+
+}  // namespace eng
