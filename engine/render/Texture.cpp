@@ -1,0 +1,113 @@
+#include "engine/render/Texture.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/render/PngCodec.h"
+#include "engine/render/detail/GpuGarbage.h"
+
+namespace eng {
+namespace {
+uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+}  // namespace
+
+Texture::Texture(int width, int height, Color fill)
+    : m_width(std::max(1, width)), m_height(std::max(1, height)) {
+  m_pixels.resize(static_cast<size_t>(m_width) * m_height * 4);
+  const uint8_t px[4] = {ToByte(fill.r), ToByte(fill.g), ToByte(fill.b), ToByte(fill.a)};
+  for (size_t i = 0; i < m_pixels.size(); i += 4) std::memcpy(&m_pixels[i], px, 4);
+}
+
+Texture::Texture(int width, int height, std::vector<uint8_t> rgba)
+    : m_width(std::max(1, width)), m_height(std::max(1, height)), m_pixels(std::move(rgba)) {
+  m_pixels.resize(static_cast<size_t>(m_width) * m_height * 4, 0);
+}
+
+Texture::Texture(GpuOnly, int width, int height)
+    : m_width(std::max(1, width)), m_height(std::max(1, height)) {}
+
+Texture::~Texture() { detail::QueueGpuDelete(detail::GpuKind::Texture, m_gpu.name); }
+
+std::shared_ptr<Texture> Texture::Decode(const void* data, size_t size, std::string* error) {
+  DecodedImage img;
+  if (!PngCodec::Decode(data, size, img, kMaxSize, error)) return nullptr;
+  return std::make_shared<Texture>(img.width, img.height, std::move(img.rgba));
+}
+
+const std::shared_ptr<Texture>& Texture::White() {
+  static const std::shared_ptr<Texture> white = [] {
+    auto t = std::make_shared<Texture>(1, 1, Color{1, 1, 1, 1});
+    t->SetName("white");
+    return t;
+  }();
+  return white;
+}
+
+void Texture::SetFilterMode(FilterMode mode) {
+  if (m_filter == mode) return;
+  m_filter = mode;
+  m_gpu.samplerDirty = true;
+}
+
+void Texture::SetWrapMode(WrapMode mode) {
+  if (m_wrap == mode) return;
+  m_wrap = mode;
+  m_gpu.samplerDirty = true;
+}
+
+Color Texture::GetPixel(int x, int y) const {
+  if (m_pixels.empty() || x < 0 || y < 0 || x >= m_width || y >= m_height) return Color{0, 0, 0, 0};
+  const uint8_t* p = &m_pixels[(static_cast<size_t>(y) * m_width + x) * 4];
+  return Color{p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+void Texture::SetPixel(int x, int y, Color c) {
+  if (m_pixels.empty() || x < 0 || y < 0 || x >= m_width || y >= m_height) return;
+  uint8_t* p = &m_pixels[(static_cast<size_t>(y) * m_width + x) * 4];
+  p[0] = ToByte(c.r);
+  p[1] = ToByte(c.g);
+  p[2] = ToByte(c.b);
+  p[3] = ToByte(c.a);
+  MarkChanged(PixelRect{x, y, 1, 1});
+}
+
+void Texture::SetPixels(const PixelRect& rect, const uint8_t* rgba) {
+  if (!rgba || rect.empty() || m_pixels.empty()) return;
+  const int x0 = std::max(0, rect.x), y0 = std::max(0, rect.y);
+  const int x1 = std::min(m_width, rect.x + rect.width), y1 = std::min(m_height, rect.y + rect.height);
+  if (x0 >= x1 || y0 >= y1) return;
+  for (int y = y0; y < y1; ++y) {
+    const uint8_t* src = rgba + (static_cast<size_t>(y - rect.y) * rect.width + (x0 - rect.x)) * 4;
+    std::memcpy(&m_pixels[(static_cast<size_t>(y) * m_width + x0) * 4], src, static_cast<size_t>(x1 - x0) * 4);
+  }
+  MarkChanged(PixelRect{x0, y0, x1 - x0, y1 - y0});
+}
+
+void Texture::Reset(int width, int height, std::vector<uint8_t> rgba) {
+  m_width = std::max(1, width);
+  m_height = std::max(1, height);
+  m_pixels = std::move(rgba);
+  m_pixels.resize(static_cast<size_t>(m_width) * m_height * 4, 0);
+  MarkChanged();
+}
+
+void Texture::MarkChanged() {
+  ++m_version;
+  m_gpu.dirtyTop = 0;
+  m_gpu.dirtyBottom = m_height - 1;
+}
+
+void Texture::MarkChanged(const PixelRect& rect) {
+  ++m_version;
+  const int top = std::clamp(rect.y, 0, m_height - 1);
+  const int bottom = std::clamp(rect.y + rect.height - 1, 0, m_height - 1);
+  if (m_gpu.dirtyBottom < m_gpu.dirtyTop) {
+    m_gpu.dirtyTop = top;
+    m_gpu.dirtyBottom = bottom;
+  } else {
+    m_gpu.dirtyTop = std::min(m_gpu.dirtyTop, top);
+    m_gpu.dirtyBottom = std::max(m_gpu.dirtyBottom, bottom);
+  }
+}
+
+}  // namespace eng

@@ -1,0 +1,102 @@
+#pragma once
+// Texture is a picture in memory: RGBA8 pixels on the CPU (row 0 is the top row, as in a PNG file) and a
+// GPU copy the renderer makes lazily the first time the picture is drawn, and again after the pixels
+// change. Texture coordinates follow the usual rule: uv (0, 0) is the bottom-left corner of the picture,
+// (1, 1) the top-right. Pictures are shared (std::shared_ptr) by whoever draws them: materials, sprites,
+// the canvas's images and glyph atlases. The GPU copy is released by the renderer's own thread when the
+// last owner lets go, so a texture may be dropped at any time, with or without a GL context.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace eng {
+
+enum class FilterMode : uint8_t { Point, Bilinear, Trilinear };
+enum class WrapMode : uint8_t { Clamp, Repeat };
+
+/// A rectangle of pixels; x, y from the top-left of the picture (the storage order).
+struct PixelRect {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool empty() const { return width <= 0 || height <= 0; }
+};
+
+class Texture {
+ public:
+  /// A picture of width × height filled with `fill` (transparent black by default). Sizes below 1 become 1.
+  Texture(int width, int height, Color fill = Color{0, 0, 0, 0});
+  /// Takes RGBA8 pixels (width × height × 4 bytes, top row first). A wrong size is padded/cut to fit.
+  Texture(int width, int height, std::vector<uint8_t> rgba);
+  virtual ~Texture();
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+
+  /// Decodes a PNG (or JPEG/TGA/BMP) picture. Null, with `error` set, for a broken file or a picture
+  /// larger than kMaxSize on a side (checked before decoding, so a hostile header costs nothing).
+  static std::shared_ptr<Texture> Decode(const void* data, size_t size, std::string* error = nullptr);
+  /// A 1 × 1 opaque white picture, shared; what an untextured material or canvas image samples.
+  static const std::shared_ptr<Texture>& White();
+  static constexpr int kMaxSize = 8192;
+
+  int width() const { return m_width; }
+  int height() const { return m_height; }
+  const std::string& name() const { return m_name; }
+  void SetName(std::string name) { m_name = std::move(name); }
+
+  FilterMode filterMode() const { return m_filter; }
+  void SetFilterMode(FilterMode mode);
+  WrapMode wrapMode() const { return m_wrap; }
+  void SetWrapMode(WrapMode mode);
+
+  /// Pixels, top row first, 4 bytes each (r, g, b, a). Empty for a render texture.
+  const std::vector<uint8_t>& pixels() const { return m_pixels; }
+  Color GetPixel(int x, int y) const;
+  void SetPixel(int x, int y, Color c);
+  /// Copies a block of RGBA8 pixels (rect.width × rect.height × 4 bytes, top row first) into the picture
+  /// at rect.x, rect.y; the part outside the picture is dropped. Only the touched rows are sent again.
+  void SetPixels(const PixelRect& rect, const uint8_t* rgba);
+  /// Replaces all pixels; the size may change (a glyph atlas that grows).
+  void Reset(int width, int height, std::vector<uint8_t> rgba);
+  /// Direct access for writers that fill many pixels; call MarkChanged afterwards.
+  std::vector<uint8_t>& MutablePixels() { return m_pixels; }
+  /// Marks the whole picture (or the given rows) for sending to the GPU again.
+  void MarkChanged();
+  void MarkChanged(const PixelRect& rect);
+
+  /// Counts changes; the renderer compares it with what it sent.
+  uint64_t version() const { return m_version; }
+  virtual bool isRenderTexture() const { return false; }
+
+  /// The renderer's GPU state of this picture (opaque to everyone else).
+  struct GpuState {
+    uint32_t name = 0;
+    uint64_t uploadedVersion = 0;
+    int uploadedWidth = 0, uploadedHeight = 0;
+    int dirtyTop = 0, dirtyBottom = -1;  // rows changed since the last upload (inclusive)
+    bool samplerDirty = true;
+  };
+  GpuState& gpu() const { return m_gpu; }
+
+ protected:
+  /// For RenderTexture: a picture that lives only on the GPU.
+  struct GpuOnly {};
+  Texture(GpuOnly, int width, int height);
+  void SetSize(int width, int height) {
+    m_width = width;
+    m_height = height;
+  }
+  void Touch() { ++m_version; }
+
+ private:
+  int m_width = 1, m_height = 1;
+  std::vector<uint8_t> m_pixels;
+  std::string m_name;
+  FilterMode m_filter = FilterMode::Bilinear;
+  WrapMode m_wrap = WrapMode::Clamp;
+  uint64_t m_version = 1;
+  mutable GpuState m_gpu;
+};
+
+}  // namespace eng
