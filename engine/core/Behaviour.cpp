@@ -87,14 +87,20 @@ void Behaviour::CallDestroy() {
   if (m_awoken) OnDestroy();
 }
 
+namespace {
+// Start runs once, before whichever of FixedUpdate or Update comes first; false when Start turned the
+// behaviour off.
+bool EnsureStarted(Behaviour& b, bool& started) {
+  if (started) return true;
+  started = true;
+  b.Start();
+  return b.isActiveAndEnabled();
+}
+}  // namespace
+
 void Behaviour::RunUpdate() {
   Walk([](Behaviour& b) {
-    if (!b.m_started) {
-      b.m_started = true;
-      b.Start();
-      if (!b.isActiveAndEnabled()) return;
-    }
-    b.Update();
+    if (EnsureStarted(b, b.m_started)) b.Update();
   });
 }
 
@@ -106,7 +112,7 @@ void Behaviour::RunLateUpdate() {
 
 void Behaviour::RunFixedUpdate() {
   Walk([](Behaviour& b) {
-    if (b.m_started) b.FixedUpdate();
+    if (EnsureStarted(b, b.m_started)) b.FixedUpdate();
   });
 }
 

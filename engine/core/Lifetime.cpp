@@ -152,7 +152,7 @@ int DestroyQueue::Flush(double now) {
   for (int round = 0; round < 16; ++round) {
     std::vector<ObjectRef<Object>> due;
     for (size_t i = 0; i < q.size();) {
-      if (q[i].due <= now + 1e-9) {
+      if (q[i].due <= now + 1e-6) {
         due.push_back(q[i].object);
         q[i] = q.back();
         q.pop_back();

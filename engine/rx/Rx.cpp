@@ -79,7 +79,7 @@ void Scheduler::TickTimers() {
   // Snapshot the due ones first: a timer fired here may add or dispose others.
   std::vector<std::shared_ptr<TimerEntry>> due;
   for (auto& t : timers)
-    if (t->alive && Now(t->kind) + 1e-9 >= t->due) due.push_back(t);
+    if (t->alive && Now(t->kind) + 1e-6 >= t->due) due.push_back(t);
   std::stable_sort(due.begin(), due.end(), [](const auto& a, const auto& b) { return a->due < b->due; });
   for (auto& t : due) {
     if (!t->alive) continue;

@@ -21,20 +21,23 @@ void FrameLoop::AdvanceTime() {
   double now = m_clock.Now();
   double real = m_lastFrameStart < 0 ? (m_clock.IsSimulated() ? frame : 0.0) : now - m_lastFrameStart;
   m_lastFrameStart = now;
-  float unscaled = static_cast<float>(std::clamp(real, 0.0, static_cast<double>(kMaxDeltaTime)));
+  // Clocks accumulate in double so that 30 frames of 1/30 s are exactly one second of game time.
+  double unscaled = std::clamp(real, 0.0, static_cast<double>(kMaxDeltaTime));
+  double scaled = unscaled * Time::s_timeScale;
 
   Time::s_frameCount += 1;
   Time::s_realtime = now;
-  Time::s_unscaledDeltaTime = unscaled;
+  Time::s_unscaledDeltaTime = static_cast<float>(unscaled);
   Time::s_unscaledTime += unscaled;
-  Time::s_deltaTime = unscaled * Time::s_timeScale;
-  Time::s_time += Time::s_deltaTime;
+  Time::s_deltaTime = static_cast<float>(scaled);
+  Time::s_time += scaled;
+  m_lastScaledDelta = scaled;
 }
 
 void FrameLoop::RunFixedSteps() {
   const double step = Time::s_fixedDeltaTime;
   int steps = 0;
-  while (Time::s_fixedTime + step <= Time::s_time + 1e-9) {
+  while (Time::s_fixedTime + step <= Time::s_time + 1e-7) {
     if (steps == kMaxFixedSteps) {
       Time::s_fixedTime = Time::s_time;  // drop the rest of a stall
       break;
@@ -75,7 +78,7 @@ void FrameLoop::RunFrame() {
     rx::Scheduler::FireLateUpdate();
   } else {
     // A paused game does not advance its clocks: take back this frame's game time.
-    Time::s_time -= Time::s_deltaTime;
+    Time::s_time -= m_lastScaledDelta;
     Time::s_fixedTime = std::min(Time::s_fixedTime, Time::s_time);
     Time::s_deltaTime = 0;
   }

@@ -39,6 +39,7 @@ class FrameLoop {
 
   Clock& m_clock;
   double m_lastFrameStart = -1;
+  double m_lastScaledDelta = 0;
   std::function<void()> m_input;
   std::function<void()> m_physics;
   std::function<void()> m_render;

@@ -38,8 +38,8 @@ void End(Running& r) {
 bool WaitOver(const Routine::promise_type& p) {
   switch (p.kind) {
     case Routine::WaitKind::None: return true;
-    case Routine::WaitKind::GameTime: return Time::time() + 1e-9 >= p.due;
-    case Routine::WaitKind::RealTime: return Time::realtimeSinceStartup() + 1e-9 >= p.due;
+    case Routine::WaitKind::GameTime: return Time::time() + 1e-6 >= p.due;
+    case Routine::WaitKind::RealTime: return Time::realtimeSinceStartup() + 1e-6 >= p.due;
     case Routine::WaitKind::Frame: return Time::frameCount() > p.frame;
     case Routine::WaitKind::Fixed: return false;
     case Routine::WaitKind::Until: return !p.until || p.until();
@@ -142,8 +142,11 @@ void StopAllRoutines(Behaviour* owner) {
 }
 
 bool IsRoutineRunning(RoutineId id) {
-  for (auto& r : List())
-    if (r.id == id) return !r.finished;
+  for (auto& r : List()) {
+    if (r.id != id) continue;
+    if (!r.finished && !OwnerLive(r)) End(r);
+    return !r.finished;
+  }
   return false;
 }
 
@@ -157,7 +160,10 @@ void Routines::TickFixed() {
 
 size_t Routines::RunningCount() {
   size_t n = 0;
-  for (auto& r : List()) n += r.finished ? 0 : 1;
+  for (auto& r : List()) {
+    if (!r.finished && !OwnerLive(r)) End(r);
+    n += r.finished ? 0 : 1;
+  }
   return n;
 }
 

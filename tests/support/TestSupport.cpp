@@ -4,6 +4,14 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#include "engine/core/Lifetime.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/rx/Rx.h"
+#include "engine/time/Application.h"
+#include "engine/time/Routine.h"
+#include "engine/tween/Tween.h"
+
 namespace mtest {
 
 std::filesystem::path ScratchDir(const std::string& hint) {
@@ -17,5 +25,28 @@ std::filesystem::path ScratchDir(const std::string& hint) {
 }
 
 std::filesystem::path SourceDir() { return MOSSGROVE_SOURCE_DIR; }
+
+void ResetEngine() {
+  eng::Routines::Reset();
+  eng::tween::Reset();
+  eng::rx::Scheduler::Reset();
+  eng::World::Shutdown();
+  eng::DestroyQueue::Flush(1e18);
+  eng::Time::Reset();
+  eng::Application::Reset();
+  eng::Application::SetTargetFrameRate(30);
+}
+
+Sim::Sim() : m_loop(m_clock) { ResetEngine(); }
+Sim::~Sim() { ResetEngine(); }
+
+void Sim::RunFrames(int n) {
+  for (int i = 0; i < n; ++i) m_loop.RunFrame();
+}
+
+void Sim::RunSeconds(double seconds) {
+  double end = eng::Time::time() + seconds - 1e-9;
+  for (int guard = 0; eng::Time::time() < end && guard < 1000000; ++guard) m_loop.RunFrame();
+}
 
 }  // namespace mtest
