@@ -1,0 +1,233 @@
+#include "engine/platform/Window.h"
+
+#include <SDL2/SDL.h>
+
+#include "engine/core/Log.h"
+#include "engine/time/Application.h"
+
+namespace eng {
+namespace {
+std::unique_ptr<Window>& Instance() {
+  static std::unique_ptr<Window> w;
+  return w;
+}
+
+SDL_Window* AsWindow(void* w) { return static_cast<SDL_Window*>(w); }
+
+void SetCommonAttributes() {
+  SDL_GL_ResetAttributes();
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+}
+
+// The two kinds of context the renderer's shaders are written for, best first.
+struct ContextKind {
+  int profile, major, minor;
+  bool gles;
+  const char* label;
+};
+constexpr ContextKind kContextKinds[] = {
+    {SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false, "OpenGL 3.3 core"},
+    {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true, "OpenGL ES 3.0"},
+};
+}  // namespace
+
+Window* Window::Open(const WindowSettings& settings) {
+  if (Instance()) return Instance().get();
+  std::unique_ptr<Window> w(new Window());
+  if (!w->Create(settings)) return nullptr;
+  Instance() = std::move(w);
+  return Instance().get();
+}
+
+Window* Window::Current() { return Instance().get(); }
+
+void Window::Close() { Instance().reset(); }
+
+Window::~Window() {
+  if (m_context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_context));
+  if (m_window) SDL_DestroyWindow(AsWindow(m_window));
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool Window::Create(const WindowSettings& s) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    LogError(Str("Window: video start failed: ", SDL_GetError()));
+    return false;
+  }
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (s.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (s.hidden) flags |= SDL_WINDOW_HIDDEN;
+  if (s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  const int w = s.width > 0 ? s.width : 540, h = s.height > 0 ? s.height : 960;
+
+  for (const ContextKind& kind : kContextKinds) {
+    SetCommonAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, kind.profile);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kind.major);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kind.minor);
+    SDL_Window* win =
+        SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!win) {
+      LogWarning(Str("Window: no ", kind.label, " window: ", SDL_GetError()));
+      continue;
+    }
+    SDL_GLContext ctx = SDL_GL_CreateContext(win);
+    if (!ctx) {
+      LogWarning(Str("Window: no ", kind.label, " context: ", SDL_GetError()));
+      SDL_DestroyWindow(win);
+      continue;
+    }
+    m_window = win;
+    m_context = ctx;
+    m_gles = kind.gles;
+    SDL_GL_MakeCurrent(win, ctx);
+    SDL_GL_SetSwapInterval(s.vsync);
+    m_fullscreen = s.fullscreen;
+    const Uint32 now = SDL_GetWindowFlags(win);
+    m_minimized = (now & SDL_WINDOW_MINIMIZED) != 0;
+    RefreshSizes();
+    LogInfo(Str("Window: ", m_width, "x", m_height, " (", m_drawableWidth, "x", m_drawableHeight, " pixels), ",
+                kind.label, ", video driver ", SDL_GetCurrentVideoDriver()));
+    return true;
+  }
+  LogError("Window: no OpenGL context could be made");
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return false;
+}
+
+void Window::RefreshSizes() {
+  SDL_GetWindowSize(AsWindow(m_window), &m_width, &m_height);
+  SDL_GL_GetDrawableSize(AsWindow(m_window), &m_drawableWidth, &m_drawableHeight);
+  if (m_drawableWidth <= 0 || m_drawableHeight <= 0) {
+    m_drawableWidth = m_width;
+    m_drawableHeight = m_height;
+  }
+}
+
+Vec2 Window::pixelScale() const {
+  if (m_width <= 0 || m_height <= 0) return Vec2(1.0f);
+  return Vec2(static_cast<float>(m_drawableWidth) / m_width, static_cast<float>(m_drawableHeight) / m_height);
+}
+
+Vec2 Window::WindowToPixels(float x, float y) const {
+  const Vec2 k = pixelScale();
+  return Vec2(x * k.x, static_cast<float>(m_drawableHeight) - y * k.y);
+}
+
+void Window::PumpEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        Application::Quit();
+        break;
+      case SDL_WINDOWEVENT:
+        HandleWindowEvent(e);
+        break;
+      case SDL_KEYDOWN:
+        if (HandleFullscreenKey(e)) break;
+        [[fallthrough]];
+      default:
+        if (m_inputHandler) m_inputHandler(e);
+        break;
+    }
+  }
+}
+
+bool Window::HandleFullscreenKey(const SDL_Event& e) {
+  const SDL_Keysym& k = e.key.keysym;
+  const bool f11 = k.sym == SDLK_F11;
+  const bool altEnter = (k.sym == SDLK_RETURN || k.sym == SDLK_KP_ENTER) && (k.mod & KMOD_ALT);
+  if (!f11 && !altEnter) return false;
+  if (!e.key.repeat) ToggleFullscreen();
+  return true;  // the game never sees the window's own keys, repeated or not
+}
+
+void Window::HandleWindowEvent(const SDL_Event& e) {
+  switch (e.window.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+      Application::Quit();
+      break;
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+      const int oldW = m_drawableWidth, oldH = m_drawableHeight;
+      RefreshSizes();
+      if (oldW != m_drawableWidth || oldH != m_drawableHeight) {
+        auto listeners = m_resizeListeners;  // a listener may remove itself
+        for (auto& l : listeners) l.fn(m_drawableWidth, m_drawableHeight);
+      }
+      break;
+    }
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+      m_minimized = true;
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+      m_minimized = (SDL_GetWindowFlags(AsWindow(m_window)) & SDL_WINDOW_MINIMIZED) != 0;
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      NotifyFocus(true);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      NotifyFocus(false);
+      break;
+    default:
+      break;
+  }
+}
+
+void Window::NotifyFocus(bool focused) {
+  if (m_focused == focused) return;
+  m_focused = focused;
+  Application::SetFocused(focused);
+  auto listeners = m_focusListeners;
+  for (auto& l : listeners) l.fn(focused);
+}
+
+void Window::SetFullscreen(bool fullscreen) {
+  if (fullscreen == m_fullscreen) return;
+  if (SDL_SetWindowFullscreen(AsWindow(m_window), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    LogWarning(Str("Window: fullscreen change failed: ", SDL_GetError()));
+    return;
+  }
+  m_fullscreen = fullscreen;
+  RefreshSizes();
+  auto listeners = m_fullscreenListeners;
+  for (auto& l : listeners) l.fn(fullscreen);
+}
+
+void Window::SwapBuffers() {
+  if (m_window) SDL_GL_SwapWindow(AsWindow(m_window));
+}
+
+Window::Listener Window::AddFullscreenListener(std::function<void(bool)> fn) {
+  m_fullscreenListeners.push_back({m_nextListener, std::move(fn)});
+  return m_nextListener++;
+}
+
+Window::Listener Window::AddFocusListener(std::function<void(bool)> fn) {
+  m_focusListeners.push_back({m_nextListener, std::move(fn)});
+  return m_nextListener++;
+}
+
+Window::Listener Window::AddResizeListener(std::function<void(int, int)> fn) {
+  m_resizeListeners.push_back({m_nextListener, std::move(fn)});
+  return m_nextListener++;
+}
+
+void Window::RemoveListener(Listener id) {
+  auto drop = [id](auto& v) { std::erase_if(v, [id](const auto& s) { return s.id == id; }); };
+  drop(m_fullscreenListeners);
+  drop(m_focusListeners);
+  drop(m_resizeListeners);
+}
+
+}  // namespace eng
