@@ -1,0 +1,39 @@
+#pragma once
+// Driver is the one persistent object of the running game. Created when the main scene "Main" first
+// loads, it configures the process, creates the long-lived managers in a fixed order, enters the init
+// scene, forwards each frame to the managers that need a per-frame step, runs the loader's 0.02 s tick,
+// and on destruction (application end) shuts the managers down in a fixed order. A second driver (the
+// main scene loaded again) destroys its own object at once and changes nothing.
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/time/Routine.h"
+
+namespace mossgrove {
+
+class Driver : public eng::Behaviour {
+ public:
+  /// The one live driver; null until the first driver is created (and after it is destroyed).
+  static Driver* Instance() { return s_Instance.get(); }
+
+  // Settings given to the driver object in the scene; these are the constructor's defaults.
+  bool bLock = true;
+  bool bUseServerStorage = false;
+  eng::ObjectRef<eng::GameObject> backgroundAR;
+  eng::ObjectRef<eng::GameObject> HomeBackground;
+
+  void Awake() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  /// Loader ticks run so far (read by tests).
+  long loaderTicks() const { return m_loaderTicks; }
+
+ private:
+  eng::Routine UpdateLoader();
+
+  static inline eng::ObjectRef<Driver> s_Instance;
+  bool m_isInstance = false;
+  long m_loaderTicks = 0;
+};
+
+}  // namespace mossgrove

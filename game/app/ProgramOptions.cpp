@@ -1,0 +1,36 @@
+#include "game/app/ProgramOptions.h"
+
+#include <CLI/CLI.hpp>
+#include <iostream>
+
+namespace mossgrove {
+
+int ParseCommandLine(int argc, char** argv, ProgramOptions& out) {
+  CLI::App app{"Mossgrove: join the tunnels, roll to the apple.", "mossgrove"};
+  app.set_version_flag("--version", std::string("mossgrove ") + MOSSGROVE_VERSION);
+  app.add_flag("--headless", out.headless, "No window and no sound device; a simulated clock");
+  app.add_option("--seconds", out.seconds, "Run S seconds of game time, then end normally")
+      ->check(CLI::NonNegativeNumber);
+  app.add_option("--data-dir", out.dataDir, "Where the built content lives");
+  app.add_option("--pref-dir", out.prefDir, "Where the preference store and the log live");
+  app.add_option("--log-file", out.logFile, "Write the log to this file");
+  bool verbose = false, quiet = false;
+  app.add_flag("-v,--verbose", verbose, "More on stderr");
+  app.add_flag("-q,--quiet", quiet, "Only errors on stderr");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    std::cout << app.help();
+    return 0;
+  } catch (const CLI::CallForVersion&) {
+    std::cout << app.version() << "\n";
+    return 0;
+  } catch (const CLI::ParseError& e) {
+    std::cerr << "mossgrove: " << e.what() << "\n\n" << app.help();
+    return 2;
+  }
+  out.verbosity = verbose ? 1 : (quiet ? -1 : 0);
+  return -1;
+}
+
+}  // namespace mossgrove

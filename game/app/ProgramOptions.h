@@ -1,0 +1,24 @@
+#pragma once
+// What the command line asked for. Filled by ParseCommandLine; read by the program and the driver.
+#include <string>
+#include <vector>
+
+namespace mossgrove {
+
+struct ProgramOptions {
+  bool headless = false;
+  double seconds = -1;  // < 0: run until the window closes
+  std::string dataDir;
+  std::string prefDir;
+  std::string logFile;
+  int verbosity = 0;  // -1 quiet, 0 normal, 1 verbose
+};
+
+/// Parses argv. Returns -1 to go on, or the exit status to end with (0 after --help/--version, 2 with the
+/// usage on stderr for a bad command line).
+int ParseCommandLine(int argc, char** argv, ProgramOptions& out);
+
+/// Runs the game until it ends; returns the process exit status.
+int RunProgram(const ProgramOptions& options);
+
+}  // namespace mossgrove
