@@ -1,0 +1,89 @@
+#include "engine/assets/ImageCodec.h"
+
+#include <cstring>
+
+#include "engine/core/Log.h"
+
+// stb is compiled static into this file (PNG only), so no other module's copy can clash with it. The
+// dimension cap inside stb is a second fence behind our own check of the header.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#define STBI_NO_LINEAR
+#define STBI_NO_HDR
+#define STBI_MAX_DIMENSIONS 8192
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_WRITE_NO_STDIO
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
+#pragma GCC diagnostic ignored "-Wdouble-promotion"
+#include <stb_image.h>
+#include <stb_image_write.h>
+#pragma GCC diagnostic pop
+
+namespace eng {
+namespace {
+constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+static_assert(STBI_MAX_DIMENSIONS == AssetLimits::kMaxImageSide, "stb's fence matches the cap");
+}  // namespace
+
+std::optional<Image> ImageCodec::TryDecodePng(const uint8_t* data, size_t size, const ImageCaps& caps,
+                                              std::string* error) {
+  auto fail = [&](std::string why) -> std::optional<Image> {
+    if (error) *error = std::move(why);
+    return std::nullopt;
+  };
+  if (!data || size < sizeof kPngSignature || std::memcmp(data, kPngSignature, sizeof kPngSignature) != 0)
+    return fail("is not a PNG file");
+  if (size > AssetLimits::kMaxTextureBytes)
+    return fail(Str("is ", size, " bytes, more than the ", AssetLimits::kMaxTextureBytes, " allowed"));
+  int w = 0, h = 0, comp = 0;
+  if (!stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &comp))
+    return fail(Str("has an unreadable header (", stbi_failure_reason(), ")"));
+  const int64_t pixels = static_cast<int64_t>(w) * h;
+  if (w <= 0 || h <= 0 || w > caps.maxSide || h > caps.maxSide || pixels > caps.maxPixels)
+    return fail(Str("is ", w, " x ", h, " pixels, larger than the ", caps.maxSide, " per side and ", caps.maxPixels,
+                    " pixels allowed"));
+  int dw = 0, dh = 0;
+  stbi_uc* px = stbi_load_from_memory(data, static_cast<int>(size), &dw, &dh, &comp, 4);
+  if (!px) return fail(Str("cannot be decoded (", stbi_failure_reason(), ")"));
+  if (dw != w || dh != h) {
+    stbi_image_free(px);
+    return fail("decodes to another size than its header says");
+  }
+  Image image;
+  image.width = w;
+  image.height = h;
+  image.rgba.assign(px, px + static_cast<size_t>(pixels) * 4);
+  stbi_image_free(px);
+  return image;
+}
+
+std::optional<Image> ImageCodec::DecodePng(const uint8_t* data, size_t size, std::string_view label,
+                                           const ImageCaps& caps) {
+  std::string error;
+  auto image = TryDecodePng(data, size, caps, &error);
+  if (!image) LogError(Str("picture ", label, ": ", error));
+  return image;
+}
+
+std::vector<uint8_t> ImageCodec::EncodePng(const Image& image) {
+  std::vector<uint8_t> out;
+  if (image.width <= 0 || image.height <= 0 ||
+      image.rgba.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4)
+    return out;
+  auto sink = [](void* context, void* data, int size) {
+    auto* bytes = static_cast<std::vector<uint8_t>*>(context);
+    const auto* b = static_cast<const uint8_t*>(data);
+    bytes->insert(bytes->end(), b, b + size);
+  };
+  stbi_write_png_to_func(sink, &out, image.width, image.height, 4, image.rgba.data(), image.width * 4);
+  return out;
+}
+
+}  // namespace eng

@@ -1,0 +1,40 @@
+#pragma once
+// ImageCodec is the one checked picture decoder for content: PNG only, with the picture's width, height
+// and pixel count read from its header and checked against the caps BEFORE anything is decoded, so a
+// hostile header costs nothing. It also encodes pictures as PNG for the content builder and the tests.
+// Stateless and thread-safe.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/assets/AssetLimits.h"
+#include "engine/assets/Image.h"
+
+namespace eng {
+
+struct ImageCaps {
+  int maxSide = AssetLimits::kMaxImageSide;
+  int64_t maxPixels = AssetLimits::kMaxImagePixels;
+};
+
+class ImageCodec {
+ public:
+  /// Decodes a PNG to RGBA8. Nothing, with one error line "picture <label>: <what>", for anything that is
+  /// not a PNG, is broken, or is larger than the caps.
+  static std::optional<Image> DecodePng(const uint8_t* data, size_t size, std::string_view label,
+                                        const ImageCaps& caps = {});
+  static std::optional<Image> DecodePng(const std::vector<uint8_t>& bytes, std::string_view label,
+                                        const ImageCaps& caps = {}) {
+    return DecodePng(bytes.data(), bytes.size(), label, caps);
+  }
+  /// Same checks, reporting the reason instead of logging it.
+  static std::optional<Image> TryDecodePng(const uint8_t* data, size_t size, const ImageCaps& caps,
+                                           std::string* error);
+  /// Encodes RGBA8 pixels as PNG; the same pixels always give the same bytes. Empty for an empty picture.
+  static std::vector<uint8_t> EncodePng(const Image& image);
+};
+
+}  // namespace eng
