@@ -1,0 +1,43 @@
+#pragma once
+// One course of the course table: where the ball starts and ends, the battle's time, the course's stage and
+// tutorial, the names of its node and tunnel tables and home images, and the two numbers the clear rating
+// compares with (LongestRoad, MaxPattern). Owned by the course table's map.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Math.h"
+#include "game/data/CSVData.h"
+#include "game/data/TableEnums.h"
+
+namespace mossgrove::CSV {
+
+class CSVCourse : public CSVData<CSVCourse> {
+ public:
+  static constexpr std::string_view fileName = "course";
+  static constexpr std::string_view kRecordName = "CSVCourse";
+  static constexpr size_t kCells = 16;
+
+  uint32_t StartNodeID = 0;
+  eng::Vec3 StartMoveDir{0.0f};
+  uint32_t EndNode = 0;
+  int32_t WinCount = 0;
+  uint32_t NextCourse = 0;
+  float Time = 0;
+  eStageMoveStyle MoveStyle = eStageMoveStyle::Default;
+  uint32_t StageID = 0;
+  /// 0 for a regular course; else the course's first tutorial step.
+  uint32_t TutorialID = 0;
+  std::string TunelFileName;
+  std::string NodeFileName;
+  std::string BackgroundImage;
+  std::string HomeImage;
+  /// Nodes of the longest possible route, start and goal included.
+  int32_t LongestRoad = 0;
+  /// Number of distinct routes the course has.
+  int32_t MaxPattern = 0;
+
+  void Init(std::vector<std::string> cells) override;
+};
+
+}  // namespace mossgrove::CSV

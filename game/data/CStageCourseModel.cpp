@@ -1,0 +1,42 @@
+#include "game/data/CStageCourseModel.h"
+
+#include "engine/core/Log.h"
+#include "game/data/CPlayerData.h"
+
+namespace mossgrove {
+
+bool CStageCourseModel::SetCourse(uint32_t id) {
+  auto course = CSV::CSVCourse::Get(id);
+  if (!course) {
+    eng::LogError(eng::Str("SetCourse: the course table has no course ", id));
+    return false;
+  }
+  auto stage = CSV::CSVStage::Get(course->StageID);
+  if (!stage) {
+    eng::LogError(eng::Str("SetCourse: course ", id, " names stage ", course->StageID, ", which the stage table lacks"));
+    return false;
+  }
+  CourseID = id;
+  courseData = std::move(course);
+  stageData = std::move(stage);
+  if (courseData->TutorialID == 0) {
+    if (Data* record = CPlayerData::Instance()->data.get()) record->LastSelectedStage = courseData->StageID;
+  }
+  return true;
+}
+
+bool CStageCourseModel::SetNextStage() {
+  if (!courseData) {
+    eng::LogError("SetNextStage: no course is set");
+    return false;
+  }
+  return SetCourse(courseData->NextCourse);
+}
+
+void CStageCourseModel::Reset() {
+  CourseID = 0;
+  courseData.reset();
+  stageData.reset();
+}
+
+}  // namespace mossgrove

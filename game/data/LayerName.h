@@ -1,0 +1,16 @@
+#pragma once
+// The render and collision layers the game names. Their indexes come from the engine's layer table.
+namespace mossgrove {
+
+class LayerName {
+ public:
+  static constexpr const char* Piece = "Piece";
+  static constexpr const char* Node = "Node";
+  static constexpr const char* Default = "Default";
+  static constexpr const char* Ball = "Ball";
+  static constexpr const char* PieceProjector = "PieceProjector";
+  static constexpr const char* HomeCube = "HomeCube";
+  static constexpr const char* UI = "UI";
+};
+
+}  // namespace mossgrove
