@@ -42,13 +42,19 @@ std::optional<Image> ImageCodec::TryDecodePng(const uint8_t* data, size_t size, 
     return fail("is not a PNG file");
   if (size > AssetLimits::kMaxTextureBytes)
     return fail(Str("is ", size, " bytes, more than the ", AssetLimits::kMaxTextureBytes, " allowed"));
+  // The size comes from the IHDR chunk, which a PNG must start with; it is checked before stb sees
+  // anything, so the cap, not stb's own limits, decides what is too large.
+  if (size < 33 || std::memcmp(data + 12, "IHDR", 4) != 0) return fail("has an unreadable header (no IHDR)");
+  auto be32 = [](const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; };
+  const int64_t headerW = be32(data + 16), headerH = be32(data + 20);
+  if (headerW <= 0 || headerH <= 0 || headerW > caps.maxSide || headerH > caps.maxSide ||
+      headerW * headerH > caps.maxPixels)
+    return fail(Str("is ", headerW, " x ", headerH, " pixels, larger than the ", caps.maxSide, " per side and ",
+                    caps.maxPixels, " pixels allowed"));
   int w = 0, h = 0, comp = 0;
-  if (!stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &comp))
+  if (!stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &comp) || w != headerW || h != headerH)
     return fail(Str("has an unreadable header (", stbi_failure_reason(), ")"));
   const int64_t pixels = static_cast<int64_t>(w) * h;
-  if (w <= 0 || h <= 0 || w > caps.maxSide || h > caps.maxSide || pixels > caps.maxPixels)
-    return fail(Str("is ", w, " x ", h, " pixels, larger than the ", caps.maxSide, " per side and ", caps.maxPixels,
-                    " pixels allowed"));
   int dw = 0, dh = 0;
   stbi_uc* px = stbi_load_from_memory(data, static_cast<int>(size), &dw, &dh, &comp, 4);
   if (!px) return fail(Str("cannot be decoded (", stbi_failure_reason(), ")"));

@@ -140,7 +140,7 @@ std::optional<Package> PackageReader::Open(const uint8_t* data, size_t size, std
   auto manifestBytes = ReadEntry(zip.get(), static_cast<zip_uint64_t>(manifestIndex), stats[manifestIndex],
                                  AssetLimits::kMaxManifestBytes, label);
   if (!manifestBytes) return std::nullopt;
-  std::string manifestLabel = Str(label, " package.json");
+  std::string manifestLabel = Str("package ", label, ": package.json");
   auto manifest = JsonReader::Parse(*manifestBytes, manifestLabel, AssetLimits::kMaxManifestBytes);
   if (!manifest) return std::nullopt;
   if (!manifest->is_object()) {
