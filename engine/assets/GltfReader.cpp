@@ -419,7 +419,7 @@ void ReadNodes(const tinygltf::Model& m, const json& root, TemplateModel& out) {
       Fail(Str(where, " extras: ", error));
     if (tn.mesh < 0)
       for (const auto& collider : tn.extras.colliders)
-        if (collider.shape == ColliderShape::Mesh) Fail(where + " has a mesh collider but no mesh");
+        if (collider.shape == ColliderType::Mesh) Fail(where + " has a mesh collider but no mesh");
   }
   // With one parent each, a loop shows as a walk up the parents that never ends.
   for (size_t i = 0; i < count; ++i) {

@@ -12,12 +12,12 @@ using nlohmann::json;
 json Vec(const Vec3& v) { return json::array({v.x, v.y, v.z}); }
 json Rgba(const Color& c) { return json::array({c.r, c.g, c.b, c.a}); }
 
-const char* ShapeName(ColliderShape s) {
+const char* ShapeName(ColliderType s) {
   switch (s) {
-    case ColliderShape::Box: return "box";
-    case ColliderShape::Sphere: return "sphere";
-    case ColliderShape::Capsule: return "capsule";
-    case ColliderShape::Mesh: return "mesh";
+    case ColliderType::Box: return "box";
+    case ColliderType::Sphere: return "sphere";
+    case ColliderType::Capsule: return "capsule";
+    case ColliderType::Mesh: return "mesh";
   }
   return "box";
 }
@@ -137,10 +137,10 @@ void ReadCollider(Reader& r, const json& c, const std::string& path, ColliderInf
   }
   std::string type;
   r.String(c, "type", path + ".", type);
-  if (type == "box") out.shape = ColliderShape::Box;
-  else if (type == "sphere") out.shape = ColliderShape::Sphere;
-  else if (type == "capsule") out.shape = ColliderShape::Capsule;
-  else if (type == "mesh") out.shape = ColliderShape::Mesh;
+  if (type == "box") out.shape = ColliderType::Box;
+  else if (type == "sphere") out.shape = ColliderType::Sphere;
+  else if (type == "capsule") out.shape = ColliderType::Capsule;
+  else if (type == "mesh") out.shape = ColliderType::Mesh;
   else {
     r.Fail(path + ".type", "expected \"box\", \"sphere\", \"capsule\" or \"mesh\"");
     return;
@@ -178,14 +178,14 @@ json TemplateExtras::ToJson(const NodeExtras& e) {
       if (c.isTrigger) j["trigger"] = true;
       j["center"] = Vec(c.center);
       switch (c.shape) {
-        case ColliderShape::Box: j["size"] = Vec(c.size); break;
-        case ColliderShape::Sphere: j["radius"] = c.radius; break;
-        case ColliderShape::Capsule:
+        case ColliderType::Box: j["size"] = Vec(c.size); break;
+        case ColliderType::Sphere: j["radius"] = c.radius; break;
+        case ColliderType::Capsule:
           j["radius"] = c.radius;
           j["height"] = c.height;
           j["direction"] = std::string(1, "xyz"[c.direction < 0 || c.direction > 2 ? 1 : c.direction]);
           break;
-        case ColliderShape::Mesh: j["convex"] = c.convex; break;
+        case ColliderType::Mesh: j["convex"] = c.convex; break;
       }
       list.push_back(std::move(j));
     }

@@ -16,10 +16,10 @@
 
 namespace eng {
 
-enum class ColliderShape { Box, Sphere, Capsule, Mesh };
+enum class ColliderType { Box, Sphere, Capsule, Mesh };
 
 struct ColliderInfo {
-  ColliderShape shape = ColliderShape::Box;
+  ColliderType shape = ColliderType::Box;
   bool isTrigger = false;
   Vec3 center{0, 0, 0};
   Vec3 size{1, 1, 1};   // box

@@ -21,7 +21,7 @@ TEST(GltfReader, ReadsATemplateIntoTheEngineFrame) {
   EXPECT_EQ(node.position, eng::Vec3(-1, 2, 3));  // glTF's x mirrored
   EXPECT_EQ(node.extras.layer, "Node");
   ASSERT_EQ(node.extras.colliders.size(), 1u);
-  EXPECT_EQ(node.extras.colliders[0].shape, eng::ColliderShape::Sphere);
+  EXPECT_EQ(node.extras.colliders[0].shape, eng::ColliderType::Sphere);
   EXPECT_FLOAT_EQ(node.extras.colliders[0].radius, 0.5f);
 
   ASSERT_EQ(model->meshes.size(), 1u);

@@ -13,9 +13,9 @@ TEST(TemplateExtras, NodeAndMaterialExtrasSurviveTheRoundTrip) {
   node.tag = "Block";
   node.active = false;
   node.kinematic = true;
-  node.colliders = {{eng::ColliderShape::Box, true, {0, 0.5f, 0}, {1, 2, 3}},
-                    {eng::ColliderShape::Capsule, false, {0, 0, 0}, {1, 1, 1}, 0.25f, 1.5f, 2},
-                    {eng::ColliderShape::Mesh, false, {0, 0, 0}, {1, 1, 1}, 0.5f, 2, 1, true}};
+  node.colliders = {{eng::ColliderType::Box, true, {0, 0.5f, 0}, {1, 2, 3}},
+                    {eng::ColliderType::Capsule, false, {0, 0, 0}, {1, 1, 1}, 0.25f, 1.5f, 2},
+                    {eng::ColliderType::Mesh, false, {0, 0, 0}, {1, 1, 1}, 0.5f, 2, 1, true}};
   node.text = eng::TextLabelInfo{"12", "MAXWELL BOLD", 0.4f, {0.2f, 0.2f, 0.1f, 1}, "left"};
   node.camera = eng::CameraInfo{true, 40, 3, 0.1f, 50, 2, "depth", {1, 1, 1, 1}, {"Default", "Node"}};
   node.components = {json{{"type", "Spin"}, {"speed", 90}}};
