@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include "engine/camera/Screen.h"
 #include "engine/core/Log.h"
 #include "engine/time/Application.h"
 
@@ -107,6 +108,7 @@ void Window::RefreshSizes() {
     m_drawableWidth = m_width;
     m_drawableHeight = m_height;
   }
+  Screen::SetSize(m_drawableWidth, m_drawableHeight);
 }
 
 Vec2 Window::pixelScale() const {

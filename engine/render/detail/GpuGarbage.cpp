@@ -4,13 +4,15 @@
 
 namespace eng::detail {
 namespace {
+// Never destroyed: textures and meshes held by other statics may be released after this file's statics
+// would have gone at exit.
 std::mutex& Mutex() {
-  static std::mutex m;
-  return m;
+  static auto* m = new std::mutex;
+  return *m;
 }
 std::vector<GpuName>& Queue() {
-  static std::vector<GpuName> q;
-  return q;
+  static auto* q = new std::vector<GpuName>;
+  return *q;
 }
 }  // namespace
 

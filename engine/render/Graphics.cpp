@@ -1,0 +1,250 @@
+#include "engine/render/Graphics.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/camera/Camera.h"
+#include "engine/camera/Screen.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Light.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/detail/Frustum.h"
+#include "engine/render/detail/RenderDevice.h"
+#include "engine/render/detail/RenderDeviceAccess.h"
+#include "engine/render/detail/RenderQueueSort.h"
+
+namespace eng {
+namespace {
+
+struct State {
+  std::unique_ptr<detail::RenderDevice> device;
+  Window* window = nullptr;
+  Graphics::CanvasSource canvasSource;
+  FrameStats stats;
+  bool captureRequested = false;
+  bool captureReady = false;
+  std::vector<uint8_t> capture;
+  int captureWidth = 0, captureHeight = 0;
+  std::vector<DrawItem> items;  // reused between cameras and frames
+  std::vector<const DrawItem*> sorted;
+};
+
+State& S() {
+  static State s;
+  return s;
+}
+
+detail::LightingState CurrentLighting() {
+  detail::LightingState l;
+  if (Light* light = Light::MainDirectional()) {
+    l.lightDirection = glm::normalize(light->transform()->forward());
+    const Color c = light->color();
+    const float k = light->intensity();
+    l.lightColor = Color{c.r * k, c.g * k, c.b * k, 1};
+  }
+  const float a = RenderSettings::ambientIntensity();
+  const Color sky = RenderSettings::ambientSkyColor(), ground = RenderSettings::ambientGroundColor();
+  l.ambientSky = Color{sky.r * a, sky.g * a, sky.b * a, 1};
+  l.ambientGround = Color{ground.r * a, ground.g * a, ground.b * a, 1};
+  return l;
+}
+
+detail::CameraPass MakePass(Camera& cam, int index, int screenW, int screenH) {
+  detail::CameraPass pass;
+  pass.target = cam.targetTexture();
+  const ViewRect px = cam.pixelRect();
+  const int tw = pass.target ? pass.target->width() : screenW;
+  const int th = pass.target ? pass.target->height() : screenH;
+  pass.viewportX = std::clamp(static_cast<int>(px.x + 0.5f), 0, tw);
+  pass.viewportY = std::clamp(static_cast<int>(px.y + 0.5f), 0, th);
+  pass.viewportWidth = std::clamp(static_cast<int>(px.width + 0.5f), 0, tw - pass.viewportX);
+  pass.viewportHeight = std::clamp(static_cast<int>(px.height + 0.5f), 0, th - pass.viewportY);
+  pass.clearColor = cam.clearFlags() == CameraClearFlags::SolidColor;
+  pass.clearDepth = cam.clearFlags() != CameraClearFlags::Nothing;
+  pass.background = cam.backgroundColor();
+  RenderView& v = pass.view;
+  Transform* t = cam.transform();
+  v.position = t->position();
+  v.forward = t->forward();
+  v.up = t->up();
+  v.view = cam.worldToCameraMatrix();
+  v.projection = cam.projectionMatrix();
+  v.viewProjection = v.projection * v.view;
+  v.orthographic = cam.orthographic();
+  v.pixelWidth = std::max(1, pass.viewportWidth);
+  v.pixelHeight = std::max(1, pass.viewportHeight);
+  v.index = index;
+  return pass;
+}
+
+void ReportVisibility(const std::vector<Renderer*>& renderers) {
+  struct Change {
+    ObjectRef<GameObject> object;
+    bool visible;
+  };
+  std::vector<Change> changes;
+  for (Renderer* r : renderers) {
+    const int c = r->TakeVisibilityChange();
+    if (c != 0 && r->gameObject()) changes.push_back({r->gameObject(), c > 0});
+  }
+  // Behaviours may create or destroy objects here: the renderer list is no longer walked.
+  for (const Change& c : changes) {
+    GameObject* go = c.object.get();
+    if (!go) continue;
+    std::vector<ObjectRef<Behaviour>> behaviours;
+    for (Behaviour* b : go->GetComponents<Behaviour>()) behaviours.emplace_back(b);
+    for (auto& ref : behaviours) {
+      Behaviour* b = ref.get();
+      if (!b || !b->isActiveAndEnabled()) continue;
+      if (c.visible)
+        b->OnBecameVisible();
+      else
+        b->OnBecameInvisible();
+    }
+  }
+}
+
+}  // namespace
+
+namespace detail {
+RenderDevice* CurrentDevice() { return S().device.get(); }
+}  // namespace detail
+
+bool Graphics::Init(Window* window) {
+  State& s = S();
+  s.device.reset();
+  s.window = window;
+  if (window) {
+    s.device = detail::MakeGlDevice(*window);
+    if (s.device) {
+      Screen::SetSize(window->drawableWidth(), window->drawableHeight());
+      return true;
+    }
+    LogError("Graphics: the window's GL context is unusable; drawing nothing");
+    s.window = nullptr;
+  }
+  s.device = detail::MakeNullDevice();
+  return false;
+}
+
+void Graphics::InitNull() {
+  State& s = S();
+  s.device = detail::MakeNullDevice();
+  s.window = nullptr;
+}
+
+void Graphics::Shutdown() {
+  State& s = S();
+  s.device.reset();
+  s.window = nullptr;
+  s.captureRequested = s.captureReady = false;
+  s.capture.clear();
+}
+
+bool Graphics::isNull() { return !S().device || S().device->isNull(); }
+bool Graphics::isStarted() { return S().device != nullptr; }
+
+void Graphics::SetCanvasSource(CanvasSource source) { S().canvasSource = std::move(source); }
+
+void Graphics::RequestCapture() {
+  S().captureRequested = true;
+  S().captureReady = false;
+}
+
+bool Graphics::TakeCapture(std::vector<uint8_t>& rgba, int& width, int& height) {
+  State& s = S();
+  if (!s.captureReady) return false;
+  rgba.swap(s.capture);
+  width = s.captureWidth;
+  height = s.captureHeight;
+  s.captureReady = false;
+  s.capture.clear();
+  return true;
+}
+
+const FrameStats& Graphics::lastFrameStats() { return S().stats; }
+
+void Graphics::RenderFrame() {
+  State& s = S();
+  if (!s.device) return;
+  s.stats = FrameStats{};
+  const std::vector<Renderer*> renderers = Renderer::All();
+  const float dt = Time::deltaTime();
+  for (Renderer* r : renderers)
+    if (r->isActiveAndEnabled()) r->PrepareFrame(dt);
+
+  const bool screenshotDue = Screenshot::DueNow();
+  if (s.window && !s.window->shouldDraw() && !screenshotDue) return;
+
+  const int width = s.window ? s.window->drawableWidth() : Screen::width();
+  const int height = s.window ? s.window->drawableHeight() : Screen::height();
+  detail::RenderDevice& dev = *s.device;
+  dev.BeginFrame(width, height);
+
+  const detail::LightingState lighting = CurrentLighting();
+  const std::vector<Camera*> cameras = Camera::allCameras();
+  for (size_t ci = 0; ci < cameras.size(); ++ci) {
+    Camera& cam = *cameras[ci];
+    detail::CameraPass pass = MakePass(cam, static_cast<int>(ci), width, height);
+    if (pass.viewportWidth <= 0 || pass.viewportHeight <= 0) continue;
+    pass.lighting = lighting;
+    const detail::Frustum frustum = detail::Frustum::FromMatrix(pass.view.viewProjection);
+    const uint32_t mask = cam.cullingMask();
+    s.items.clear();
+    for (Renderer* r : renderers) {
+      if (!r->isActiveAndEnabled()) continue;
+      const int layer = r->gameObject()->layer();
+      if (layer < 0 || layer >= 32 || !(mask & (1u << layer))) continue;
+      if (!r->hasBounds() || !frustum.Intersects(r->worldBounds())) {
+        ++s.stats.culled;
+        continue;
+      }
+      r->MarkSeen();
+      r->CollectDraws(pass.view, s.items);
+    }
+    for (size_t i = 0; i < s.items.size(); ++i) s.items[i].sequence = i;
+    detail::SortForDrawing(s.items, s.sorted);
+    dev.DrawCamera(pass, s.sorted);
+    ++s.stats.cameras;
+    s.stats.drawItems += static_cast<uint32_t>(s.items.size());
+  }
+
+  std::vector<const UiDrawList*> lists;
+  if (s.canvasSource) s.canvasSource(lists);
+  std::erase(lists, nullptr);
+  std::stable_sort(lists.begin(), lists.end(),
+                   [](const UiDrawList* a, const UiDrawList* b) { return a->sortingOrder < b->sortingOrder; });
+  if (!lists.empty()) dev.DrawUi(lists, width, height);
+  s.stats.canvasLists = static_cast<uint32_t>(lists.size());
+
+  if (s.captureRequested || screenshotDue) {
+    std::vector<uint8_t> frame;
+    const bool ok = dev.ReadFrame(width, height, frame);
+    if (screenshotDue) {
+      if (ok)
+        Screenshot::Deliver(frame.data(), width, height);
+      else
+        Screenshot::Fail(dev.isNull() ? "there is no window to capture (headless run)" : "the frame could not be read");
+    }
+    if (s.captureRequested && ok) {
+      s.capture = std::move(frame);
+      s.captureWidth = width;
+      s.captureHeight = height;
+      s.captureReady = true;
+      s.captureRequested = false;
+    }
+  }
+  dev.EndFrame();
+  s.stats.drawCalls = dev.drawCalls();
+  s.stats.drawn = !dev.isNull();
+  ReportVisibility(renderers);
+}
+
+}  // namespace eng

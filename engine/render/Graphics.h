@@ -1,0 +1,60 @@
+#pragma once
+// Graphics is the renderer's front: it starts the GL device on the window (or the null device for
+// headless runs) and draws one frame when the frame loop's render stage calls RenderFrame. A frame: trails
+// and bursts move on; every enabled camera, lowest depth first, draws the renderers on its layers that lie
+// in its view (opaque ones by render queue, front to back; then transparent ones by sorting order, render
+// queue and distance, back to front); the canvases' draw lists go over everything; the frame is shown;
+// behaviours hear which renderers became visible or invisible. While the window is minimised nothing is
+// drawn. The null device runs the same walk (culling and visibility included) and draws nothing, so
+// headless runs see the same visibility as windowed ones.
+//
+// Owned by the program: Init at start after the window opens, Shutdown before the window closes.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/render/UiDrawList.h"
+
+namespace eng {
+
+class Window;
+
+struct FrameStats {
+  uint32_t cameras = 0;
+  uint32_t drawItems = 0;   // collected after culling, all cameras
+  uint32_t culled = 0;      // renderers left out by the view test
+  uint32_t drawCalls = 0;   // GL draw calls (0 with the null device)
+  uint32_t canvasLists = 0;
+  bool drawn = false;       // false when the frame was skipped (minimised) or headless
+};
+
+class Graphics {
+ public:
+  /// Starts drawing into the window's GL context; with a null window, or when the context is unusable
+  /// (logged), the null device is used and false returned.
+  static bool Init(Window* window);
+  /// The null device: every API works, nothing is drawn.
+  static void InitNull();
+  static void Shutdown();
+  static bool isNull();
+  static bool isStarted();
+
+  /// The frame loop's render stage (ARCHITECTURE §5 step 6). Safe to call headless.
+  static void RenderFrame();
+
+  /// The canvases' draw lists: engine/ui installs one source, called once per drawn frame after the
+  /// cameras; it appends the lists to draw (they must stay valid until RenderFrame returns). The lists
+  /// are drawn in ascending sortingOrder, equal orders in the order given.
+  using CanvasSource = std::function<void(std::vector<const UiDrawList*>& out)>;
+  static void SetCanvasSource(CanvasSource source);
+
+  /// Asks the next drawn frame to be kept as RGBA8 pixels (read before it is shown).
+  static void RequestCapture();
+  /// The captured frame (top row first) and its size; false when none was captured since the request.
+  static bool TakeCapture(std::vector<uint8_t>& rgba, int& width, int& height);
+
+  static const FrameStats& lastFrameStats();
+};
+
+}  // namespace eng

@@ -1,0 +1,487 @@
+// The OpenGL 3.3 core (or ES 3.0) device: draws the cameras' sorted items with the lit and unlit
+// programs and the canvases' lists with the canvas program, keeping GL state changes to what differs
+// from the previous draw.
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Texture.h"
+#include "engine/render/UiDrawList.h"
+#include "engine/render/detail/GlResources.h"
+#include "engine/render/detail/GlShaders.h"
+#include "engine/render/detail/GpuGarbage.h"
+#include "engine/render/detail/MaterialState.h"
+#include "engine/render/detail/RenderDevice.h"
+
+namespace eng::detail {
+namespace {
+
+GLenum ToGl(BlendFactor f) {
+  switch (f) {
+    case BlendFactor::Zero: return GL_ZERO;
+    case BlendFactor::One: return GL_ONE;
+    case BlendFactor::DstColor: return GL_DST_COLOR;
+    case BlendFactor::SrcColor: return GL_SRC_COLOR;
+    case BlendFactor::OneMinusDstColor: return GL_ONE_MINUS_DST_COLOR;
+    case BlendFactor::SrcAlpha: return GL_SRC_ALPHA;
+    case BlendFactor::OneMinusSrcColor: return GL_ONE_MINUS_SRC_COLOR;
+    case BlendFactor::DstAlpha: return GL_DST_ALPHA;
+    case BlendFactor::OneMinusDstAlpha: return GL_ONE_MINUS_DST_ALPHA;
+    case BlendFactor::SrcAlphaSaturate: return GL_SRC_ALPHA_SATURATE;
+    case BlendFactor::OneMinusSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
+  }
+  return GL_ONE;
+}
+
+struct MeshProgram {
+  GLuint id = 0;
+  GLint model = -1, viewProj = -1, normalMatrix = -1, mainST = -1, mainTex = -1, color = -1, cutoff = -1,
+        premultiply = -1, emission = -1, gloss = -1, lightDir = -1, lightColor = -1, ambientSky = -1,
+        ambientGround = -1, cameraPos = -1;
+  void Locate() {
+    model = glGetUniformLocation(id, "uModel");
+    viewProj = glGetUniformLocation(id, "uViewProj");
+    normalMatrix = glGetUniformLocation(id, "uNormalMatrix");
+    mainST = glGetUniformLocation(id, "uMainST");
+    mainTex = glGetUniformLocation(id, "uMainTex");
+    color = glGetUniformLocation(id, "uColor");
+    cutoff = glGetUniformLocation(id, "uCutoff");
+    premultiply = glGetUniformLocation(id, "uPremultiply");
+    emission = glGetUniformLocation(id, "uEmission");
+    gloss = glGetUniformLocation(id, "uGloss");
+    lightDir = glGetUniformLocation(id, "uLightDir");
+    lightColor = glGetUniformLocation(id, "uLightColor");
+    ambientSky = glGetUniformLocation(id, "uAmbientSky");
+    ambientGround = glGetUniformLocation(id, "uAmbientGround");
+    cameraPos = glGetUniformLocation(id, "uCameraPos");
+  }
+};
+
+struct UiProgram {
+  GLuint id = 0;
+  GLint projection = -1, mainTex = -1, tint = -1, alphaClip = -1;
+  void Locate() {
+    projection = glGetUniformLocation(id, "uProjection");
+    mainTex = glGetUniformLocation(id, "uMainTex");
+    tint = glGetUniformLocation(id, "uTint");
+    alphaClip = glGetUniformLocation(id, "uAlphaClip");
+  }
+};
+
+// The blend and depth state last set, so draws that share it set nothing.
+struct StateCache {
+  int blend = -1;  // 0 off, 1 on
+  GLenum src = 0, dst = 0;
+  int depthWrite = -1, depthTest = -1, cull = -1;
+  GLuint program = 0, texture = ~0u, vao = ~0u;
+  void Invalidate() { *this = StateCache{}; }
+};
+
+class GlDevice final : public RenderDevice {
+ public:
+  explicit GlDevice(Window& w) : m_window(w) {}
+  ~GlDevice() override;
+  bool Start();
+
+  bool isNull() const override { return false; }
+  void BeginFrame(int width, int height) override;
+  void DrawCamera(const CameraPass& pass, const std::vector<const DrawItem*>& items) override;
+  void DrawUi(const std::vector<const UiDrawList*>& lists, int width, int height) override;
+  bool ReadFrame(int width, int height, std::vector<uint8_t>& rgba) override;
+  bool ReadTexture(RenderTexture& texture, std::vector<uint8_t>& rgba) override;
+  void EndFrame() override;
+  uint32_t drawCalls() const override { return m_drawCalls; }
+
+ private:
+  void SetBlend(bool on, GLenum src, GLenum dst);
+  void SetDepth(bool test, bool write);
+  void SetCull(bool cull);
+  void UseProgram(GLuint id);
+  void BindTexture(const Texture* t, const RenderTexture* forbidden);
+  void BindVao(GLuint vao);
+  void SetPassUniforms(MeshProgram& p, const CameraPass& pass);
+  void DrawItemNow(const DrawItem& item, const CameraPass& pass);
+  void DrawUiList(const UiDrawList& list, int width, int height);
+  static bool ReadPixelsFlipped(int width, int height, std::vector<uint8_t>& rgba);
+
+  Window& m_window;
+  MeshProgram m_lit, m_unlit;
+  UiProgram m_ui;
+  GLuint m_uiVao = 0, m_uiVbo = 0, m_uiIbo = 0;
+  StateCache m_cache;
+  uint32_t m_drawCalls = 0;
+  bool m_litPassSet = false, m_unlitPassSet = false;
+  bool m_reportedError = false;
+};
+
+GlDevice::~GlDevice() {
+  // The context is about to go with the window: free what we made and forget the rest.
+  DeleteGlGarbage();
+  glDeleteProgram(m_lit.id);
+  glDeleteProgram(m_unlit.id);
+  glDeleteProgram(m_ui.id);
+  glDeleteVertexArrays(1, &m_uiVao);
+  glDeleteBuffers(1, &m_uiVbo);
+  glDeleteBuffers(1, &m_uiIbo);
+}
+
+bool GlDevice::Start() {
+  const bool gles = m_window.isGles();
+  const int version = epoxy_gl_version();
+  if ((!gles && version < 33) || (gles && version < 30)) {
+    LogError(Str("Graphics: GL version ", version / 10, ".", version % 10, " is below what the renderer needs"));
+    return false;
+  }
+  std::string error;
+  m_lit.id = BuildGlProgram(GlProgramKind::Lit, gles, &error);
+  if (m_lit.id) m_unlit.id = BuildGlProgram(GlProgramKind::Unlit, gles, &error);
+  if (m_unlit.id) m_ui.id = BuildGlProgram(GlProgramKind::Ui, gles, &error);
+  if (!m_ui.id) {
+    LogError(Str("Graphics: shader build failed: ", error));
+    return false;
+  }
+  m_lit.Locate();
+  m_unlit.Locate();
+  m_ui.Locate();
+
+  glGenVertexArrays(1, &m_uiVao);
+  glGenBuffers(1, &m_uiVbo);
+  glGenBuffers(1, &m_uiIbo);
+  glBindVertexArray(m_uiVao);
+  glBindBuffer(GL_ARRAY_BUFFER, m_uiVbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_uiIbo);
+  const auto stride = static_cast<GLsizei>(sizeof(UiVertex));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(UiVertex, color)));
+  glBindVertexArray(0);
+
+  // Left-handed world, clockwise front faces (seen on screen, x right and y up, they stay clockwise).
+  glFrontFace(GL_CW);
+  glCullFace(GL_BACK);
+  glDepthFunc(GL_LEQUAL);
+  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const char* ver = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  LogInfo(Str("Graphics: ", renderer ? renderer : "?", ", ", ver ? ver : "?"));
+  return true;
+}
+
+void GlDevice::SetBlend(bool on, GLenum src, GLenum dst) {
+  if (!on) {
+    if (m_cache.blend != 0) glDisable(GL_BLEND);
+    m_cache.blend = 0;
+    return;
+  }
+  if (m_cache.blend != 1) glEnable(GL_BLEND);
+  m_cache.blend = 1;
+  if (m_cache.src != src || m_cache.dst != dst) {
+    // Alpha accumulates as coverage whatever the colour factors, so a render texture's alpha stays
+    // meaningful when it is shown again.
+    glBlendFuncSeparate(src, dst, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    m_cache.src = src;
+    m_cache.dst = dst;
+  }
+}
+
+void GlDevice::SetDepth(bool test, bool write) {
+  if (m_cache.depthTest != static_cast<int>(test)) {
+    test ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
+    m_cache.depthTest = test;
+  }
+  if (m_cache.depthWrite != static_cast<int>(write)) {
+    glDepthMask(write ? GL_TRUE : GL_FALSE);
+    m_cache.depthWrite = write;
+  }
+}
+
+void GlDevice::SetCull(bool cull) {
+  if (m_cache.cull == static_cast<int>(cull)) return;
+  cull ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
+  m_cache.cull = cull;
+}
+
+void GlDevice::UseProgram(GLuint id) {
+  if (m_cache.program == id) return;
+  glUseProgram(id);
+  m_cache.program = id;
+}
+
+void GlDevice::BindTexture(const Texture* t, const RenderTexture* forbidden) {
+  // A camera never samples the texture it is drawing into (the result would be undefined).
+  if (!t || t == forbidden) t = Texture::White().get();
+  const GLuint name = EnsureGlTexture(*t);
+  if (m_cache.texture == name) return;
+  glBindTexture(GL_TEXTURE_2D, name);
+  m_cache.texture = name;
+}
+
+void GlDevice::BindVao(GLuint vao) {
+  if (m_cache.vao == vao) return;
+  glBindVertexArray(vao);
+  m_cache.vao = vao;
+}
+
+void GlDevice::BeginFrame(int width, int height) {
+  DeleteGlGarbage();
+  m_cache.Invalidate();
+  m_drawCalls = 0;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, width, height);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_TRUE);
+  glStencilMask(0xFF);
+  // Without any camera the window shows black, never last frame's leftovers.
+  glClearColor(0, 0, 0, 1);
+  glClearDepth(1.0);
+  glClearStencil(0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  glActiveTexture(GL_TEXTURE0);
+}
+
+void GlDevice::SetPassUniforms(MeshProgram& p, const CameraPass& pass) {
+  UseProgram(p.id);
+  glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, &pass.view.viewProjection[0][0]);
+  glUniform1i(p.mainTex, 0);
+  if (p.lightDir >= 0) {
+    const LightingState& l = pass.lighting;
+    glUniform3f(p.lightDir, l.lightDirection.x, l.lightDirection.y, l.lightDirection.z);
+    glUniform3f(p.lightColor, l.lightColor.r, l.lightColor.g, l.lightColor.b);
+    glUniform3f(p.ambientSky, l.ambientSky.r, l.ambientSky.g, l.ambientSky.b);
+    glUniform3f(p.ambientGround, l.ambientGround.r, l.ambientGround.g, l.ambientGround.b);
+    glUniform3f(p.cameraPos, pass.view.position.x, pass.view.position.y, pass.view.position.z);
+  }
+}
+
+void GlDevice::DrawCamera(const CameraPass& pass, const std::vector<const DrawItem*>& items) {
+  GLuint fb = 0;
+  if (pass.target) {
+    fb = EnsureGlTarget(*pass.target);
+    if (!fb) return;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, fb);
+  glViewport(pass.viewportX, pass.viewportY, pass.viewportWidth, pass.viewportHeight);
+  glEnable(GL_SCISSOR_TEST);  // a camera drawing part of the target clears only its part
+  glScissor(pass.viewportX, pass.viewportY, pass.viewportWidth, pass.viewportHeight);
+  GLbitfield clear = 0;
+  if (pass.clearColor) {
+    glClearColor(pass.background.r, pass.background.g, pass.background.b, pass.background.a);
+    clear |= GL_COLOR_BUFFER_BIT;
+  }
+  if (pass.clearDepth) clear |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+  if (clear) {
+    glDepthMask(GL_TRUE);
+    m_cache.depthWrite = 1;
+    glClear(clear);
+  }
+  m_litPassSet = m_unlitPassSet = false;
+  for (const DrawItem* item : items) DrawItemNow(*item, pass);
+  glDisable(GL_SCISSOR_TEST);
+  if (fb) glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlDevice::DrawItemNow(const DrawItem& item, const CameraPass& pass) {
+  if (!item.mesh || !item.material) return;
+  const GLuint vao = EnsureGlMesh(*item.mesh);
+  if (!vao) return;
+  const MaterialState ms = ResolveMaterialState(*item.material);
+  MeshProgram& p = ms.lit ? m_lit : m_unlit;
+  bool& passSet = ms.lit ? m_litPassSet : m_unlitPassSet;
+  if (!passSet) {
+    SetPassUniforms(p, pass);
+    passSet = true;
+  }
+  UseProgram(p.id);
+  SetBlend(ms.blend, ToGl(ms.src), ToGl(ms.dst));
+  SetDepth(true, ms.zWrite);
+  SetCull(ms.cullBack);
+  BindTexture(ms.texture, pass.target);
+  BindVao(vao);
+
+  glUniformMatrix4fv(p.model, 1, GL_FALSE, &item.model[0][0]);
+  const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
+  glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, &normal[0][0]);
+  glUniform4f(p.mainST, ms.mainTexST.x, ms.mainTexST.y, ms.mainTexST.z, ms.mainTexST.w);
+  glUniform4f(p.color, ms.color.r, ms.color.g, ms.color.b, ms.color.a);
+  glUniform1f(p.cutoff, ms.cutoff);
+  glUniform1f(p.premultiply, ms.premultiply ? 1.0f : 0.0f);
+  if (p.emission >= 0) glUniform3f(p.emission, ms.emission.r, ms.emission.g, ms.emission.b);
+  if (p.gloss >= 0) glUniform1f(p.gloss, ms.glossiness);
+
+  const uint32_t total = item.mesh->gpu().indexCount;
+  const uint32_t first = std::min(item.firstIndex, total);
+  const uint32_t count = item.indexCount ? std::min(item.indexCount, total - first) : total - first;
+  if (count == 0) return;
+  const GLenum mode = item.mesh->topology() == MeshTopology::Lines ? GL_LINES : GL_TRIANGLES;
+  glDrawElements(mode, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                 reinterpret_cast<void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
+  ++m_drawCalls;
+}
+
+void GlDevice::DrawUi(const std::vector<const UiDrawList*>& lists, int width, int height) {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width, height);
+  UseProgram(m_ui.id);
+  glUniform1i(m_ui.mainTex, 0);
+  SetDepth(false, false);
+  SetCull(false);
+  BindVao(m_uiVao);
+  for (const UiDrawList* list : lists) DrawUiList(*list, width, height);
+  glDisable(GL_STENCIL_TEST);
+  glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
+void GlDevice::DrawUiList(const UiDrawList& list, int width, int height) {
+  if (list.vertices.empty() || list.indices.empty() || list.commands.empty()) return;
+  // Positions were laid out for the reference size; the projection stretches them onto the drawable.
+  const float rw = list.referenceWidth > 0 ? list.referenceWidth : static_cast<float>(width);
+  const float rh = list.referenceHeight > 0 ? list.referenceHeight : static_cast<float>(height);
+  const Mat4 proj = glm::ortho(0.0f, rw, 0.0f, rh, -1.0f, 1.0f);
+  glUniformMatrix4fv(m_ui.projection, 1, GL_FALSE, &proj[0][0]);
+  const float sx = width / rw, sy = height / rh;
+
+  // Indices that point past this list's vertices are dropped rather than read out of bounds.
+  const auto vcount = static_cast<uint32_t>(list.vertices.size());
+  const uint32_t* idx = list.indices.data();
+  std::vector<uint32_t> safe;
+  if (std::any_of(list.indices.begin(), list.indices.end(), [vcount](uint32_t i) { return i >= vcount; })) {
+    safe = list.indices;
+    for (uint32_t& i : safe)
+      if (i >= vcount) i = 0;
+    idx = safe.data();
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, m_uiVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(UiVertex)),
+               list.vertices.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(uint32_t)), idx,
+               GL_STREAM_DRAW);
+
+  glStencilMask(0xFF);
+  glClear(GL_STENCIL_BUFFER_BIT);
+  const auto total = static_cast<uint32_t>(list.indices.size());
+  for (const UiDrawCommand& c : list.commands) {
+    const uint32_t first = std::min(c.firstIndex, total);
+    const uint32_t count = std::min(c.indexCount, total - first);
+    if (count == 0) continue;
+    if (c.clip) {
+      glEnable(GL_SCISSOR_TEST);
+      const GLint x = static_cast<GLint>(std::floor(c.clipX * sx)), y = static_cast<GLint>(std::floor(c.clipY * sy));
+      const GLint x1 = static_cast<GLint>(std::ceil((c.clipX + c.clipWidth) * sx));
+      const GLint y1 = static_cast<GLint>(std::ceil((c.clipY + c.clipHeight) * sy));
+      glScissor(x, y, std::max(0, x1 - x), std::max(0, y1 - y));
+    } else {
+      glDisable(GL_SCISSOR_TEST);
+    }
+    float alphaClip = -1.0f;
+    bool colour = true;
+    switch (c.mask) {
+      case UiMaskOp::None:
+        glDisable(GL_STENCIL_TEST);
+        break;
+      case UiMaskOp::Push:
+        glEnable(GL_STENCIL_TEST);
+        glStencilFunc(GL_EQUAL, c.stencilRef > 0 ? c.stencilRef - 1 : 0, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+        alphaClip = 1.0f / 255.0f;
+        colour = c.writeColor;
+        break;
+      case UiMaskOp::Pop:
+        glEnable(GL_STENCIL_TEST);
+        glStencilFunc(GL_EQUAL, c.stencilRef, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_DECR);
+        alphaClip = 1.0f / 255.0f;
+        colour = false;
+        break;
+      case UiMaskOp::Inside:
+        glEnable(GL_STENCIL_TEST);
+        glStencilFunc(GL_EQUAL, c.stencilRef, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+        break;
+      case UiMaskOp::Outside:
+        glEnable(GL_STENCIL_TEST);
+        glStencilFunc(GL_NOTEQUAL, c.stencilRef, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+        break;
+    }
+    glColorMask(colour, colour, colour, colour);
+    switch (c.blend) {
+      case UiBlend::Alpha: SetBlend(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); break;
+      case UiBlend::Additive: SetBlend(true, GL_SRC_ALPHA, GL_ONE); break;
+      case UiBlend::Premultiplied: SetBlend(true, GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
+    }
+    const Texture* tex = c.texture;
+    Color tint{1, 1, 1, 1};
+    if (c.material) {
+      tint = c.material->GetColor("_Color");
+      if (!tex) tex = c.material->mainTexture().get();
+    }
+    BindTexture(tex, nullptr);
+    glUniform4f(m_ui.tint, tint.r, tint.g, tint.b, tint.a);
+    glUniform1f(m_ui.alphaClip, alphaClip);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
+    ++m_drawCalls;
+  }
+  glDisable(GL_STENCIL_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
+bool GlDevice::ReadPixelsFlipped(int width, int height, std::vector<uint8_t>& rgba) {
+  if (width <= 0 || height <= 0) return false;
+  std::vector<uint8_t> raw(static_cast<size_t>(width) * height * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+  rgba.resize(raw.size());
+  const size_t row = static_cast<size_t>(width) * 4;
+  for (int y = 0; y < height; ++y) std::memcpy(&rgba[y * row], &raw[(height - 1 - y) * row], row);
+  return glGetError() == GL_NO_ERROR;
+}
+
+bool GlDevice::ReadFrame(int width, int height, std::vector<uint8_t>& rgba) {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!ReadPixelsFlipped(width, height, rgba)) return false;
+  // The window is opaque whatever alpha the drawing left behind.
+  for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+  return true;
+}
+
+bool GlDevice::ReadTexture(RenderTexture& texture, std::vector<uint8_t>& rgba) {
+  const GLuint fb = EnsureGlTarget(texture);
+  if (!fb) return false;
+  glBindFramebuffer(GL_FRAMEBUFFER, fb);
+  const bool ok = ReadPixelsFlipped(texture.width(), texture.height(), rgba);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return ok;
+}
+
+void GlDevice::EndFrame() {
+  const GLenum err = glGetError();
+  if (err != GL_NO_ERROR && !m_reportedError) {
+    LogError(Str("Graphics: GL error 0x", std::hex, err, " during the frame"));
+    m_reportedError = true;
+  }
+  m_window.SwapBuffers();
+}
+
+}  // namespace
+
+std::unique_ptr<RenderDevice> MakeGlDevice(Window& window) {
+  if (!window.glContext()) return nullptr;
+  auto dev = std::make_unique<GlDevice>(window);
+  if (!dev->Start()) return nullptr;
+  return dev;
+}
+
+}  // namespace eng::detail

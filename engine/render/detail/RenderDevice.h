@@ -1,0 +1,59 @@
+#pragma once
+// The back end the frame walk draws through: the GL device, or the null device of headless runs that
+// accepts everything and draws nothing. Internal to engine/render.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/DrawItem.h"
+
+namespace eng {
+class RenderTexture;
+class Window;
+struct UiDrawList;
+}  // namespace eng
+
+namespace eng::detail {
+
+struct LightingState {
+  Vec3 lightDirection{0.0f, -1.0f, 0.0f};  // the way the light travels (world)
+  Color lightColor{0, 0, 0, 1};            // colour × intensity; black without a light
+  Color ambientSky{0, 0, 0, 1};
+  Color ambientGround{0, 0, 0, 1};
+};
+
+struct CameraPass {
+  RenderView view;
+  RenderTexture* target = nullptr;  // null: the window
+  int viewportX = 0, viewportY = 0, viewportWidth = 1, viewportHeight = 1;  // pixels of the target
+  bool clearColor = true;
+  bool clearDepth = true;
+  Color background{0, 0, 0, 1};
+  LightingState lighting;
+};
+
+class RenderDevice {
+ public:
+  virtual ~RenderDevice() = default;
+  virtual bool isNull() const = 0;
+  /// Starts a frame on the window's drawable of the given size.
+  virtual void BeginFrame(int width, int height) = 0;
+  /// Draws sorted items (opaque first, then transparent, as ordered by the caller).
+  virtual void DrawCamera(const CameraPass& pass, const std::vector<const DrawItem*>& items) = 0;
+  /// Draws canvas lists over everything, in the given order, on the window.
+  virtual void DrawUi(const std::vector<const UiDrawList*>& lists, int width, int height) = 0;
+  /// Reads the window's finished frame as RGBA8, top row first. False when there is nothing to read.
+  virtual bool ReadFrame(int width, int height, std::vector<uint8_t>& rgba) = 0;
+  /// Reads a render texture, top row first.
+  virtual bool ReadTexture(RenderTexture& texture, std::vector<uint8_t>& rgba) = 0;
+  virtual void EndFrame() = 0;
+  /// Counters of the last frame (draw calls, triangles) for the benchmarks.
+  virtual uint32_t drawCalls() const { return 0; }
+};
+
+std::unique_ptr<RenderDevice> MakeNullDevice();
+/// The GL device on the window's current context; null (logged) when the context is unusable.
+std::unique_ptr<RenderDevice> MakeGlDevice(Window& window);
+
+}  // namespace eng::detail
