@@ -86,6 +86,18 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
   return raw;
 }
 
+GameObject* GameObject::AdoptChild(std::unique_ptr<GameObject> child) {
+  if (!child) return nullptr;
+  GameObject* c = child.get();
+  c->m_parent = this;
+  c->m_scene = nullptr;
+  m_children.push_back(std::move(child));
+  c->m_transform->m_dirty = false;
+  c->m_transform->Invalidate();
+  if (c->IsLive()) c->NotifyLiveChange(true);
+  return c;
+}
+
 void GameObject::ReplaceTransform(std::unique_ptr<Transform> t) {
   t->m_localPosition = m_transform->m_localPosition;
   t->m_localRotation = m_transform->m_localRotation;

@@ -59,6 +59,9 @@ class GameObject : public Object {
     AttachComponent(std::move(c));
     return raw;
   }
+  /// Takes a detached tree as this object's last child, keeping its local placement (template readers
+  /// and builders). Returns the child.
+  GameObject* AdoptChild(std::unique_ptr<GameObject> child);
   /// Adds an already built component (used by Instantiate and template readers).
   Component* AttachComponent(std::unique_ptr<Component> component);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
 namespace eng {
@@ -161,6 +162,11 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   Vec3 ws = lossyScale();
   bool wasLive = go->IsLive();
 
+  if (!go->m_parent && !go->m_scene) {
+    // A detached root belongs to whoever made it; it joins a tree only through AdoptChild.
+    LogWarning(Str("SetParent: ", go->name(), " is a detached root; its owner must hand it over"));
+    return;
+  }
   std::unique_ptr<GameObject> owned = go->Detach();
   Scene* targetScene = nullptr;
   if (newParent) {
