@@ -1,0 +1,85 @@
+#include "game/content/AssetDecoders.h"
+
+#include "engine/assets/AssetDecoder.h"
+#include "engine/core/Log.h"
+#include "engine/prefab/TemplateBuilder.h"
+#include "engine/render/Texture.h"
+#include "game/content/LoadHelper.h"
+
+namespace mossgrove {
+namespace {
+
+// "resources/prefab/Tunnels/Cross.x" -> "Cross"
+std::string FileStem(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
+  size_t dot = file.find('.');
+  return dot == std::string::npos ? file : file.substr(0, dot);
+}
+
+AssetPtr NewAsset(eng::PackageKind kind, const std::string& path) {
+  auto a = std::make_shared<Asset>();
+  a->kind = kind;
+  a->path = path;
+  return a;
+}
+
+eng::TemplateHooks Hooks() {
+  eng::TemplateHooks hooks;
+  return hooks;
+}
+
+}  // namespace
+
+void InstallAssetDecoders() {
+  LoadHelper::SetDecoder(eng::PackageKind::Template, [](const eng::Package& p, const std::string& path) -> AssetPtr {
+    auto model = eng::AssetDecoder::ReadTemplate(p, path);
+    if (!model) return nullptr;
+    auto a = NewAsset(p.kind, path);
+    std::string name = FileStem(path);
+    a->prefab = eng::TemplateBuilder::Build(*model, name, Hooks());
+    return a;
+  });
+  LoadHelper::SetDecoder(eng::PackageKind::Scene, [](const eng::Package& p, const std::string& path) -> AssetPtr {
+    std::string name = FileStem(path);
+    auto model = eng::AssetDecoder::ReadScene(p, path, name);
+    if (!model) return nullptr;
+    auto a = NewAsset(p.kind, path);
+    a->prefab = eng::TemplateBuilder::Build(*model, name, Hooks());
+    return a;
+  });
+  LoadHelper::SetDecoder(eng::PackageKind::Texture, [](const eng::Package& p, const std::string& path) -> AssetPtr {
+    auto img = eng::AssetDecoder::ReadTexture(p, path);
+    if (!img) return nullptr;
+    auto a = NewAsset(p.kind, path);
+    a->texture = std::make_shared<eng::Texture>(img->width, img->height, std::move(img->rgba));
+    a->texture->SetName(FileStem(path));
+    return a;
+  });
+  LoadHelper::SetDecoder(eng::PackageKind::Font, [](const eng::Package& p, const std::string& path) -> AssetPtr {
+    auto font = eng::AssetDecoder::ReadFont(p, path);
+    if (!font) return nullptr;
+    auto a = NewAsset(p.kind, path);
+    a->fontBytes = std::make_shared<std::string>(font->bytes.begin(), font->bytes.end());
+    return a;
+  });
+  auto textual = [](const eng::Package& p, const std::string& path) -> AssetPtr {
+    std::optional<std::string> text;
+    if (p.kind == eng::PackageKind::Text) {
+      text = eng::AssetDecoder::ReadText(p, path);
+    } else if (p.kind == eng::PackageKind::Data) {
+      if (eng::AssetDecoder::ReadData(p, path)) text = std::string(p.payload.begin(), p.payload.end());
+    } else if (eng::AssetDecoder::ReadUiTree(p, path)) {
+      text = std::string(p.payload.begin(), p.payload.end());
+    }
+    if (!text) return nullptr;
+    auto a = NewAsset(p.kind, path);
+    a->text = std::move(*text);
+    return a;
+  };
+  LoadHelper::SetDecoder(eng::PackageKind::Text, textual);
+  LoadHelper::SetDecoder(eng::PackageKind::Data, textual);
+  LoadHelper::SetDecoder(eng::PackageKind::Ui, textual);
+}
+
+}  // namespace mossgrove
