@@ -6,7 +6,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Paths.h"
+#include "engine/platform/PreferenceStore.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Screenshot.h"
 #include "engine/time/Application.h"
 #include "engine/time/Clock.h"
 #include "engine/time/FrameLoop.h"
@@ -24,6 +29,9 @@ void LoadMainScene() {
   eng::GameObject* go = eng::GameObject::Create("Driver");
   go->AddComponent<Driver>();
 }
+
+// The window's fullscreen choice is remembered between runs.
+constexpr const char* kFullscreenKey = "com.brightfold.mossgrove.FULLSCREEN";
 
 std::string PrefFolder(const ProgramOptions& o) {
   if (!o.prefDir.empty()) return o.prefDir;
@@ -43,13 +51,26 @@ int RunProgram(const ProgramOptions& options) {
                                                  : (prefDir.empty() ? "" : (std::filesystem::path(prefDir) / "mossgrove.log").string());
   if (!logFile.empty() && !eng::SetLogFile(logFile)) eng::LogWarning(eng::Str("cannot write the log file ", logFile));
 
-  if (!options.headless) {
-    eng::LogError("the window is not available in this build; run with --headless");
-    return 1;
-  }
-
   eng::LogInfo(eng::Str("Mossgrove ", MOSSGROVE_VERSION, options.headless ? " (headless)" : ""));
   eng::Application::SetHeadless(options.headless);
+  if (!prefDir.empty()) eng::PreferenceStore::Install(std::make_unique<eng::PreferenceStore>(prefDir));
+  eng::PreferenceStore& prefs = eng::PreferenceStore::Current();
+
+  eng::Window* window = nullptr;
+  if (!options.headless) {
+    eng::WindowSettings settings;
+    settings.fullscreen = options.windowMode == 2 || (options.windowMode == 0 && prefs.GetInt(kFullscreenKey, 0) != 0);
+    window = eng::Window::Open(settings);
+    if (!window) {
+      eng::LogError("no window could be opened; run with --headless to play without one");
+      return 1;
+    }
+    window->AddFullscreenListener([&prefs](bool on) { prefs.SetInt(kFullscreenKey, on ? 1 : 0); });
+    eng::Graphics::Init(window);
+  } else {
+    eng::Graphics::InitNull();
+  }
+  if (!options.screenshotFile.empty()) eng::Screenshot::Schedule(options.screenshotFile, options.screenshotAt);
   std::unique_ptr<eng::Clock> clock;
   if (options.headless) {
     clock = std::make_unique<eng::SimulatedClock>();
@@ -57,6 +78,11 @@ int RunProgram(const ProgramOptions& options) {
     clock = std::make_unique<eng::RealClock>();
   }
   eng::FrameLoop loop(*clock);
+  loop.SetInputStage([window] {
+    if (window) window->PumpEvents();
+  });
+  loop.SetPhysicsStage([] { eng::PhysicsWorld::Step(); });
+  loop.SetRenderStage([] { eng::Graphics::RenderFrame(); });
 
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
@@ -68,8 +94,13 @@ int RunProgram(const ProgramOptions& options) {
   }
   // The normal application end: every scene goes, the driver (persistent) last.
   eng::World::Shutdown();
+  eng::PhysicsWorld::Shutdown();
+  eng::Graphics::Shutdown();
+  if (window) eng::Window::Close();
+  eng::PreferenceStore::Install(nullptr);
+  bool screenshotFailed = eng::Screenshot::scheduled() && !eng::Screenshot::written();
   eng::SetLogFile("");
-  return 0;
+  return screenshotFailed ? 1 : 0;
 }
 
 }  // namespace mossgrove

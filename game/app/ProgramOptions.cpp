@@ -14,6 +14,12 @@ int ParseCommandLine(int argc, char** argv, ProgramOptions& out) {
   app.add_option("--data-dir", out.dataDir, "Where the built content lives");
   app.add_option("--pref-dir", out.prefDir, "Where the preference store and the log live");
   app.add_option("--log-file", out.logFile, "Write the log to this file");
+  bool windowed = false, fullscreen = false;
+  app.add_flag("--windowed", windowed, "Start in a window");
+  app.add_flag("--fullscreen", fullscreen, "Start full screen");
+  app.add_option("--screenshot", out.screenshotFile, "Write a PNG of the window's frame, then end");
+  app.add_option("--screenshot-at", out.screenshotAt, "Game time in seconds of the --screenshot frame")
+      ->check(CLI::NonNegativeNumber);
   bool verbose = false, quiet = false;
   app.add_flag("-v,--verbose", verbose, "More on stderr");
   app.add_flag("-q,--quiet", quiet, "Only errors on stderr");
@@ -29,6 +35,11 @@ int ParseCommandLine(int argc, char** argv, ProgramOptions& out) {
     std::cerr << "mossgrove: " << e.what() << "\n\n" << app.help();
     return 2;
   }
+  if (windowed && fullscreen) {
+    std::cerr << "mossgrove: --windowed and --fullscreen exclude each other\n\n" << app.help();
+    return 2;
+  }
+  out.windowMode = windowed ? 1 : (fullscreen ? 2 : 0);
   out.verbosity = verbose ? 1 : (quiet ? -1 : 0);
   return -1;
 }

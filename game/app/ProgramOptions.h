@@ -12,6 +12,9 @@ struct ProgramOptions {
   std::string prefDir;
   std::string logFile;
   int verbosity = 0;  // -1 quiet, 0 normal, 1 verbose
+  int windowMode = 0;  // 0 as remembered, 1 --windowed, 2 --fullscreen
+  std::string screenshotFile;
+  double screenshotAt = 0;
 };
 
 /// Parses argv. Returns -1 to go on, or the exit status to end with (0 after --help/--version, 2 with the
