@@ -10,6 +10,7 @@ namespace eng {
 class Mesh;
 class Material;
 class Renderer;
+class Texture;
 
 struct DrawItem {
   const Mesh* mesh = nullptr;
@@ -22,6 +23,8 @@ struct DrawItem {
   float distance = 0;     // from the camera, for back-to-front and front-to-back ordering
   uint64_t sequence = 0;  // stable tie-break: the order the items were collected in
   const Renderer* renderer = nullptr;
+  const Texture* texture = nullptr;  // overrides the material's "_MainTex" (a sprite's picture)
+  bool twoSided = false;  // drawn without back-face culling whatever the material says (ribbons, sprites)
 };
 
 /// What a renderer knows about the camera it is collecting for (billboards face it).

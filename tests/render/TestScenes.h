@@ -8,11 +8,13 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/TrailRenderer.h"
 
 namespace mtest::scenes {
 
@@ -116,6 +118,45 @@ inline void Transparent() {
   cut->SetMainTexture(tex);
   cut->SetFloat("_Cutoff", 0.5f);
   Shape("Cut-out", eng::Primitives::Quad(1.0f), cut, eng::Vec3(0.9f, 0.6f, -1.6f), eng::Vec3(0, 10, 0));
+}
+
+/// A zig-zag line over the ground (world points, green to blue) and a second line in the object's own
+/// space that turns with it; a trail object that `StepTrail` moves along a curve.
+inline eng::GameObject* LineAndTrail() {
+  CameraAndLight();
+  Shape("Ground", eng::Primitives::Plane(7.0f), Lit(Hex(0xD9C9AE)), eng::Vec3(0.0f));
+  eng::GameObject* lineGo = eng::GameObject::Create("Line");
+  auto* line = lineGo->AddComponent<eng::LineRenderer>();
+  line->SetPositions({{-2.2f, 0.3f, 1.2f}, {-1.2f, 1.2f, 1.4f}, {-0.2f, 0.3f, 1.2f}, {0.8f, 1.3f, 1.5f}, {2.0f, 0.4f, 1.1f}});
+  line->SetWidth(0.12f);
+  line->SetColors(Hex(0xB4DD43), Hex(0x20AFEA));
+  eng::GameObject* ringGo = eng::GameObject::Create("Ring");
+  ringGo->transform()->SetPosition(eng::Vec3(1.2f, 0.05f, -1.0f));
+  ringGo->transform()->SetEulerAngles(eng::Vec3(0, 45, 0));
+  auto* ring = ringGo->AddComponent<eng::LineRenderer>();
+  ring->SetUseWorldSpace(false);
+  ring->SetLoop(true);
+  ring->SetPositions({{-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}});
+  ring->SetWidth(0.06f);
+  ring->SetColors(Hex(0x3A332C), Hex(0x3A332C));
+  ring->SetSortingOrder(-1);
+
+  eng::GameObject* ball = Shape("Ball", eng::Primitives::Sphere(0.18f, 20, 14), Lit(Hex(0xF93838)), eng::Vec3(-1.8f, 0.4f, -1.2f));
+  auto* trail = ball->AddComponent<eng::TrailRenderer>();
+  trail->SetTime(0.8f);
+  trail->SetStartWidth(0.3f);
+  trail->SetEndWidth(0.02f);
+  trail->SetColorGradient(eng::Gradient({{eng::Color{1, 1, 1, 1}, 0.0f}, {eng::Color{0.9764706f, 0.4f, 0.10980392f, 1}, 0.5f},
+                                         {eng::Color{1, 1, 1, 1}, 1.0f}},
+                                        {{1.0f, 0.0f}, {0.2f, 1.0f}}));
+  trail->SetSortingOrder(-1);
+  return ball;
+}
+
+/// Moves the trail's ball one step along its curve (step 0 is the start).
+inline void StepTrail(eng::GameObject* ball, int step) {
+  const float t = step / 24.0f;
+  ball->transform()->SetPosition(eng::Vec3(-1.8f + 3.2f * t, 0.4f + 0.3f * std::sin(t * 6.0f), -1.2f - 0.6f * std::sin(t * 3.1f)));
 }
 
 }  // namespace mtest::scenes

@@ -305,8 +305,8 @@ void GlDevice::DrawItemNow(const DrawItem& item, const CameraPass& pass) {
   UseProgram(p.id);
   SetBlend(ms.blend, ToGl(ms.src), ToGl(ms.dst));
   SetDepth(true, ms.zWrite);
-  SetCull(ms.cullBack);
-  BindTexture(ms.texture, pass.target);
+  SetCull(ms.cullBack && !item.twoSided);
+  BindTexture(item.texture ? item.texture : ms.texture, pass.target);
   BindVao(vao);
 
   glUniformMatrix4fv(p.model, 1, GL_FALSE, &item.model[0][0]);
