@@ -1,0 +1,57 @@
+# Configures and builds the fuzz configuration (clang + libFuzzer) and runs each fuzz target for a few
+# seconds on its seed corpus. New inputs the fuzzer finds go to WORK_DIR, never into the source tree; a
+# crash leaves its input in WORK_DIR/<target>/ and fails the test.
+# Inputs: SOURCE_DIR, FUZZ_DIR, WORK_DIR, TARGETS (list), SECONDS.
+find_program(_clangxx clang++)
+find_program(_clang clang)
+if(NOT _clangxx OR NOT _clang)
+  message("fuzz run skipped: clang is not installed (install the clang package to run the fuzz targets)")
+  return()
+endif()
+
+include(ProcessorCount)
+ProcessorCount(_cores)
+if(_cores LESS 1)
+  set(_cores 2)
+endif()
+
+file(MAKE_DIRECTORY ${WORK_DIR})
+if(NOT EXISTS ${FUZZ_DIR}/build.ninja)
+  execute_process(COMMAND ${CMAKE_COMMAND} --preset fuzz
+    WORKING_DIRECTORY ${SOURCE_DIR}
+    OUTPUT_FILE ${WORK_DIR}/configure.log ERROR_FILE ${WORK_DIR}/configure.log
+    RESULT_VARIABLE _rc)
+  if(NOT _rc EQUAL 0)
+    file(READ ${WORK_DIR}/configure.log _log)
+    message(FATAL_ERROR "fuzz: configuring build-fuzz failed:\n${_log}")
+  endif()
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} --build ${FUZZ_DIR} --target ${TARGETS} -j ${_cores}
+  OUTPUT_FILE ${WORK_DIR}/build.log ERROR_FILE ${WORK_DIR}/build.log
+  RESULT_VARIABLE _rc)
+if(NOT _rc EQUAL 0)
+  file(READ ${WORK_DIR}/build.log _log)
+  message(FATAL_ERROR "fuzz: building the fuzz targets failed:\n${_log}")
+endif()
+
+set(_failed "")
+foreach(_t ${TARGETS})
+  set(_work ${WORK_DIR}/${_t})
+  file(MAKE_DIRECTORY ${_work}/corpus)
+  string(REPLACE "fuzz_" "" _seeds ${_t})
+  execute_process(
+    COMMAND ${FUZZ_DIR}/bin/${_t} -max_total_time=${SECONDS} -runs=2000000 -max_len=65536 -timeout=10
+      -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix=${_work}/
+      ${_work}/corpus ${SOURCE_DIR}/tests/fuzz/corpus/${_seeds}
+    WORKING_DIRECTORY ${_work}
+    OUTPUT_VARIABLE _out ERROR_VARIABLE _out RESULT_VARIABLE _rc)
+  string(REGEX MATCH "stat::number_of_executed_units: *[0-9]+" _runs "${_out}")
+  message("${_t}: exit ${_rc}; ${_runs}")
+  if(NOT _rc EQUAL 0)
+    message("${_out}")
+    list(APPEND _failed ${_t})
+  endif()
+endforeach()
+if(_failed)
+  message(FATAL_ERROR "fuzz: failing targets: ${_failed} (inputs kept under ${WORK_DIR})")
+endif()
