@@ -1,0 +1,107 @@
+// Sprites with sorting orders, 3D text labels in English and Japanese, a particle burst in flight, and a
+// camera drawing into a render texture that a quad in the scene shows.
+#include "engine/camera/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/ParticleBurst.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
+#include "engine/ui/FontRegistry.h"
+#include "tests/render/RenderTestSupport.h"
+#include "tests/render/TestScenes.h"
+#include "tests/render/UiFontShaper.h"
+
+namespace mtest {
+namespace {
+
+std::shared_ptr<eng::Sprite> Disc(eng::Color c) {
+  constexpr int n = 64;
+  auto t = std::make_shared<eng::Texture>(n, n);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      const float dx = x + 0.5f - n / 2.0f, dy = y + 0.5f - n / 2.0f;
+      const float a = eng::math::Clamp01(n / 2.0f - std::sqrt(dx * dx + dy * dy));
+      t->SetPixel(x, y, eng::Color{c.r, c.g, c.b, a});
+    }
+  return std::make_shared<eng::Sprite>(t);
+}
+
+class SpriteTextParticleScene : public RenderTest {
+ protected:
+  void SetUp() override {
+    RenderTest::SetUp();
+    if (IsSkipped()) return;
+    auto& reg = eng::ui::FontRegistry::Instance();
+    reg.Clear();
+    auto regular = reg.AddFile("M PLUS 1 Bold", "/usr/share/fonts/opentype/mplus/Mplus1-Bold.otf");
+    if (!regular) GTEST_SKIP() << "the M PLUS fonts (package fonts-mplus) are not installed";
+    eng::TextMesh::SetShaper(std::make_shared<UiFontShaper>());
+  }
+  void TearDown() override {
+    eng::TextMesh::SetShaper(nullptr);
+    eng::ui::FontRegistry::Instance().Clear();
+    RenderTest::TearDown();
+  }
+};
+
+TEST_F(SpriteTextParticleScene, SpritesLabelsBurstAndRenderTexture) {
+  scenes::CameraAndLight();
+  scenes::Shape("Ground", eng::Primitives::Plane(7.0f), scenes::Lit(scenes::Hex(0xD9C9AE)), eng::Vec3(0.0f));
+
+  // Two overlapping sprites: the later-listed one has the lower sorting order, so it must end up behind.
+  for (int i = 0; i < 2; ++i) {
+    eng::GameObject* go = eng::GameObject::Create(i ? "Back sprite" : "Front sprite");
+    auto* sr = go->AddComponent<eng::SpriteRenderer>();
+    sr->SetSprite(Disc(i ? scenes::Hex(0x20AFEA) : scenes::Hex(0xF4CF19)));
+    sr->SetSortingOrder(i ? 1 : 2);
+    go->transform()->SetPosition(eng::Vec3(-1.4f + i * 0.35f, 1.6f, -0.5f));
+    go->transform()->SetEulerAngles(eng::Vec3(30, 0, 0));
+    go->transform()->SetLocalScale(eng::Vec3(1.2f));
+  }
+
+  const char* texts[] = {"Warp 3", "ワープ３"};
+  for (int i = 0; i < 2; ++i) {
+    eng::GameObject* go = eng::GameObject::Create("Label");
+    auto* tm = go->AddComponent<eng::TextMesh>();
+    tm->SetText(texts[i]);
+    tm->SetFontSize(64);
+    tm->SetCharacterSize(0.08f);
+    tm->SetColor(scenes::Hex(0x3A332C));
+    go->transform()->SetPosition(eng::Vec3(0.9f, 0.9f - i * 0.7f, -0.8f));
+    go->transform()->SetEulerAngles(eng::Vec3(30, 0, 0));
+  }
+
+  eng::GameObject* fx = eng::GameObject::Create("Burst");
+  fx->transform()->SetPosition(eng::Vec3(-0.6f, 0.3f, -1.2f));
+  auto* burst = fx->AddComponent<eng::ParticleBurst>();
+  burst->count = 40;
+  burst->startColor = scenes::Hex(0xFA6E35);
+
+  // A second camera looks at a cube from above into a render texture; a quad in the scene shows it.
+  auto rt = std::make_shared<eng::RenderTexture>(128, 128);
+  scenes::Shape("Seen cube", eng::Primitives::Cube(1.0f), scenes::Lit(scenes::Hex(0xB4DD43)), eng::Vec3(20, 0, 0),
+                eng::Vec3(0, 30, 0));
+  eng::GameObject* rtCamGo = eng::GameObject::Create("Texture camera");
+  auto* rtCam = rtCamGo->AddComponent<eng::Camera>();
+  rtCam->SetTargetTexture(rt.get(), 128, 128);
+  rtCam->SetBackgroundColor(scenes::Hex(0x6B6258));
+  rtCam->SetDepth(-1);
+  rtCamGo->transform()->SetPosition(eng::Vec3(20, 2.5f, -2.5f));
+  rtCamGo->transform()->LookAt(eng::Vec3(20, 0, 0));
+  auto screenMat = std::make_shared<eng::Material>("Unlit/Texture");
+  screenMat->SetMainTexture(rt);
+  scenes::Shape("Screen", eng::Primitives::Quad(1.2f), screenMat, eng::Vec3(-0.2f, 1.3f, 2.0f), eng::Vec3(20, 0, 0));
+
+  // Six frames: the burst is a fifth of a second into its flight.
+  const Picture p = DrawAfter(6);
+  EXPECT_EQ(burst->particleCount(), 40u);
+  ExpectMatchesReference(p, "sprite_text_particles");
+  const std::vector<uint8_t> px = rt->ReadPixels();
+  ASSERT_EQ(px.size(), 128u * 128u * 4u);
+  // The render texture's centre shows the cube, not the camera's grey background.
+  const uint8_t* c = &px[(64 * 128 + 64) * 4];
+  EXPECT_GT(c[1], c[2] + 40) << "centre " << int(c[0]) << "," << int(c[1]) << "," << int(c[2]);
+}
+
+}  // namespace
+}  // namespace mtest
