@@ -1,8 +1,5 @@
 #include "game/util/Utility.h"
 
-#include <vector>
-
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 
@@ -57,23 +54,6 @@ eng::Vec3 Utility::ScreenToCanvasPosition(eng::Vec2 canvasSize, eng::Vec3 screen
   if (screenSize.x <= 0 || screenSize.y <= 0) return eng::Vec3(0.0f);
   const eng::Vec3 viewport(screenPosition.x / screenSize.x, screenPosition.y / screenSize.y, 0.0f);
   return ViewportToCanvasPosition(canvasSize, viewport);
-}
-
-void Utility::SetObjectAlllayer(eng::GameObject* o, int layer) {
-  if (!o) return;
-  for (const auto& child : o->children()) SetObjectAlllayer(child.get(), layer);
-  o->SetLayer(layer);
-}
-
-void Utility::SetLayer(eng::GameObject* root, int layer) {
-  if (!root) return;
-  std::vector<eng::GameObject*> stack{root};
-  while (!stack.empty()) {
-    eng::GameObject* g = stack.back();
-    stack.pop_back();
-    g->SetLayer(layer);
-    for (const auto& child : g->children()) stack.push_back(child.get());
-  }
 }
 
 }  // namespace mossgrove
