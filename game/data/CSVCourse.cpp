@@ -22,3 +22,16 @@ void CSVCourse::Init(std::vector<std::string> cells) {
 }
 
 }  // namespace mossgrove::CSV
+
+namespace mossgrove::CSV {
+
+std::vector<std::shared_ptr<const CSVCourse>> CSVCourse::ListedCoursesOfStage(uint32_t stageID) {
+  std::vector<std::shared_ptr<const CSVCourse>> out;
+  if (auto map = dataMap()) {
+    for (const auto& course : *map)
+      if (course->StageID == stageID && course->IsRegular()) out.push_back(course);
+  }
+  return out;
+}
+
+}  // namespace mossgrove::CSV

@@ -4,7 +4,9 @@
 // compares with (LongestRoad, MaxPattern). Owned by the course table's map.
 #include <cstdint>
 #include <string>
+#include <memory>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "game/data/CSVData.h"
@@ -38,6 +40,11 @@ class CSVCourse : public CSVData<CSVCourse> {
   int32_t MaxPattern = 0;
 
   void Init(std::vector<std::string> cells) override;
+  /// A regular course (TutorialID 0); tutorial courses are never listed on the home screen.
+  bool IsRegular() const { return TutorialID == 0; }
+  /// The courses the home course list shows for a stage: its regular courses, in table order. Empty
+  /// before the course table is loaded.
+  static std::vector<std::shared_ptr<const CSVCourse>> ListedCoursesOfStage(uint32_t stageID);
 };
 
 }  // namespace mossgrove::CSV

@@ -78,6 +78,16 @@ TEST_F(GameTablesTest, CourseRowsReadEveryColumn) {
   EXPECT_EQ(CSVCourse::Get(12)->StartMoveDir, eng::Vec3(0, 0, 0));
 }
 
+TEST_F(GameTablesTest, TheHomeListShowsTheRegularCoursesOfAStageInTableOrder) {
+  std::vector<uint32_t> ids;
+  for (const auto& c : CSVCourse::ListedCoursesOfStage(1)) ids.push_back(c->id);
+  EXPECT_EQ(ids, (std::vector<uint32_t>{11, 12}));  // course 1 is a tutorial course of stage 1
+  EXPECT_EQ(CSVCourse::ListedCoursesOfStage(2).size(), 1u);
+  EXPECT_TRUE(CSVCourse::ListedCoursesOfStage(5).empty());
+  CSVCourse::ResetDataMap();
+  EXPECT_TRUE(CSVCourse::ListedCoursesOfStage(1).empty());
+}
+
 TEST_F(GameTablesTest, StageColoursUseTheHexadecimalRuleAndTextCellsKeepTheirCarriageReturn) {
   EXPECT_EQ(CSVStage::Get(1)->StageColor, (eng::Color{0xB4 / 255.0f, 0xDD / 255.0f, 0x43 / 255.0f, 1}));
   EXPECT_EQ(CSVStage::Get(2)->StageColor, (eng::Color{1, 1, 1, 1}));
