@@ -16,6 +16,12 @@ if(_cores LESS 1)
 endif()
 
 file(MAKE_DIRECTORY ${WORK_DIR})
+# Several build trees of one checkout share build-fuzz; one of them configures and builds it at a time.
+file(MAKE_DIRECTORY ${FUZZ_DIR})
+file(LOCK ${FUZZ_DIR}/.fuzz-run.lock GUARD PROCESS TIMEOUT 1200 RESULT_VARIABLE _lock)
+if(NOT _lock EQUAL 0)
+  message(FATAL_ERROR "fuzz: could not lock build-fuzz: ${_lock}")
+endif()
 if(NOT EXISTS ${FUZZ_DIR}/build.ninja)
   execute_process(COMMAND ${CMAKE_COMMAND} --preset fuzz
     WORKING_DIRECTORY ${SOURCE_DIR}
@@ -33,6 +39,8 @@ if(NOT _rc EQUAL 0)
   file(READ ${WORK_DIR}/build.log _log)
   message(FATAL_ERROR "fuzz: building the fuzz targets failed:\n${_log}")
 endif()
+
+file(LOCK ${FUZZ_DIR}/.fuzz-run.lock RELEASE)
 
 set(_failed "")
 foreach(_t ${TARGETS})
