@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/PreferenceStore.h"
@@ -78,9 +79,8 @@ int RunProgram(const ProgramOptions& options) {
     clock = std::make_unique<eng::RealClock>();
   }
   eng::FrameLoop loop(*clock);
-  loop.SetInputStage([window] {
-    if (window) window->PumpEvents();
-  });
+  if (window) eng::Input::AttachToWindow(*window);
+  loop.SetInputStage([] { eng::Input::Update(); });  // pumps the window's events when one is attached
   loop.SetPhysicsStage([] { eng::PhysicsWorld::Step(); });
   loop.SetRenderStage([] { eng::Graphics::RenderFrame(); });
 
