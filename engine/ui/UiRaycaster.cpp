@@ -1,0 +1,71 @@
+#include "engine/ui/UiRaycaster.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+
+namespace eng::ui {
+namespace {
+struct Hit {
+  RaycastResult result;
+  size_t canvasIndex;
+};
+
+void Walk(GameObject& go, bool blocks, Vec2 p, Canvas* canvas, size_t canvasIndex, int& depth, std::vector<Hit>& out) {
+  if (!go.activeSelf()) return;
+  if (auto* cg = go.GetComponent<CanvasGroup>())
+    blocks = cg->ignoreParentGroups() ? cg->blocksRaycasts() : blocks && cg->blocksRaycasts();
+  for (auto& c : go.components()) {
+    auto* g = dynamic_cast<Graphic*>(c.get());
+    if (!g || !g->enabled() || g->maskRole() == MaskRole::Hole) continue;
+    const int d = depth++;
+    if (!blocks || !g->raycastTarget()) continue;
+    RectTransform* rt = g->rectTransform();
+    Vec2 local;
+    if (!rt || !rt->ScreenPointToLocal(p, local)) continue;
+    const Rect r = rt->rect();
+    if (local.x < r.x || local.x > r.xMax() || local.y < r.y || local.y > r.yMax()) continue;
+    if (!g->IsRaycastLocationValid(p)) continue;
+    Hit h;
+    h.result.gameObject = &go;
+    h.result.graphic = g;
+    h.result.canvas = canvas;
+    h.result.sortingOrder = canvas->sortingOrder();
+    h.result.depth = d;
+    h.result.screenPosition = p;
+    h.result.worldPosition = rt->TransformPoint(Vec3(local, 0.0f));
+    h.canvasIndex = canvasIndex;
+    out.push_back(h);
+  }
+  for (size_t i = 0; i < go.children().size(); ++i) Walk(*go.children()[i], blocks, p, canvas, canvasIndex, depth, out);
+}
+}  // namespace
+
+std::vector<RaycastResult> UiRaycaster::RaycastAll(Vec2 p) {
+  std::vector<Hit> hits;
+  const std::vector<Canvas*> canvases = Canvas::ActiveRootCanvases();
+  for (size_t i = 0; i < canvases.size(); ++i) {
+    int depth = 0;
+    Walk(*canvases[i]->gameObject(), true, p, canvases[i], i, depth, hits);
+  }
+  // Canvases come in drawing order already; the last drawn of everything is on top.
+  std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
+    if (a.canvasIndex != b.canvasIndex) return a.canvasIndex > b.canvasIndex;
+    return a.result.depth > b.result.depth;
+  });
+  std::vector<RaycastResult> out;
+  out.reserve(hits.size());
+  for (auto& h : hits) out.push_back(h.result);
+  return out;
+}
+
+RaycastResult UiRaycaster::Raycast(Vec2 p) {
+  auto all = RaycastAll(p);
+  return all.empty() ? RaycastResult{} : all.front();
+}
+
+}  // namespace eng::ui
