@@ -188,13 +188,13 @@ void RemoveFromWorld(ColliderProxy& p) {
   --World().activeCount;
 }
 
-void SyncOne(Collider* c) {
+void SyncOne(Impl& w, Collider* c) {
   ColliderProxy* p = ColliderAccess::proxy(*c);
-  if (!c->isActiveAndEnabled()) {
+  // The enabled flag first: it is on the collider itself, while liveness walks the hierarchy.
+  if (!c->enabled() || !c->isActiveAndEnabled()) {
     if (p) RemoveFromWorld(*p);
     return;
   }
-  Impl& w = World();
   if (!p) {
     p = new ColliderProxy();
     p->object = std::make_unique<btCollisionObject>();
@@ -318,7 +318,8 @@ void PhysicsWorld::Unregister(Collider* c) {
 }
 
 void PhysicsWorld::SyncTransforms() {
-  for (Collider* c : Registry()) SyncOne(c);
+  Impl& w = World();
+  for (Collider* c : Registry()) SyncOne(w, c);
 }
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask,
