@@ -54,10 +54,13 @@ std::shared_ptr<Mesh> Primitives::Sphere(float radius, int segments, int rings) 
   for (int r = 0; r <= rings; ++r) {
     const float v = static_cast<float>(r) / rings;
     const float phi = v * math::kPi;  // 0 at the bottom pole
+    // The poles exactly on the axis, so their triangles are cleanly degenerate, not specks of any facing.
+    const float sp = (r == 0 || r == rings) ? 0.0f : std::sin(phi);
+    const float cp = r == 0 ? 1.0f : r == rings ? -1.0f : std::cos(phi);
     for (int s = 0; s <= segments; ++s) {
       const float u = static_cast<float>(s) / segments;
       const float th = u * 2.0f * math::kPi;
-      const Vec3 n(-std::sin(phi) * std::sin(th), -std::cos(phi), -std::sin(phi) * std::cos(th));
+      const Vec3 n(-sp * std::sin(th), -cp, -sp * std::cos(th));
       b.Add(n * radius, n, {u, v});
     }
   }

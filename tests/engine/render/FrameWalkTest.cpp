@@ -1,0 +1,168 @@
+// The frame walk with the null device (headless): culling by view and layer, visibility reports to
+// behaviours, trails and bursts moving on, draw order, and a screenshot that cannot be taken.
+#include <gtest/gtest.h>
+
+#include "engine/camera/Camera.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Lifetime.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/ParticleBurst.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/render/detail/RenderQueueSort.h"
+#include "engine/time/Application.h"
+#include "tests/render/TestScenes.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+struct VisibilityLog : eng::Behaviour {
+  int visible = 0, invisible = 0;
+  void OnBecameVisible() override { ++visible; }
+  void OnBecameInvisible() override { ++invisible; }
+};
+
+class FrameWalk : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    eng::Graphics::InitNull();
+    sim.loop().SetRenderStage([] { eng::Graphics::RenderFrame(); });
+    cam = mtest::scenes::CameraAndLight();
+  }
+  void TearDown() override {
+    eng::Graphics::Shutdown();
+    eng::Screenshot::Reset();
+  }
+  eng::GameObject* Box(eng::Vec3 at) {
+    return mtest::scenes::Shape("Box", eng::Primitives::Cube(1.0f), mtest::scenes::Lit(eng::Color{}), at);
+  }
+  mtest::Sim sim;
+  eng::Camera* cam = nullptr;
+};
+
+TEST_F(FrameWalk, VisibilityIsReportedOnChangeOnly) {
+  eng::GameObject* box = Box(eng::Vec3(0, 0.5f, 0));
+  auto* log = box->AddComponent<VisibilityLog>();
+  sim.RunFrames(3);
+  EXPECT_EQ(log->visible, 1);
+  EXPECT_EQ(log->invisible, 0);
+  box->transform()->SetPosition(eng::Vec3(0, 0.5f, -20));  // behind the camera
+  sim.RunFrames(2);
+  EXPECT_EQ(log->invisible, 1);
+  box->transform()->SetPosition(eng::Vec3(0, 0.5f, 0));
+  sim.RunFrames(1);
+  EXPECT_EQ(log->visible, 2);
+  EXPECT_EQ(eng::Graphics::lastFrameStats().culled, 0u);
+}
+
+TEST_F(FrameWalk, LayersOutsideTheCullingMaskAreNeverSeen) {
+  eng::GameObject* box = Box(eng::Vec3(0, 0.5f, 0));
+  box->SetLayer(5);
+  auto* log = box->AddComponent<VisibilityLog>();
+  cam->SetCullingMask(eng::Layers::kEverything & ~(1u << 5));
+  sim.RunFrames(2);
+  EXPECT_EQ(log->visible, 0);
+  // A second camera that draws layer 5 sees it: visible to any camera counts.
+  eng::GameObject* uiCamGo = eng::GameObject::Create("UI camera");
+  auto* uiCam = uiCamGo->AddComponent<eng::Camera>();
+  uiCam->SetCullingMask(1u << 5);
+  uiCamGo->transform()->SetPosition(eng::Vec3(0, 0.5f, -5));
+  sim.RunFrames(1);
+  EXPECT_EQ(log->visible, 1);
+  EXPECT_EQ(eng::Graphics::lastFrameStats().cameras, 2u);
+}
+
+TEST_F(FrameWalk, HiddenOrDisabledRenderersBecomeInvisible) {
+  eng::GameObject* box = Box(eng::Vec3(0, 0.5f, 0));
+  auto* log = box->AddComponent<VisibilityLog>();
+  sim.RunFrames(1);
+  ASSERT_EQ(log->visible, 1);
+  box->GetComponent<eng::MeshRenderer>()->SetEnabled(false);
+  sim.RunFrames(1);
+  EXPECT_EQ(log->invisible, 1);
+  box->GetComponent<eng::MeshRenderer>()->SetEnabled(true);
+  sim.RunFrames(1);
+  EXPECT_EQ(log->visible, 2);
+  cam->SetEnabled(false);
+  sim.RunFrames(1);
+  EXPECT_EQ(log->invisible, 2) << "no camera, nothing seen";
+}
+
+TEST_F(FrameWalk, BehavioursMayDestroyTheirObjectWhileHearingOfIt) {
+  struct Destroyer : eng::Behaviour {
+    void OnBecameVisible() override { eng::DestroyImmediate(gameObject()); }
+  };
+  Box(eng::Vec3(0, 0.5f, 0))->AddComponent<Destroyer>();
+  Box(eng::Vec3(1, 0.5f, 0))->AddComponent<Destroyer>();
+  sim.RunFrames(2);
+  EXPECT_EQ(eng::World::Find("Box"), nullptr);
+}
+
+TEST_F(FrameWalk, TrailsForgetPointsOlderThanTheirTime) {
+  eng::GameObject* go = eng::GameObject::Create("Mover");
+  auto* trail = go->AddComponent<eng::TrailRenderer>();
+  trail->SetTime(0.2f);
+  for (int i = 0; i < 30; ++i) {
+    go->transform()->SetPosition(eng::Vec3(i * 0.1f, 0, 0));
+    sim.RunFrames(1);
+  }
+  // 0.2 s at 30 frames a second keeps six or seven points.
+  EXPECT_GE(trail->pointCount(), 6u);
+  EXPECT_LE(trail->pointCount(), 7u);
+  sim.RunFrames(10);  // standing still: nothing new, the old points fade away
+  EXPECT_EQ(trail->pointCount(), 1u) << "only the resting place is left";
+  eng::GameObject* copy = eng::Instantiate(*go);
+  EXPECT_EQ(copy->GetComponent<eng::TrailRenderer>()->pointCount(), 0u);
+}
+
+TEST_F(FrameWalk, BurstsThrowOnceAndDie) {
+  eng::GameObject* go = eng::GameObject::Create("Burst");
+  auto* burst = go->AddComponent<eng::ParticleBurst>();
+  burst->count = 12;
+  burst->lifetime = {0.3f, 0.3f};
+  sim.RunFrames(1);
+  EXPECT_EQ(burst->particleCount(), 12u);
+  EXPECT_FALSE(burst->isPlaying());
+  sim.RunFrames(12);
+  EXPECT_EQ(burst->particleCount(), 0u);
+  burst->Play();
+  sim.RunFrames(1);
+  EXPECT_EQ(burst->particleCount(), 12u);
+}
+
+TEST_F(FrameWalk, HeadlessScreenshotFailsAndEndsTheRun) {
+  eng::Screenshot::Schedule("never-written.png", 0.1);
+  sim.RunFrames(1);
+  EXPECT_FALSE(eng::Application::quitRequested());
+  sim.RunFrames(3);
+  EXPECT_TRUE(eng::Screenshot::failed());
+  EXPECT_FALSE(eng::Screenshot::written());
+  EXPECT_TRUE(eng::Application::quitRequested());
+}
+
+TEST(DrawOrder, OpaqueFrontToBackThenTransparentBySortingOrderAndBackToFront) {
+  eng::Material opaque, glass;
+  std::vector<eng::DrawItem> items(6);
+  auto set = [&](int i, int queue, int order, float distance, const eng::Material* m) {
+    items[i].queue = queue;
+    items[i].sortingOrder = order;
+    items[i].distance = distance;
+    items[i].material = m;
+    items[i].sequence = i;
+  };
+  set(0, 3000, 0, 1.0f, &glass);   // near glass
+  set(1, 2000, 0, 9.0f, &opaque);  // far wall
+  set(2, 3000, 0, 5.0f, &glass);   // far glass
+  set(3, 2000, 0, 2.0f, &opaque);  // near box
+  set(4, 3000, -1, 0.5f, &glass);  // a trail with sorting order -1: first of the transparent ones
+  set(5, 2450, 0, 7.0f, &opaque);  // cut-out: after plain opaque
+  std::vector<const eng::DrawItem*> out;
+  eng::detail::SortForDrawing(items, out);
+  std::vector<uint64_t> order;
+  for (auto* d : out) order.push_back(d->sequence);
+  EXPECT_EQ(order, (std::vector<uint64_t>{3, 1, 5, 4, 2, 0}));
+}
+
+}  // namespace
