@@ -7,9 +7,9 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/FontRegistry.h"
+#include "engine/ui/UiTextMeshShaper.h"
 #include "tests/render/RenderTestSupport.h"
 #include "tests/render/TestScenes.h"
-#include "tests/render/UiFontShaper.h"
 
 namespace mtest {
 namespace {
@@ -35,7 +35,7 @@ class SpriteTextParticleScene : public RenderTest {
     reg.Clear();
     auto regular = reg.AddFile("M PLUS 1 Bold", "/usr/share/fonts/opentype/mplus/Mplus1-Bold.otf");
     if (!regular) GTEST_SKIP() << "the M PLUS fonts (package fonts-mplus) are not installed";
-    eng::TextMesh::SetShaper(std::make_shared<UiFontShaper>());
+    eng::TextMesh::SetShaper(std::make_shared<eng::ui::UiTextMeshShaper>());
   }
   void TearDown() override {
     eng::TextMesh::SetShaper(nullptr);
