@@ -275,22 +275,26 @@ bool SameBodyOrObject(const Collider& a, const Collider& b) {
 // re-checks through references.
 void Deliver(Collider& self, Collider& other) {
   ObjectRef<Collider> selfRef(&self), otherRef(&other);
-  std::vector<GameObject*> targets{self.gameObject()};
+  std::vector<ObjectRef<GameObject>> targets{ObjectRef<GameObject>(self.gameObject())};
   if (KinematicBody* body = self.attachedBody(); body && body->gameObject() != self.gameObject())
-    targets.push_back(body->gameObject());
-  for (GameObject* go : targets) {
+    targets.emplace_back(body->gameObject());
+  auto bothLive = [&] {
+    Collider* s = selfRef.get();
+    Collider* o = otherRef.get();
+    return s && o && s->isActiveAndEnabled() && o->isActiveAndEnabled();
+  };
+  for (auto& target : targets) {
+    GameObject* go = target.get();
+    if (!go) continue;
     std::vector<ObjectRef<Behaviour>> behaviours;
     for (Behaviour* b : go->GetComponents<Behaviour>()) behaviours.emplace_back(b);
     for (auto& ref : behaviours) {
+      if (!bothLive()) return;
       Behaviour* b = ref.get();
-      Collider* o = otherRef.get();
-      if (!o || !selfRef || !o->isActiveAndEnabled()) return;
-      if (b && b->isActiveAndEnabled()) b->OnTriggerEnter(*o);
+      if (b && b->isActiveAndEnabled()) b->OnTriggerEnter(*otherRef.get());
     }
   }
-  Collider* s = selfRef.get();
-  Collider* o = otherRef.get();
-  if (s && o && o->isActiveAndEnabled()) ColliderAccess::Raise(*s, *o);
+  if (bothLive()) ColliderAccess::Raise(*selfRef.get(), *otherRef.get());
 }
 
 }  // namespace

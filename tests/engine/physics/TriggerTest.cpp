@@ -180,6 +180,23 @@ TEST_F(TriggerTest, HandlersMayDisableOrDestroyWhatTheyHear) {
   (void)ball;
 }
 
+TEST_F(TriggerTest, HandlerDestroyingTheBodyStopsTheRestOfTheDelivery) {
+  Zone("zone", {0, 0, 0});
+  GameObject* root = GameObject::Create("root");
+  root->transform()->SetPosition({0, 0, -5});
+  root->AddComponent<KinematicBody>();
+  root->AddComponent<Listener>();
+  GameObject* part = GameObject::Create("part", root->transform());
+  part->AddComponent<SphereCollider>(0.25f);
+  ObjectRef<GameObject> rootRef(root);
+  part->AddComponent<Listener>()->onEnter = [&](Collider&) { DestroyImmediate(rootRef.get()); };
+  sim.RunFrames(1);
+  root->GetComponent<KinematicBody>()->MovePosition({0, 0, 0});
+  sim.RunFrames(2);
+  EXPECT_FALSE(rootRef);
+  EXPECT_EQ(g_heard, (std::vector<std::string>{"zone:part", "part:zone"}));  // the body's object is gone
+}
+
 TEST_F(TriggerTest, KinematicBodyMovedInFixedStepsEntersAtTheRightStep) {
   GameObject* zone = Zone("goal", {0, 0, 10});
   GameObject* ball = Ball("ball", {0, 0, 0});
