@@ -26,11 +26,10 @@ class TestRow : public CSVData<TestRow> {
   }
 };
 
-// A second type, to show that maps of different types are independent.
+// A second type, to show that maps of different types are independent; its messages name its file.
 class OtherRow : public CSVData<OtherRow> {
  public:
   static constexpr std::string_view fileName = "other";
-  static constexpr std::string_view kRecordName = "OtherRow";
 };
 
 std::vector<uint32_t> Ids() {
