@@ -5,6 +5,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/UiRaycaster.h"
 
@@ -65,12 +66,59 @@ EventSystem::EventSystem() {
 }
 
 EventSystem::~EventSystem() {
+  if (m_attachedToInput) Input::SetPointerOverUiQuery(nullptr);
   auto& alive = Alive();
   std::erase(alive, this);
   if (g_current == this) g_current = alive.empty() ? nullptr : alive.back();
 }
 
 EventSystem* EventSystem::current() { return g_current; }
+
+void EventSystem::AttachToInput() {
+  Input::SetPointerOverUiQuery([this](int id) { return IsPointerOverGameObject(id); });
+  m_attachedToInput = true;
+}
+
+void EventSystem::ProcessInput() {
+  Process(SamplesFrom(Input::frame(), Input::mousePresent(), m_mouseReleasePending));
+}
+
+std::vector<PointerSample> EventSystem::SamplesFrom(const InputFrame& f, bool withMouse, bool& releasePending) {
+  std::vector<PointerSample> out;
+  out.reserve(f.touches.size() + 1);
+  for (const Touch& t : f.touches) {
+    PointerSample s;
+    s.id = t.fingerId;
+    s.position = t.position;
+    switch (t.phase) {
+      case TouchPhase::Began: s.phase = PointerPhase::Began; break;
+      case TouchPhase::Moved: s.phase = PointerPhase::Moved; break;
+      case TouchPhase::Stationary: s.phase = PointerPhase::Stationary; break;
+      case TouchPhase::Ended: s.phase = PointerPhase::Ended; break;
+      case TouchPhase::Canceled: s.phase = PointerPhase::Canceled; break;
+    }
+    out.push_back(s);
+  }
+  if (withMouse) {
+    const MouseState& m = f.mouse;
+    PointerSample s;
+    s.id = PointerEventData::kMouseId;
+    s.position = m.position;
+    if (m.pressed[0]) {
+      s.phase = PointerPhase::Began;
+      releasePending = m.released[0] && !m.held[0];
+    } else if (releasePending || m.released[0]) {
+      s.phase = PointerPhase::Ended;
+      releasePending = false;
+    } else if (m.held[0]) {
+      s.phase = m.delta != Vec2(0.0f) ? PointerPhase::Moved : PointerPhase::Stationary;
+    } else {
+      s.phase = PointerPhase::Hover;
+    }
+    out.push_back(s);
+  }
+  return out;
+}
 
 const PointerEventData* EventSystem::GetPointer(int id) const {
   auto it = m_pointers.find(id);

@@ -15,6 +15,10 @@
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RaycastResult.h"
 
+namespace eng {
+struct InputFrame;
+}
+
 namespace eng::ui {
 
 enum class PointerPhase {
@@ -44,6 +48,15 @@ class EventSystem {
 
   /// Delivers this frame's pointer events. A pointer held last frame and missing now is cancelled.
   void Process(const std::vector<PointerSample>& pointers);
+  /// Process with this frame of the input module (Input::frame()): the touches and, when a mouse is
+  /// present, its left button. Called by the input stage right after Input::Update.
+  void ProcessInput();
+  /// Makes this event system answer the input module's pointer-over-UI query (until it is destroyed).
+  void AttachToInput();
+  /// The pointers of an input frame: every touch by finger id, and the mouse's left button as kMouseId
+  /// when `withMouse`. A press and release inside one frame come out as a press now and a release in the
+  /// next call (`mouseReleasePending` carries it).
+  static std::vector<PointerSample> SamplesFrom(const InputFrame& frame, bool withMouse, bool& mouseReleasePending);
 
   /// Whether the pointer is over a UI graphic that takes ray casts, as of this frame's Process. A finger
   /// lifted this frame still answers for where it was lifted; from the next frame it is gone (false).
@@ -80,6 +93,8 @@ class EventSystem {
   ObjectRef<GameObject> m_lastPressTaker;
   double m_lastPressTime = -1e9;
   int m_lastClickCount = 0;
+  bool m_attachedToInput = false;
+  bool m_mouseReleasePending = false;
 };
 
 }  // namespace eng::ui
