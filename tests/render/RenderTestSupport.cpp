@@ -12,6 +12,7 @@
 
 namespace mtest {
 namespace {
+bool g_haveWindow = false;
 bool g_haveGl = false;
 
 std::filesystem::path OutputDir() {
@@ -34,6 +35,7 @@ void RenderTest::SetUpTestSuite() {
   ws.title = "Mossgrove render tests";
   ws.hidden = true;
   eng::Window* w = eng::Window::Open(ws);
+  g_haveWindow = w != nullptr;
   g_haveGl = w && eng::Graphics::Init(w);
 }
 
@@ -42,7 +44,10 @@ void RenderTest::TearDownTestSuite() {}
 bool RenderTest::haveGl() { return g_haveGl; }
 
 void RenderTest::SetUp() {
-  if (!g_haveGl) GTEST_SKIP() << "no GL context (offscreen driver or llvmpipe missing)";
+  // No window at all means this machine cannot draw (no video driver): skip. A window whose renderer did
+  // not start is a renderer fault and fails.
+  if (!g_haveWindow) GTEST_SKIP() << "no window with a GL context (SDL offscreen driver or Mesa missing)";
+  ASSERT_TRUE(g_haveGl) << "the window opened but the GL renderer did not start (see the log)";
   m_sim = std::make_unique<Sim>();
   eng::RenderSettings::Reset();
   eng::Screenshot::Reset();
