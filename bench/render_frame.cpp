@@ -1,10 +1,12 @@
 // Frame time of the renderer on the render tests' scenes at 540 × 960, and of a canvas of 200 texts in
 // English and Japanese over the lit scene. Each frame is one Graphics::RenderFrame (cull, sort, draw,
-// canvases, swap). Printed per scene: the median and 99th percentile of the main thread's CPU time per
-// frame, and of the wall time (which on Mesa's llvmpipe includes waiting for its raster threads).
+// canvases, swap). Printed per scene: the median and 99th percentile of the main thread's CPU time in
+// RenderFrame, and of the whole frame's wall time until the GPU is done (on Mesa's llvmpipe the raster
+// work runs on its own threads after RenderFrame returns, so this is what a frame really costs there).
 //
 // Runs on SDL's offscreen driver with llvmpipe unless the environment says otherwise:
 //   build/bin/bench_render_frame
+// With MOSSGROVE_BENCH_FRAMES=<folder> it also writes each scene's last frame there as a PNG.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,6 +21,7 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/PngCodec.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FontRegistry.h"
 #include "engine/ui/RectTransform.h"
@@ -60,11 +63,20 @@ double Percentile(std::vector<double> v, double q) {
 void MeasureFrames(benchmark::State& state, const char* label) {
   std::vector<double> cpu, wall;
   for (int i = 0; i < 3; ++i) eng::Graphics::RenderFrame();  // first uploads and atlas fills
+  if (const char* dir = std::getenv("MOSSGROVE_BENCH_FRAMES")) {
+    eng::Graphics::RequestCapture();
+    eng::Graphics::RenderFrame();
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    if (eng::Graphics::TakeCapture(px, w, h))
+      eng::PngCodec::WriteFile(std::string(dir) + "/" + label + ".png", w, h, px.data());
+  }
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
     const double c0 = ThreadCpuSeconds();
     eng::Graphics::RenderFrame();
     const double c1 = ThreadCpuSeconds();
+    eng::Graphics::WaitForGpu();
     const double w = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     state.SetIterationTime(w);
     cpu.push_back((c1 - c0) * 1e3);
@@ -108,7 +120,11 @@ void LineTrailScene() {
 // All three mesh scenes' contents in one view: what a busy game frame draws.
 void AllMeshScenes() {
   mtest::scenes::Transparent();
-  LineTrailScene();
+  eng::GameObject* ball = mtest::scenes::LineAndTrail(false);
+  for (int i = 0; i <= 24; ++i) {
+    mtest::scenes::StepTrail(ball, i);
+    eng::Graphics::RenderFrame();
+  }
 }
 
 // 200 texts, alternating English and Japanese, in a 4 × 50 grid over the lit scene.
@@ -123,7 +139,7 @@ void TextCanvas() {
   canvasGo->UseTransform<eng::ui::RectTransform>();
   canvasGo->AddComponent<eng::ui::Canvas>();
   const char* lines[] = {"Course 12 cleared!", "コース１２クリア！", "Tap to continue", "タップしてつづける",
-                         "Apples 45 / 90", "りんご ４５／９０", "Settings", "せってい"};
+                         "Apples 45 / 90", "りんご 45 / 90", "Settings", "せってい"};
   for (int i = 0; i < 200; ++i) {
     eng::GameObject* go = eng::GameObject::Create("(Text)" + std::to_string(i), canvasGo->transform());
     auto* rt = go->UseTransform<eng::ui::RectTransform>();
@@ -140,7 +156,7 @@ void BM_LitOpaque(benchmark::State& s) { BM_Scene<mtest::scenes::LitOpaque>(s, "
 void BM_Transparent(benchmark::State& s) { BM_Scene<mtest::scenes::Transparent>(s, "transparent"); }
 void BM_LineTrail(benchmark::State& s) { BM_Scene<LineTrailScene>(s, "line and trail"); }
 void BM_AllMeshScenes(benchmark::State& s) { BM_Scene<AllMeshScenes>(s, "all mesh scenes"); }
-void BM_Texts200(benchmark::State& s) { BM_Scene<TextCanvas>(s, "200 texts EN/JP + scene"); }
+void BM_Texts200(benchmark::State& s) { BM_Scene<TextCanvas>(s, "200 texts EN+JP"); }
 
 BENCHMARK(BM_LitOpaque)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
 BENCHMARK(BM_Transparent)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);

@@ -171,6 +171,10 @@ bool Graphics::TakeCapture(std::vector<uint8_t>& rgba, int& width, int& height) 
 
 const FrameStats& Graphics::lastFrameStats() { return S().stats; }
 
+void Graphics::WaitForGpu() {
+  if (S().device) S().device->Finish();
+}
+
 void Graphics::RenderFrame() {
   State& s = S();
   if (!s.device) return;

@@ -55,6 +55,9 @@ class Graphics {
   static bool TakeCapture(std::vector<uint8_t>& rgba, int& width, int& height);
 
   static const FrameStats& lastFrameStats();
+  /// Waits until the GPU has finished everything drawn so far (benchmarks time whole frames with it; on
+  /// Mesa's llvmpipe the raster work runs on its own threads after RenderFrame returns). No-op headless.
+  static void WaitForGpu();
 };
 
 }  // namespace eng

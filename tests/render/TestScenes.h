@@ -120,11 +120,13 @@ inline void Transparent() {
   Shape("Cut-out", eng::Primitives::Quad(1.0f), cut, eng::Vec3(0.9f, 0.6f, -1.6f), eng::Vec3(0, 10, 0));
 }
 
-/// A zig-zag line over the ground (world points, green to blue) and a second line in the object's own
+/// (With the camera, light and ground unless `withStage` is false.) A zig-zag line over the ground (world points, green to blue) and a second line in the object's own
 /// space that turns with it; a trail object that `StepTrail` moves along a curve.
-inline eng::GameObject* LineAndTrail() {
-  CameraAndLight();
-  Shape("Ground", eng::Primitives::Plane(7.0f), Lit(Hex(0xD9C9AE)), eng::Vec3(0.0f));
+inline eng::GameObject* LineAndTrail(bool withStage = true) {
+  if (withStage) {
+    CameraAndLight();
+    Shape("Ground", eng::Primitives::Plane(7.0f), Lit(Hex(0xD9C9AE)), eng::Vec3(0.0f));
+  }
   eng::GameObject* lineGo = eng::GameObject::Create("Line");
   auto* line = lineGo->AddComponent<eng::LineRenderer>();
   line->SetPositions({{-2.2f, 0.3f, 1.2f}, {-1.2f, 1.2f, 1.4f}, {-0.2f, 0.3f, 1.2f}, {0.8f, 1.3f, 1.5f}, {2.0f, 0.4f, 1.1f}});

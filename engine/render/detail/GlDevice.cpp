@@ -99,6 +99,7 @@ class GlDevice final : public RenderDevice {
   bool ReadTexture(RenderTexture& texture, std::vector<uint8_t>& rgba) override;
   void EndFrame() override;
   uint32_t drawCalls() const override { return m_drawCalls; }
+  void Finish() override { glFinish(); }
 
  private:
   void SetBlend(bool on, GLenum src, GLenum dst);

@@ -48,6 +48,8 @@ class RenderDevice {
   /// Reads a render texture, top row first.
   virtual bool ReadTexture(RenderTexture& texture, std::vector<uint8_t>& rgba) = 0;
   virtual void EndFrame() = 0;
+  /// Blocks until the GPU is idle.
+  virtual void Finish() {}
   /// Counters of the last frame (draw calls, triangles) for the benchmarks.
   virtual uint32_t drawCalls() const { return 0; }
 };
