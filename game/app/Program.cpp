@@ -14,6 +14,8 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/Screenshot.h"
 #include "engine/time/Application.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/time/Clock.h"
 #include "engine/time/FrameLoop.h"
 #include "game/app/Driver.h"
@@ -79,8 +81,16 @@ int RunProgram(const ProgramOptions& options) {
     clock = std::make_unique<eng::RealClock>();
   }
   eng::FrameLoop loop(*clock);
+  eng::ui::UiSystem::Install();
+  eng::ui::EventSystem events;
+  events.AttachToInput();
   if (window) eng::Input::AttachToWindow(*window);
-  loop.SetInputStage([] { eng::Input::Update(); });  // pumps the window's events when one is attached
+  // Input::Update pumps the window's events when one is attached; the canvas then answers its pointers
+  // before any behaviour runs.
+  loop.SetInputStage([&events] {
+    eng::Input::Update();
+    events.ProcessInput();
+  });
   loop.SetPhysicsStage([] { eng::PhysicsWorld::Step(); });
   loop.SetRenderStage([] { eng::Graphics::RenderFrame(); });
 
@@ -95,6 +105,7 @@ int RunProgram(const ProgramOptions& options) {
   // The normal application end: every scene goes, the driver (persistent) last.
   eng::World::Shutdown();
   eng::PhysicsWorld::Shutdown();
+  eng::ui::UiSystem::Uninstall();
   eng::Graphics::Shutdown();
   if (window) eng::Window::Close();
   eng::PreferenceStore::Install(nullptr);
