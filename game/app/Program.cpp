@@ -1,4 +1,7 @@
 #include <csignal>
+#include <cstdlib>
+#include <optional>
+#include <vector>
 #include <filesystem>
 #include <memory>
 
@@ -6,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/assets/DataFolder.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Paths.h"
@@ -20,6 +24,8 @@
 #include "engine/time/FrameLoop.h"
 #include "game/app/Driver.h"
 #include "game/app/ProgramOptions.h"
+#include "game/content/AssetDecoders.h"
+#include "game/content/URLConstants.h"
 
 namespace mossgrove {
 namespace {
@@ -35,6 +41,22 @@ void LoadMainScene() {
 
 // The window's fullscreen choice is remembered between runs.
 constexpr const char* kFullscreenKey = "com.brightfold.mossgrove.FULLSCREEN";
+
+// Where the built content may be, in the order asked: the command line, the environment, beside the
+// executable (the build tree's build/data), the installed data directory.
+std::vector<eng::DataFolderCandidate> DataCandidates(const ProgramOptions& o) {
+  std::vector<eng::DataFolderCandidate> c;
+  if (!o.dataDir.empty()) c.push_back({o.dataDir, "--data-dir"});
+  if (const char* env = std::getenv("MOSSGROVE_DATA"); env && *env) c.push_back({env, "MOSSGROVE_DATA"});
+  std::string exe = eng::platform::ExecutableDir();
+  if (!exe.empty()) {
+    c.push_back({exe + "data", "next to the executable"});
+    c.push_back({exe + "../data", "next to the executable"});
+    c.push_back({exe + "../share/mossgrove/data", "the installed data directory"});
+  }
+  c.push_back({MOSSGROVE_INSTALL_DATADIR, "the installed data directory"});
+  return c;
+}
 
 std::string PrefFolder(const ProgramOptions& o) {
   if (!o.prefDir.empty()) return o.prefDir;
@@ -55,6 +77,11 @@ int RunProgram(const ProgramOptions& options) {
   if (!logFile.empty() && !eng::SetLogFile(logFile)) eng::LogWarning(eng::Str("cannot write the log file ", logFile));
 
   eng::LogInfo(eng::Str("Mossgrove ", MOSSGROVE_VERSION, options.headless ? " (headless)" : ""));
+  std::optional<std::string> dataDir = eng::DataFolder::Locate(DataCandidates(options));
+  if (!dataDir) return 1;  // Locate said where it looked and what was wrong
+  URLConstants::SetInternalPath(*dataDir);
+  eng::LogInfo("Data folder: " + *dataDir);
+  InstallAssetDecoders();
   eng::Application::SetHeadless(options.headless);
   if (!prefDir.empty()) eng::PreferenceStore::Install(std::make_unique<eng::PreferenceStore>(prefDir));
   eng::PreferenceStore& prefs = eng::PreferenceStore::Current();
