@@ -77,10 +77,13 @@ int RunProgram(const ProgramOptions& options) {
   if (!logFile.empty() && !eng::SetLogFile(logFile)) eng::LogWarning(eng::Str("cannot write the log file ", logFile));
 
   eng::LogInfo(eng::Str("Mossgrove ", MOSSGROVE_VERSION, options.headless ? " (headless)" : ""));
+  if (!options.dataDir.empty() && !std::filesystem::is_directory(options.dataDir)) {
+    eng::LogError("data folder " + options.dataDir + " (--data-dir) does not exist");
+    return 1;
+  }
   std::optional<std::string> dataDir = eng::DataFolder::Locate(DataCandidates(options));
   if (!dataDir) return 1;  // Locate said where it looked and what was wrong
   URLConstants::SetInternalPath(*dataDir);
-  eng::LogInfo("Data folder: " + *dataDir);
   InstallAssetDecoders();
   eng::Application::SetHeadless(options.headless);
   if (!prefDir.empty()) eng::PreferenceStore::Install(std::make_unique<eng::PreferenceStore>(prefDir));
