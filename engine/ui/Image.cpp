@@ -130,29 +130,23 @@ void Image::PopulateFilled(UiMeshBuilder& out, const Rect& r) const {
 }
 
 void Image::PopulateRadial(UiMeshBuilder& out, const Rect& r, const Rect& uv) const {
-  // A fan from the centre over the part of the rectangle swept by the fill: the swept arc's end points
-  // on the rectangle's edge plus every corner the sweep passes.
-  const Vec2 centre(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
-  const Vec2 half(r.width * 0.5f, r.height * 0.5f);
+  // The sweep runs in the rectangle's own square space (-1..1 on both axes), so the filled share of the
+  // area is exactly fillAmount whatever the rectangle's proportions: a fan from the centre over the swept
+  // part, through the arc's end points on the edge and every corner the sweep passes.
   static const float kStart[4] = {-90.0f, 0.0f, 90.0f, 180.0f};  // bottom, right, top, left
   const float start = kStart[std::clamp(m_fillOrigin, 0, 3)] * math::kDeg2Rad;
   const float sweep = m_fillAmount * 2.0f * math::kPi;
   const float sign = m_fillClockwise ? -1.0f : 1.0f;
-  auto edgePoint = [&](float a) {
+  auto edgePoint = [](float a) {
     const Vec2 d(std::cos(a), std::sin(a));
-    const float tx = std::fabs(d.x) > 1e-6f ? half.x / std::fabs(d.x) : 1e30f;
-    const float ty = std::fabs(d.y) > 1e-6f ? half.y / std::fabs(d.y) : 1e30f;
-    return centre + d * std::min(tx, ty);
+    return d / std::max(std::fabs(d.x), std::fabs(d.y));
   };
   std::vector<Vec2> rim;
   rim.push_back(edgePoint(start));
-  // Corner angles, visited in sweep order.
-  const float corners[4] = {std::atan2(-half.y, half.x), std::atan2(half.y, half.x), std::atan2(half.y, -half.x),
-                            std::atan2(-half.y, -half.x)};
   std::vector<std::pair<float, Vec2>> passed;
-  for (float ca : corners) {
-    float rel = sign * (ca - start);
-    rel = std::fmod(rel, 2.0f * math::kPi);
+  for (int k = 0; k < 4; ++k) {
+    const float ca = (45.0f + 90.0f * k) * math::kDeg2Rad;
+    float rel = std::fmod(sign * (ca - start), 2.0f * math::kPi);
     if (rel < 0) rel += 2.0f * math::kPi;
     if (rel > 1e-6f && rel < sweep - 1e-6f) passed.emplace_back(rel, edgePoint(ca));
   }
@@ -160,10 +154,15 @@ void Image::PopulateRadial(UiMeshBuilder& out, const Rect& r, const Rect& uv) co
   for (auto& p : passed) rim.push_back(p.second);
   rim.push_back(edgePoint(start + sign * sweep));
 
+  const Vec2 centre(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
+  const Vec2 half(r.width * 0.5f, r.height * 0.5f);
   const Color32 c = Color32::From(effectiveColor());
   std::vector<UiVertex> verts;
   verts.push_back({centre, UvAt(r, uv, centre), c});
-  for (const Vec2& p : rim) verts.push_back({p, UvAt(r, uv, p), c});
+  for (const Vec2& q : rim) {
+    const Vec2 p = centre + q * half;
+    verts.push_back({p, UvAt(r, uv, p), c});
+  }
   std::vector<uint32_t> idx;
   for (uint32_t i = 1; i + 1 < verts.size(); ++i) {
     idx.push_back(0);

@@ -240,7 +240,10 @@ struct Builder {
     if (auto v = f.Vec2Of("anchorMax")) amax = *v;
     rt.SetAnchors(amin, amax);
     if (auto v = f.Vec2Of("pivot")) rt.SetPivot(*v);
-    if (auto v = f.Vec2Of("size")) rt.SetSizeDelta(*v);
+    // Without a size, a stretched axis fills its anchors exactly and a fixed one is 100 units.
+    Vec2 size(amin.x != amax.x ? 0.0f : 100.0f, amin.y != amax.y ? 0.0f : 100.0f);
+    if (auto v = f.Vec2Of("size")) size = *v;
+    rt.SetSizeDelta(size);
     Vec2 pos = rt.anchoredPosition();
     if (auto v = f.Vec2Of("pos")) pos = *v;
     float z = 0;
