@@ -1,0 +1,56 @@
+#pragma once
+// CBaseBlockController holds the tray's blocks: one per tunnel record of the course (End rows excepted),
+// each with its amount, and runs the drag of a block from the tray onto a node. A controller of the
+// registry, loaded after the board (once the display mode's objects exist) and destroyed by the map
+// controller.
+#include <cstdint>
+#include <memory>
+
+#include "engine/core/Math.h"
+#include "engine/rx/Observable.h"
+#include "engine/rx/Subject.h"
+#include "engine/rx/Unit.h"
+#include "game/app/IController.h"
+#include "game/board/OrderedMap.h"
+
+namespace mossgrove {
+
+class CBaseBlockEntity;
+
+class CBaseBlockController : public IController {
+ public:
+  /// Depth in front of the main camera at which a dragged block follows the finger.
+  static constexpr float kDragDepth = 0.4f;
+
+  CBaseBlockController();
+  ~CBaseBlockController() override;
+
+  /// A block's template has loaded; the HUD makes its tray item.
+  eng::Observable<CBaseBlockEntity*> OnloadedPiece() const;
+  /// A drop put a piece on the board.
+  eng::Observable<eng::Unit> OnDragEnd() const;
+
+  /// Makes one block per tunnel record in table order and starts loading each template.
+  void LoadObjects() override;
+  void Dispose() override;
+
+  // The drag, with the pointer's screen position (pixels, origin bottom left).
+  void HandleBeginDrag(CBaseBlockEntity* block);
+  void HandleDragging(CBaseBlockEntity* block, eng::Vec3 screenPos);
+  /// Drops the block: a free node under the pointer (and allowed by the tutorial) takes one piece of it.
+  /// The block always goes back out of sight and the drag ends.
+  void HandleEndDrag(CBaseBlockEntity* block, eng::Vec3 screenPos);
+  /// True when no block has anything left.
+  bool IsEmpty() const;
+
+  /// The blocks by tunnel record id, in table order.
+  const OrderedMap<uint32_t, std::unique_ptr<CBaseBlockEntity>>& Blocks() const { return m_Blocks; }
+  CBaseBlockEntity* GetBlock(uint32_t tunnelId) const;
+
+ private:
+  OrderedMap<uint32_t, std::unique_ptr<CBaseBlockEntity>> m_Blocks;
+  std::unique_ptr<eng::Subject<CBaseBlockEntity*>> m_OnloadedPiece;
+  std::unique_ptr<eng::Subject<eng::Unit>> m_OnDragEnd;
+};
+
+}  // namespace mossgrove

@@ -1,0 +1,56 @@
+#include "game/board/CMapController.h"
+
+#include "engine/core/Lifetime.h"
+#include "game/app/CControllerContainer.h"
+#include "game/board/CBaseBlockController.h"
+#include "game/board/CNodeController.h"
+#include "game/board/CTunnelController.h"
+#include "game/camera/CCameraController.h"
+
+namespace mossgrove {
+
+CMapController::CMapController()
+    : m_NodeController(CControllerContainer::Get<CNodeController>()),
+      m_PieceController(CControllerContainer::Get<CTunnelController>()),
+      m_CameraController(CControllerContainer::Get<CCameraController>()),
+      m_BaseBlockController(CControllerContainer::Get<CBaseBlockController>()) {}
+
+void CMapController::LoadObjects() {
+  if (Root) eng::Destroy(Root.get());
+  eng::GameObject* parent = ARGameRoot.get();
+  eng::GameObject* root = eng::GameObject::Create("Root", parent ? parent->transform() : nullptr);
+  Root = root;
+  m_NodeController->LoadObjects();
+  m_PieceController->LoadObjects();
+  m_CameraController->LoadObjects();
+}
+
+void CMapController::CreateMap() { m_CameraController->Init(m_NodeController->CenterOfNodes); }
+
+void CMapController::Dispose() {
+  if (Root) eng::Destroy(Root.get());
+  Root.reset();
+  // Each is looked up again: a registry Dispose may already have taken some of them.
+  if (auto* c = CControllerContainer::Peek<CNodeController>()) CControllerContainer::Destroy(c);
+  if (auto* c = CControllerContainer::Peek<CTunnelController>()) CControllerContainer::Destroy(c);
+  if (auto* c = CControllerContainer::Peek<CCameraController>()) CControllerContainer::Destroy(c);
+  if (auto* c = CControllerContainer::Peek<CBaseBlockController>()) CControllerContainer::Destroy(c);
+  m_NodeController = nullptr;
+  m_PieceController = nullptr;
+  m_CameraController = nullptr;
+  m_BaseBlockController = nullptr;
+}
+
+eng::Vec3 CMapController::GetRealCenterNode() {
+  eng::Vec3 center(0.0f);
+  if (auto* nodes = CControllerContainer::Peek<CNodeController>()) center = nodes->CenterOfNodes;
+  if (eng::GameObject* ar = ARGameRoot.get()) return ar->transform()->position() + center;
+  return center;
+}
+
+void CMapController::SetARGameRoot(eng::GameObject* root) {
+  ARGameRoot = root;
+  if (root && Root) Root->transform()->SetParent(root->transform(), false);
+}
+
+}  // namespace mossgrove

@@ -1,0 +1,195 @@
+#include "game/board/CTunnelController.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "game/app/CControllerContainer.h"
+#include "game/board/CBaseBlockEntity.h"
+#include "game/board/CBoardGate.h"
+#include "game/board/CInputController.h"
+#include "game/board/CInputHandler.h"
+#include "game/board/CNodeController.h"
+#include "game/board/CTunnelEntity.h"
+
+namespace mossgrove {
+namespace {
+constexpr float kFadedAlpha = 0.1f;
+}
+
+CTunnelController::CTunnelController()
+    : m_OnPutedTunnel(std::make_unique<eng::Subject<CTunnelEntity*>>()),
+      m_OnRotatedTunnel(std::make_unique<eng::Subject<CTunnelEntity*>>()),
+      m_OnGetBack(std::make_unique<eng::Subject<CTunnelEntity*>>()) {
+  IsDraggingBlock.Changes().Subscribe([this](const bool& dragging) { OnDraggingBlock(dragging); }, m_Disposable);
+}
+
+CTunnelController::~CTunnelController() { Dispose(); }
+
+eng::Observable<CTunnelEntity*> CTunnelController::OnPutedTunnel() const { return m_OnPutedTunnel->AsObservable(); }
+eng::Observable<CTunnelEntity*> CTunnelController::OnRotatedTunnel() const {
+  return m_OnRotatedTunnel->AsObservable();
+}
+eng::Observable<CTunnelEntity*> CTunnelController::OnGetBack() const { return m_OnGetBack->AsObservable(); }
+
+void CTunnelController::RaiseRotatedTunnel(CTunnelEntity* piece) { m_OnRotatedTunnel->OnNext(piece); }
+
+CNodeController* CTunnelController::NodeController() const { return CControllerContainer::Peek<CNodeController>(); }
+
+void CTunnelController::LoadObjects() { CControllerContainer::Get<CNodeController>(); }
+
+std::unique_ptr<CTunnelEntity> CTunnelController::MakePiece(CBaseBlockEntity* block) {
+  // The jump, acceleration and warp kinds get their own classes with the special pieces; until then every
+  // kind is a plain piece with its own template.
+  return std::make_unique<CTunnelEntity>(m_CurTunnlID, block);
+}
+
+void CTunnelController::PutBlock(CBaseBlockEntity* block, CNodeEntity* node) {
+  if (!block || !node || !block->Model.Data) return;
+  CTunnelEntity* piece = nullptr;
+  auto pooled = std::find_if(m_TunnelTemp.begin(), m_TunnelTemp.end(), [block](CTunnelEntity* p) {
+    return p->Model.Data && p->Model.Data->id == block->Model.Data->id;
+  });
+  if (pooled != m_TunnelTemp.end()) {
+    piece = *pooled;
+    m_TunnelTemp.erase(pooled);
+    m_TunnelOnGrid[piece->Model.GameID] = piece;
+    piece->SetActive(true);
+    m_OnPutedTunnel->OnNext(piece);
+    if (piece->transform()) piece->transform()->SetLocalRotation(eng::math::Identity());
+    CBoardGate::PlaySound("SE_06");
+  } else {
+    auto made = MakePiece(block);
+    piece = made.get();
+    m_Pieces.push_back(std::move(made));
+    m_TunnelOnGrid[piece->Model.GameID] = piece;
+    piece->SetCallBack([this, piece](eng::GameObject* go, const std::vector<std::any>&) {
+      if (!go) return;
+      m_OnPutedTunnel->OnNext(piece);
+      CBoardGate::PlaySound("SE_06");
+    });
+    piece->LoadObject();
+    ++m_CurTunnlID;
+    if (!piece->gameObject()) {
+      // No template to copy (its block never loaded): nothing stands on the node.
+      m_TunnelOnGrid.erase(piece->Model.GameID);
+      return;
+    }
+  }
+  piece->SetPosition(node->Position());
+  piece->Model.SetCurrentNode(&node->Model);
+  piece->ClearTrail();
+}
+
+void CTunnelController::GetBack(CTunnelEntity* piece, bool recall) {
+  (void)recall;
+  if (!piece || !m_TunnelOnGrid.count(piece->Model.GameID)) return;
+  SetSelectedTunnel(nullptr, true);
+  if (piece->BaseBlockEntity) piece->BaseBlockEntity->Model.GetBack();
+  if (eng::Transform* t = piece->transform()) t->SetPositionAndRotation(CTunnelEntity::kPoolPosition, eng::math::Identity());
+  piece->Model.SetCurrentNode(nullptr);
+  m_TunnelTemp.push_back(piece);
+  m_TunnelOnGrid.erase(piece->Model.GameID);
+  piece->SetActive(false);
+  piece->ClearTrail();
+  m_OnGetBack->OnNext(piece);
+  if (m_InputHandler) m_InputHandler->ResetState();
+}
+
+void CTunnelController::SetSelectedTunnel(CTunnelEntity* piece, bool showNeughbour) {
+  CNodeController* nodes = NodeController();
+  CTunnelEntity* current = SelectedTunnel.Value();
+  if (current && nodes) nodes->HighlightNeighbour(current->Model.CurrentNode(), false);
+  if (piece) {
+    SelectedTunnel.SetValue(piece);
+    piece->Selected();
+    HideOtherTunnels(piece);
+    if (nodes) nodes->HighlightNeighbour(piece->Model.CurrentNode(), showNeughbour);
+  } else {
+    if (current) current->DeSelected();
+    SelectedTunnel.SetValue(nullptr);
+  }
+}
+
+void CTunnelController::MoveTunnel(CNodeModel* node) {
+  if (CTunnelEntity* piece = SelectedTunnel.Value()) piece->MoveToNode(node);
+}
+
+void CTunnelController::SplashTunnel(const CPieceModel& model) {
+  auto it = m_TunnelOnGrid.find(model.GameID);
+  if (it != m_TunnelOnGrid.end()) it->second->SplashBlock();
+}
+
+bool CTunnelController::HasTunnel(const CNodeModel* node) const { return PieceOn(node) != nullptr; }
+
+CTunnelEntity* CTunnelController::PieceOn(const CNodeModel* node) const {
+  if (!node) return nullptr;
+  for (const auto& [id, p] : m_TunnelOnGrid)
+    if (p->Model.CurrentNode() == node) return p;
+  return nullptr;
+}
+
+void CTunnelController::HideAllTunnels() {
+  for (const auto& [id, p] : m_TunnelOnGrid) p->SetAlpha(kFadedAlpha);
+}
+
+void CTunnelController::HideOtherTunnels(CTunnelEntity* piece) {
+  for (const auto& [id, p] : m_TunnelOnGrid)
+    if (p != piece) p->SetAlpha(kFadedAlpha);
+}
+
+void CTunnelController::ShowTunnels() {
+  for (const auto& [id, p] : m_TunnelOnGrid) p->SetAlpha(1.0f);
+}
+
+void CTunnelController::GlowAndTransparent() {
+  for (const auto& [id, p] : m_TunnelOnGrid) p->GlowAndTransparent();
+}
+
+void CTunnelController::OnBeginMovePiece(CTunnelEntity* piece) {
+  (void)piece;
+  if (auto* input = CControllerContainer::Peek<CInputController>()) input->Lock();
+  CBoardGate::SetPiceMoving(true);
+}
+
+void CTunnelController::OnEndMovePiece(CTunnelEntity* piece) {
+  if (auto* input = CControllerContainer::Peek<CInputController>()) input->UnLock();
+  if (CNodeController* nodes = NodeController()) nodes->OnPieceMoveCompleted(piece);
+  CBoardGate::SetPiceMoving(false);
+}
+
+void CTunnelController::Retry() {
+  for (const auto& [id, p] : m_TunnelOnGrid) p->Retry();
+}
+
+void CTunnelController::OnDraggingBlock(bool dragging) {
+  CNodeController* nodes = NodeController();
+  if (dragging) {
+    HideAllTunnels();
+    if (nodes) {
+      nodes->EnableTrigger(true);
+      nodes->HideNodeHasPiece();
+    }
+  } else {
+    ShowTunnels();
+    if (nodes) {
+      nodes->ResetAllColor();
+      nodes->EnableTrigger(false);
+    }
+  }
+}
+
+void CTunnelController::Dispose() {
+  SelectedTunnel.SetValue(nullptr);
+  for (auto& p : m_Pieces) p->DestroyObject(eObjectDestroyType::Normal);
+  m_TunnelOnGrid.clear();
+  m_TunnelTemp.clear();
+  m_Pieces.clear();
+  m_CurTunnlID = 0;
+  m_InputHandler = nullptr;
+  // Closing the streams ends every subscription; fresh ones keep a late caller harmless.
+  m_OnPutedTunnel = std::make_unique<eng::Subject<CTunnelEntity*>>();
+  m_OnRotatedTunnel = std::make_unique<eng::Subject<CTunnelEntity*>>();
+  m_OnGetBack = std::make_unique<eng::Subject<CTunnelEntity*>>();
+}
+
+}  // namespace mossgrove
