@@ -109,6 +109,9 @@ void Window::RefreshSizes() {
     m_drawableHeight = m_height;
   }
   Screen::SetSize(m_drawableWidth, m_drawableHeight);
+  float ddpi = 0;
+  const int display = SDL_GetWindowDisplayIndex(AsWindow(m_window));
+  if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0) Screen::SetDpi(ddpi);
 }
 
 Vec2 Window::pixelScale() const {

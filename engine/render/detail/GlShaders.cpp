@@ -60,12 +60,12 @@ void main() {
   vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
   vec3 v = normalize(uCameraPos - vWorldPos);
   vec3 h = normalize(l + v);
-  float specPower = exp2(uGloss * 8.0 + 2.0);
-  float spec = pow(max(dot(n, h), 0.0), specPower) * uGloss * 0.35 * step(0.0, ndl);
+  float shininess = exp2(uGloss * 8.0 + 2.0);
+  float highlight = pow(max(dot(n, h), 0.0), shininess) * uGloss * 0.35 * step(0.0, ndl);
   vec3 rgb = albedo.rgb * (ambient + uLightColor * diffuse);
   float alpha = albedo.a;
   if (uPremultiply > 0.5) rgb *= alpha;
-  rgb += uLightColor * spec + uEmission;
+  rgb += uLightColor * highlight + uEmission;
   fragColor = vec4(rgb, alpha);
 }
 )";
