@@ -66,7 +66,11 @@ bool Window::Create(const WindowSettings& s) {
   if (s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   const int w = s.width > 0 ? s.width : 540, h = s.height > 0 ? s.height : 960;
 
+  // MOSSGROVE_GL=gles asks for the OpenGL ES context only (to check the shaders as phones see them).
+  const char* want = SDL_getenv("MOSSGROVE_GL");
+  const bool onlyGles = want && SDL_strcmp(want, "gles") == 0;
   for (const ContextKind& kind : kContextKinds) {
+    if (onlyGles && !kind.gles) continue;
     SetCommonAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, kind.profile);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kind.major);

@@ -245,7 +245,6 @@ void GlDevice::BeginFrame(int width, int height) {
   glStencilMask(0xFF);
   // Without any camera the window shows black, never last frame's leftovers.
   glClearColor(0, 0, 0, 1);
-  glClearDepth(1.0);
   glClearStencil(0);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   glActiveTexture(GL_TEXTURE0);
