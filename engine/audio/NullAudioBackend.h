@@ -1,0 +1,64 @@
+#pragma once
+// NullAudioBackend is the sound of headless runs: nothing is heard, but every play and stop is recorded
+// with its time, so tests can read which sound played when and from which source. A voice plays for its
+// clip's length in real time (the frame loop's unscaled clock), or until stopped when it loops. Made by
+// Audio::Init in headless mode (or by a test); lives as long as Audio keeps it.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioBackend.h"
+
+namespace eng {
+
+struct AudioEvent {
+  enum class Kind { Play, Stop };
+  Kind kind = Kind::Play;
+  std::string clip;
+  std::string source;  // the name of the source's game object
+  bool loop = false;
+  float volume = 1.0f;
+  double time = 0;      // unscaled seconds since start (Time::unscaledTime)
+  double gameTime = 0;  // scaled game seconds (Time::time)
+  long frame = 0;
+  int voice = 0;
+};
+
+class NullAudioBackend final : public AudioBackend {
+ public:
+  bool isNull() const override { return true; }
+  int Play(const AudioClip& clip, bool loop, float volume, const std::string& sourceName) override;
+  void Stop(int voice) override;
+  bool IsPlaying(int voice) override;
+  void SetVolume(int voice, float volume) override;
+  void SetMasterVolume(float volume) override { m_master = volume; }
+  void StopAll() override;
+
+  /// Every play and stop so far, in order.
+  const std::vector<AudioEvent>& events() const { return m_events; }
+  /// The plays of one clip.
+  std::vector<AudioEvent> PlaysOf(const std::string& clip) const;
+  /// Clips of the voices playing now.
+  std::vector<std::string> Playing();
+  float masterVolume() const { return m_master; }
+  void ClearEvents() { m_events.clear(); }
+
+ private:
+  struct Voice {
+    std::string clip;
+    double start = 0;
+    double length = 0;
+    bool loop = false;
+    bool stopped = false;
+    float volume = 1;
+    std::string source;
+  };
+  void Record(AudioEvent::Kind kind, const Voice& v, int voice);
+
+  std::map<int, Voice> m_voices;
+  std::vector<AudioEvent> m_events;
+  int m_next = 1;
+  float m_master = 1.0f;
+};
+
+}  // namespace eng

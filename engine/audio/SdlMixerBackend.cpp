@@ -1,0 +1,118 @@
+#include "engine/audio/SdlMixerBackend.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Log.h"
+
+namespace eng {
+namespace {
+constexpr int kFirstChannels = 16;
+int ToMixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+}  // namespace
+
+SdlMixerBackend::SdlMixerBackend() = default;
+
+SdlMixerBackend::~SdlMixerBackend() {
+  if (m_open) {
+    Mix_HaltChannel(-1);
+    Mix_CloseAudio();
+    Mix_Quit();
+  }
+  if (m_startedAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlMixerBackend::Open() {
+  if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      LogWarning(Str("sound: no audio device (", SDL_GetError(), ")"));
+      return false;
+    }
+    m_startedAudio = true;
+  }
+  if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
+    LogWarning(Str("sound: OGG decoding unavailable (", Mix_GetError(), "); WAV still plays"));
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    LogWarning(Str("sound: cannot open the mixer (", Mix_GetError(), ")"));
+    return false;
+  }
+  m_open = true;
+  m_channels = Mix_AllocateChannels(kFirstChannels);
+  return true;
+}
+
+const void* SdlMixerBackend::ChunkFor(const AudioClip& clip) {
+  AudioClip::Decoded& d = clip.decoded();
+  if (d.backend == id() && d.data) return d.data.get();
+  SDL_RWops* rw = SDL_RWFromConstMem(clip.bytes().data(), static_cast<int>(clip.bytes().size()));
+  Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+  if (!chunk) {
+    LogError(Str("sound ", clip.name(), ": cannot decode (", Mix_GetError(), ")"));
+    return nullptr;
+  }
+  // Freeing a chunk halts the channels still playing it, so a clip may be dropped at any time.
+  d.backend = id();
+  d.data = std::shared_ptr<void>(chunk, [](void* c) { Mix_FreeChunk(static_cast<Mix_Chunk*>(c)); });
+  return chunk;
+}
+
+int SdlMixerBackend::FreeChannel() {
+  for (int ch = 0; ch < m_channels; ++ch)
+    if (!Mix_Playing(ch)) return ch;
+  if (m_channels >= kMaxChannels) return -1;
+  const int before = m_channels;
+  m_channels = Mix_AllocateChannels(std::min(m_channels * 2, kMaxChannels));
+  return m_channels > before ? before : -1;
+}
+
+int SdlMixerBackend::Play(const AudioClip& clip, bool loop, float volume, const std::string& source) {
+  if (!m_open) return 0;
+  auto* chunk = static_cast<Mix_Chunk*>(const_cast<void*>(ChunkFor(clip)));
+  if (!chunk) return 0;
+  const int ch = FreeChannel();
+  if (ch < 0) {
+    LogWarning(Str("sound ", clip.name(), " from ", source, ": all ", kMaxChannels, " channels busy"));
+    return 0;
+  }
+  Mix_Volume(ch, ToMixVolume(volume));
+  if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) {
+    LogError(Str("sound ", clip.name(), ": cannot play (", Mix_GetError(), ")"));
+    return 0;
+  }
+  const int v = m_next++;
+  m_voices[v] = Voice{ch, chunk};
+  if (auto it = m_channelVoice.find(ch); it != m_channelVoice.end()) m_voices.erase(it->second);
+  m_channelVoice[ch] = v;
+  return v;
+}
+
+void SdlMixerBackend::Stop(int voice) {
+  if (IsPlaying(voice)) Mix_HaltChannel(m_voices[voice].channel);
+}
+
+bool SdlMixerBackend::IsPlaying(int voice) {
+  auto it = m_voices.find(voice);
+  if (it == m_voices.end() || !m_open) return false;
+  const int ch = it->second.channel;
+  auto owner = m_channelVoice.find(ch);
+  return owner != m_channelVoice.end() && owner->second == voice && Mix_Playing(ch) &&
+         Mix_GetChunk(ch) == it->second.chunk;
+}
+
+void SdlMixerBackend::SetVolume(int voice, float volume) {
+  if (IsPlaying(voice)) Mix_Volume(m_voices[voice].channel, ToMixVolume(volume));
+}
+
+void SdlMixerBackend::SetMasterVolume(float volume) {
+  if (m_open) Mix_MasterVolume(ToMixVolume(volume));
+}
+
+void SdlMixerBackend::StopAll() {
+  if (m_open) Mix_HaltChannel(-1);
+}
+
+}  // namespace eng

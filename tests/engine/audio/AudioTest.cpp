@@ -1,0 +1,216 @@
+// Clips from package bytes, sources, the null back end's record, and the mixer on SDL's dummy device.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Lifetime.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "tests/support/TestSupport.h"
+
+using namespace eng;
+
+namespace {
+
+void Put16(std::vector<uint8_t>& b, uint16_t v) {
+  b.push_back(v & 0xFF);
+  b.push_back(v >> 8);
+}
+void Put32(std::vector<uint8_t>& b, uint32_t v) {
+  for (int i = 0; i < 4; ++i) b.push_back((v >> (8 * i)) & 0xFF);
+}
+
+// A mono 16-bit WAV of a soft 440 Hz tone.
+std::vector<uint8_t> Wav(double seconds, int rate = 22050) {
+  const uint32_t samples = static_cast<uint32_t>(seconds * rate);
+  std::vector<uint8_t> b;
+  b.insert(b.end(), {'R', 'I', 'F', 'F'});
+  Put32(b, 36 + samples * 2);
+  b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+  Put32(b, 16);
+  Put16(b, 1);
+  Put16(b, 1);
+  Put32(b, static_cast<uint32_t>(rate));
+  Put32(b, static_cast<uint32_t>(rate * 2));
+  Put16(b, 2);
+  Put16(b, 16);
+  b.insert(b.end(), {'d', 'a', 't', 'a'});
+  Put32(b, samples * 2);
+  for (uint32_t i = 0; i < samples; ++i)
+    Put16(b, static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(i * 2 * 3.14159265 * 440 / rate))));
+  return b;
+}
+
+// The pages of an Ogg Vorbis file as far as its length goes: the identification page and a last page
+// whose sample position is `samples` (the audio itself is not needed to know how long it lasts).
+std::vector<uint8_t> OggShell(int rate, uint64_t samples) {
+  auto page = [](std::vector<uint8_t>& b, uint64_t granule, const std::vector<uint8_t>& packet) {
+    b.insert(b.end(), {'O', 'g', 'g', 'S', 0, 0});
+    for (int i = 0; i < 8; ++i) b.push_back((granule >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 12; ++i) b.push_back(0);  // serial, sequence, checksum
+    b.push_back(1);
+    b.push_back(static_cast<uint8_t>(packet.size()));
+    b.insert(b.end(), packet.begin(), packet.end());
+  };
+  std::vector<uint8_t> id = {1, 'v', 'o', 'r', 'b', 'i', 's', 0, 0, 0, 0, 2};
+  Put32(id, static_cast<uint32_t>(rate));
+  id.resize(30, 0);
+  std::vector<uint8_t> b;
+  page(b, 0, id);
+  page(b, samples / 2, std::vector<uint8_t>(40, 7));
+  page(b, samples, std::vector<uint8_t>(40, 9));
+  return b;
+}
+
+class AudioTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Audio::Init(Audio::Output::Null);
+    record = Audio::nullBackend();
+    ASSERT_TRUE(record);
+  }
+  void TearDown() override { Audio::Shutdown(); }
+  mtest::Sim sim;
+  NullAudioBackend* record = nullptr;
+};
+
+TEST_F(AudioTest, ClipsReadTheirLengthFromTheFileAndRefuseWhatIsNotSound) {
+  auto wav = AudioClip::FromBytes(Wav(0.5), "SE_01");
+  ASSERT_TRUE(wav);
+  EXPECT_EQ(wav->format(), AudioClip::Format::Wav);
+  EXPECT_EQ(wav->frequency(), 22050);
+  EXPECT_NEAR(wav->length(), 0.5, 1e-4);
+  auto ogg = AudioClip::FromBytes(OggShell(44100, 44100 * 4.048), "SE_11");
+  ASSERT_TRUE(ogg);
+  EXPECT_EQ(ogg->format(), AudioClip::Format::Ogg);
+  EXPECT_NEAR(ogg->length(), 4.048, 1e-4);
+  std::string error;
+  EXPECT_FALSE(AudioClip::FromBytes({'n', 'o', 'p', 'e'}, "bad", &error));
+  EXPECT_FALSE(error.empty());
+  auto truncated = Wav(0.1);
+  truncated.resize(30);
+  EXPECT_FALSE(AudioClip::FromBytes(truncated, "cut", &error));
+}
+
+TEST_F(AudioTest, TheNullOutputRecordsWhatPlayedWhenAndPlaysForTheClipsLength) {
+  auto jingle = AudioClip::FromBytes(Wav(0.5), "SE_16");
+  auto music = AudioClip::FromBytes(Wav(1.0), "BGM_01");
+  GameObject* sound = GameObject::Create("Sound");
+  auto* bgm = GameObject::Create("BGM", sound->transform())->AddComponent<AudioSource>();
+  auto* fx = GameObject::Create("AudioSoure", sound->transform())->AddComponent<AudioSource>();
+  bgm->SetClip(music);
+  bgm->SetLoop(true);
+  bgm->SetVolume(0.8f);
+  fx->SetClip(jingle);
+  sim.RunFrames(3);
+  bgm->Play();
+  fx->Play();
+  const double t0 = Time::unscaledTime();
+  EXPECT_TRUE(fx->isPlaying());
+  sim.RunSeconds(0.4);
+  EXPECT_TRUE(fx->isPlaying());
+  sim.RunSeconds(0.2);
+  EXPECT_FALSE(fx->isPlaying()) << "a half-second effect is over after 0.6 s";
+  sim.RunSeconds(2.0);
+  EXPECT_TRUE(bgm->isPlaying()) << "looping music plays on past its length";
+  bgm->Stop();
+  EXPECT_FALSE(bgm->isPlaying());
+
+  const auto& ev = record->events();
+  ASSERT_EQ(ev.size(), 3u);
+  EXPECT_EQ(ev[0].kind, AudioEvent::Kind::Play);
+  EXPECT_EQ(ev[0].clip, "BGM_01");
+  EXPECT_EQ(ev[0].source, "BGM");
+  EXPECT_TRUE(ev[0].loop);
+  EXPECT_FLOAT_EQ(ev[0].volume, 0.8f);
+  EXPECT_EQ(ev[0].time, t0);
+  EXPECT_EQ(ev[0].frame, 3);
+  EXPECT_EQ(ev[1].clip, "SE_16");
+  EXPECT_EQ(ev[1].source, "AudioSoure");
+  EXPECT_EQ(ev[2].kind, AudioEvent::Kind::Stop);
+  EXPECT_EQ(ev[2].clip, "BGM_01");
+  EXPECT_NEAR(ev[2].time - t0, 2.6, 0.05);
+  EXPECT_EQ(record->PlaysOf("SE_16").size(), 1u);
+}
+
+TEST_F(AudioTest, ReplayingRestartsAndAGoneSourceStopsItsSound) {
+  auto clip = AudioClip::FromBytes(Wav(0.5), "SE_11");
+  GameObject* go = GameObject::Create("Ball");
+  auto* src = go->AddComponent<AudioSource>();
+  src->SetClip(clip);
+  src->SetLoop(true);
+  src->Play();
+  src->Play();  // from the start again: the first voice stops
+  EXPECT_EQ(record->events().size(), 3u);
+  EXPECT_EQ(record->events()[1].kind, AudioEvent::Kind::Stop);
+  EXPECT_EQ(record->Playing(), (std::vector<std::string>{"SE_11"}));
+  Destroy(go);
+  sim.RunFrames(1);
+  EXPECT_TRUE(record->Playing().empty());
+  EXPECT_EQ(record->events().back().kind, AudioEvent::Kind::Stop);
+
+  AudioSource none;
+  none.Play();  // no clip: nothing
+  EXPECT_FALSE(none.isPlaying());
+}
+
+TEST_F(AudioTest, MutingSilencesWithoutStopping) {
+  auto clip = AudioClip::FromBytes(Wav(0.5), "BGM_02");
+  auto* src = GameObject::Create("BGM")->AddComponent<AudioSource>();
+  src->SetClip(clip);
+  src->SetLoop(true);
+  src->Play();
+  Audio::SetMasterVolume(0.7f);
+  Audio::SetMuted(true);
+  EXPECT_EQ(record->masterVolume(), 0.0f);
+  EXPECT_TRUE(src->isPlaying());
+  Audio::SetMuted(false);
+  EXPECT_FLOAT_EQ(record->masterVolume(), 0.7f);
+  Audio::SetMasterVolume(1.0f);
+}
+
+TEST_F(AudioTest, TheMixerPlaysLoopsStopsAndGrowsItsChannelsOnTheDummyDevice) {
+  Audio::Shutdown();
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  if (!Audio::Init(Audio::Output::Device)) GTEST_SKIP() << "no SDL audio at all on this machine";
+  ASSERT_FALSE(Audio::backend().isNull());
+  auto clip = AudioClip::FromBytes(Wav(2.0), "SE_01");
+  std::vector<AudioSource*> sources;
+  for (int i = 0; i < 20; ++i) {  // more than the mixer's first 16 channels
+    auto* s = GameObject::Create("AudioSoure")->AddComponent<AudioSource>();
+    s->SetClip(clip);
+    s->SetLoop(true);
+    s->Play();
+    sources.push_back(s);
+  }
+  for (auto* s : sources) EXPECT_TRUE(s->isPlaying());
+  sources[3]->Stop();
+  EXPECT_FALSE(sources[3]->isPlaying());
+  EXPECT_TRUE(sources[4]->isPlaying());
+  // A new voice may take the stopped one's channel; the old source must not think it plays again.
+  auto* late = GameObject::Create("Late")->AddComponent<AudioSource>();
+  late->SetClip(clip);
+  late->Play();
+  EXPECT_TRUE(late->isPlaying());
+  EXPECT_FALSE(sources[3]->isPlaying());
+
+  // A file with a valid header that the decoder cannot read: logged, silent, not playing.
+  LogCapture log;
+  auto broken = AudioClip::FromBytes(OggShell(44100, 1000), "SE_14");
+  auto* b = GameObject::Create("Broken")->AddComponent<AudioSource>();
+  b->SetClip(broken);
+  b->Play();
+  EXPECT_FALSE(b->isPlaying());
+  EXPECT_TRUE(log.Contains("sound SE_14: cannot decode"));
+  World::Shutdown();  // sources stop before the mixer closes
+  Audio::Shutdown();
+}
+
+}  // namespace
