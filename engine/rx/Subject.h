@@ -39,6 +39,8 @@ class Subject {
   operator Observable<T>() const { return AsObservable(); }
 
   size_t observerCount() const { return m_core->LiveCount(); }
+  /// Ends every subscription now (their Disposables become no-ops); later subscribers are heard again.
+  void Clear() const { m_core->EndAll(); }
 
  private:
   struct Entry {
@@ -84,6 +86,16 @@ class Subject {
       entries.erase(std::remove_if(entries.begin(), entries.end(), [](const auto& e) { return !e->alive; }),
                     entries.end());
       dead = 0;
+    }
+
+    void EndAll() {
+      for (auto& e : entries) {
+        if (!e->alive) continue;
+        e->alive = false;
+        e->fn = nullptr;
+        ++dead;
+      }
+      Compact();
     }
 
     size_t LiveCount() const {

@@ -44,6 +44,26 @@ TEST(Subject, OperatorsFilterSkipTakeAndOutliveTheSubject) {
   d.Dispose();  // after the subject is gone: harmless
 }
 
+TEST(Subject, ClearEndsEverySubscriptionEvenDuringDelivery) {
+  Subject<int> s;
+  int a = 0, b = 0;
+  Disposable da = s.Subscribe([&](const int&) {
+    ++a;
+    s.Clear();
+  });
+  s.Subscribe([&](const int&) { ++b; });
+  s.OnNext(1);
+  s.OnNext(2);
+  EXPECT_EQ(a, 1);
+  EXPECT_EQ(b, 0);  // cleared before its turn
+  EXPECT_EQ(s.observerCount(), 0u);
+  da.Dispose();
+  int c = 0;
+  s.Subscribe([&](const int&) { ++c; });
+  s.OnNext(3);
+  EXPECT_EQ(c, 1);
+}
+
 TEST(ReactiveProperty, DeliversCurrentValueAndOnlyChanges) {
   ReactiveProperty<int> p(3);
   std::vector<int> seen;
