@@ -7,9 +7,9 @@
 namespace eng {
 
 Mesh::~Mesh() {
-  detail::QueueGpuDelete(detail::GpuKind::VertexArray, m_gpu.vao);
-  detail::QueueGpuDelete(detail::GpuKind::Buffer, m_gpu.vbo);
-  detail::QueueGpuDelete(detail::GpuKind::Buffer, m_gpu.ibo);
+  detail::QueueGpuDelete(detail::GpuKind::VertexArray, m_gpu.vao, m_gpu.context);
+  detail::QueueGpuDelete(detail::GpuKind::Buffer, m_gpu.vbo, m_gpu.context);
+  detail::QueueGpuDelete(detail::GpuKind::Buffer, m_gpu.ibo, m_gpu.context);
 }
 
 Mesh::Mesh(const Mesh& o)

@@ -70,6 +70,7 @@ class Mesh {
     uint32_t vao = 0, vbo = 0, ibo = 0;
     uint64_t uploadedVersion = 0;
     uint32_t indexCount = 0;
+    uint32_t context = 0;  // which GL context the names belong to (0: none yet)
   };
   GpuState& gpu() const { return m_gpu; }
 

@@ -11,8 +11,8 @@ RenderTexture::RenderTexture(int width, int height, int depthBits)
     : Texture(GpuOnly{}, width, height), m_depthBits(std::max(0, depthBits)) {}
 
 RenderTexture::~RenderTexture() {
-  detail::QueueGpuDelete(detail::GpuKind::Framebuffer, m_target.framebuffer);
-  detail::QueueGpuDelete(detail::GpuKind::Renderbuffer, m_target.depthBuffer);
+  detail::QueueGpuDelete(detail::GpuKind::Framebuffer, m_target.framebuffer, m_target.context);
+  detail::QueueGpuDelete(detail::GpuKind::Renderbuffer, m_target.depthBuffer, m_target.context);
 }
 
 void RenderTexture::Resize(int width, int height) {

@@ -27,6 +27,7 @@ class RenderTexture : public Texture {
   struct TargetState {
     uint32_t framebuffer = 0, depthBuffer = 0;
     int width = 0, height = 0;
+    uint32_t context = 0;
   };
   TargetState& target() const { return m_target; }
 

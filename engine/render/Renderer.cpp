@@ -43,8 +43,7 @@ std::vector<Renderer*> Renderer::All() {
 }
 
 bool Renderer::isActiveAndEnabled() const {
-  return m_enabled && gameObject() && gameObject()->IsLive() && !IsDestroyRequested() &&
-         !gameObject()->IsDestroyRequested();
+  return m_enabled && gameObject() && gameObject()->IsLive();
 }
 
 const std::shared_ptr<Material>& Renderer::sharedMaterial() const {

@@ -26,7 +26,7 @@ class Renderer : public Component {
 
   bool enabled() const { return m_enabled; }
   void SetEnabled(bool enabled) { m_enabled = enabled; }
-  /// Enabled, on a live object and not being destroyed: cameras may see it.
+  /// Enabled and on a live object: cameras may see it (until a pending Destroy frees it at frame end).
   bool isActiveAndEnabled() const;
 
   /// True while at least one camera saw it in the last drawn frame.

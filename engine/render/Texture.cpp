@@ -26,7 +26,7 @@ Texture::Texture(int width, int height, std::vector<uint8_t> rgba)
 Texture::Texture(GpuOnly, int width, int height)
     : m_width(std::max(1, width)), m_height(std::max(1, height)) {}
 
-Texture::~Texture() { detail::QueueGpuDelete(detail::GpuKind::Texture, m_gpu.name); }
+Texture::~Texture() { detail::QueueGpuDelete(detail::GpuKind::Texture, m_gpu.name, m_gpu.context); }
 
 std::shared_ptr<Texture> Texture::Decode(const void* data, size_t size, std::string* error) {
   DecodedImage img;

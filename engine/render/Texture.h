@@ -76,6 +76,7 @@ class Texture {
     int uploadedWidth = 0, uploadedHeight = 0;
     int dirtyTop = 0, dirtyBottom = -1;  // rows changed since the last upload (inclusive)
     bool samplerDirty = true;
+    uint32_t context = 0;  // which GL context the name belongs to (0: none yet)
   };
   GpuState& gpu() const { return m_gpu; }
 

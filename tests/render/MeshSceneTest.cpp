@@ -1,4 +1,6 @@
 // Lit opaque and see-through meshes drawn by the GL renderer and compared with their reference pictures.
+#include "engine/platform/Window.h"
+#include "engine/render/Graphics.h"
 #include "tests/render/RenderTestSupport.h"
 #include "tests/render/TestScenes.h"
 
@@ -14,6 +16,16 @@ TEST_F(MeshScene, LitOpaqueShapes) {
 
 TEST_F(MeshScene, TransparentShapesBlendBackToFront) {
   scenes::Transparent();
+  ExpectMatchesReference(Draw(), "transparent");
+}
+
+// Meshes and pictures sent to the GPU before a restart of the renderer are sent again, not drawn from
+// names that belonged to the old device.
+TEST_F(MeshScene, RestartedRendererDrawsTheSameScene) {
+  scenes::Transparent();
+  ASSERT_FALSE(Draw().empty());
+  eng::Graphics::Shutdown();
+  ASSERT_TRUE(eng::Graphics::Init(eng::Window::Current()));
   ExpectMatchesReference(Draw(), "transparent");
 }
 

@@ -132,9 +132,11 @@ GlDevice::~GlDevice() {
   glDeleteVertexArrays(1, &m_uiVao);
   glDeleteBuffers(1, &m_uiVbo);
   glDeleteBuffers(1, &m_uiIbo);
+  EndGlContext();
 }
 
 bool GlDevice::Start() {
+  BeginGlContext();
   const bool gles = m_window.isGles();
   const int version = epoxy_gl_version();
   if ((!gles && version < 33) || (gles && version < 30)) {

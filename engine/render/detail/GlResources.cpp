@@ -74,10 +74,17 @@ void UploadRows(const Texture& t, bool full) {
   g.dirtyBottom = -1;
 }
 
+uint32_t g_context = 0;      // the current context's generation, 0 when there is none
+uint32_t g_lastContext = 0;  // generations handed out so far
+
 }  // namespace
+
+void BeginGlContext() { g_context = ++g_lastContext; }
+void EndGlContext() { g_context = 0; }
 
 uint32_t EnsureGlMesh(const Mesh& mesh) {
   Mesh::GpuState& g = mesh.gpu();
+  if (g.context != g_context) g = Mesh::GpuState{0, 0, 0, 0, 0, g_context};
   if (mesh.vertexCount() == 0 || mesh.indices().empty()) return 0;
   if (g.vao && g.uploadedVersion == mesh.version()) return g.vao;
   const bool fresh = g.vao == 0;
@@ -129,6 +136,13 @@ uint32_t EnsureGlMesh(const Mesh& mesh) {
 
 uint32_t EnsureGlTexture(const Texture& t) {
   Texture::GpuState& g = t.gpu();
+  if (g.context != g_context) {
+    g.name = 0;
+    g.uploadedVersion = 0;
+    g.uploadedWidth = g.uploadedHeight = 0;
+    g.samplerDirty = true;
+    g.context = g_context;
+  }
   if (t.isRenderTexture()) {
     EnsureGlTarget(const_cast<RenderTexture&>(static_cast<const RenderTexture&>(t)));
     if (g.name && g.samplerDirty) {
@@ -156,6 +170,12 @@ uint32_t EnsureGlTexture(const Texture& t) {
 uint32_t EnsureGlTarget(RenderTexture& rt) {
   Texture::GpuState& g = rt.gpu();
   RenderTexture::TargetState& ts = rt.target();
+  if (ts.context != g_context || g.context != g_context) {
+    ts = RenderTexture::TargetState{0, 0, 0, 0, g_context};
+    g.name = 0;
+    g.context = g_context;
+    g.samplerDirty = true;
+  }
   if (ts.framebuffer && ts.width == rt.width() && ts.height == rt.height()) return ts.framebuffer;
   // May be called in the middle of a camera's pass (a material samples this target): leave the bound
   // framebuffer and the scissor as they were.
@@ -215,6 +235,7 @@ uint32_t EnsureGlTarget(RenderTexture& rt) {
 
 void DeleteGlGarbage() {
   for (const GpuName& n : TakeGpuGarbage()) {
+    if (n.context != g_context) continue;  // its context is gone, and the object with it
     const GLuint name = n.name;
     switch (n.kind) {
       case GpuKind::Texture:

@@ -17,7 +17,10 @@ uint32_t EnsureGlMesh(const Mesh& mesh);
 uint32_t EnsureGlTexture(const Texture& texture);
 /// The render texture's framebuffer, made or resized as needed; 0 (logged once) when incomplete.
 uint32_t EnsureGlTarget(RenderTexture& target);
-/// Deletes the GL objects whose owners have gone.
+/// Deletes the GL objects of the current context whose owners have gone (others' are forgotten).
 void DeleteGlGarbage();
+/// Starts a new context generation: names made for an earlier context are treated as absent.
+void BeginGlContext();
+void EndGlContext();
 
 }  // namespace eng::detail

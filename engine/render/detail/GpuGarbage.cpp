@@ -16,10 +16,10 @@ std::vector<GpuName>& Queue() {
 }
 }  // namespace
 
-void QueueGpuDelete(GpuKind kind, uint32_t name) {
-  if (name == 0) return;
+void QueueGpuDelete(GpuKind kind, uint32_t name, uint32_t context) {
+  if (name == 0 || context == 0) return;
   std::lock_guard lock(Mutex());
-  Queue().push_back({kind, name});
+  Queue().push_back({kind, name, context});
 }
 
 std::vector<GpuName> TakeGpuGarbage() {

@@ -11,10 +11,11 @@ enum class GpuKind : uint8_t { Texture, Buffer, VertexArray, Framebuffer, Render
 struct GpuName {
   GpuKind kind;
   uint32_t name;
+  uint32_t context;  // names are only meaningful in the context that made them
 };
 
-/// Queues a GL object for deletion (name 0 is ignored).
-void QueueGpuDelete(GpuKind kind, uint32_t name);
+/// Queues a GL object of the given context for deletion (name 0 is ignored).
+void QueueGpuDelete(GpuKind kind, uint32_t name, uint32_t context);
 /// Takes every queued name (the GL device calls it with its context current).
 std::vector<GpuName> TakeGpuGarbage();
 /// Drops the queue without deleting (the context is gone, so are its objects).
