@@ -19,12 +19,16 @@ TEST_F(MeshScene, TransparentShapesBlendBackToFront) {
   ExpectMatchesReference(Draw(), "transparent");
 }
 
-// Meshes and pictures sent to the GPU before a restart of the renderer are sent again, not drawn from
-// names that belonged to the old device.
-TEST_F(MeshScene, RestartedRendererDrawsTheSameScene) {
+// Meshes and pictures sent to the GPU before the window (and its GL context) was made again are sent
+// again, not drawn from names that belonged to the old context.
+TEST_F(MeshScene, ReopenedWindowDrawsTheSameScene) {
   scenes::Transparent();
   ASSERT_FALSE(Draw().empty());
   eng::Graphics::Shutdown();
+  eng::Window::Close();
+  eng::WindowSettings ws;
+  ws.hidden = true;
+  ASSERT_NE(eng::Window::Open(ws), nullptr);
   ASSERT_TRUE(eng::Graphics::Init(eng::Window::Current()));
   ExpectMatchesReference(Draw(), "transparent");
 }
