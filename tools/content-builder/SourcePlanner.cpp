@@ -126,7 +126,10 @@ std::vector<BuildJob> SourcePlanner::Plan(std::vector<BuildError>& errors, std::
     }
   }
 
-  for (auto& [folder, sprites] : atlases) {
+  for (auto& [atlasFolder, atlasSprites] : atlases) {
+    // Copies, since lambdas cannot capture structured bindings in every compiler this builds with.
+    const std::string folder = atlasFolder;
+    std::vector<fs::path> sprites = atlasSprites;
     try {
       const std::string inner = folder.substr(folder.find('/') + 1);
       const std::string resource = "resources/" + Strip(inner, ".atlas");
