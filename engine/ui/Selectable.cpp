@@ -55,6 +55,8 @@ Selectable::SelectionState Selectable::currentSelectionState() const {
 }
 
 void Selectable::ApplyState(bool instant) {
+  // A control made in code may get its image after itself: it takes its own graphic once there is one.
+  if (!m_targetGraphic && gameObject()) m_targetGraphic = gameObject()->GetComponent<Graphic>();
   Graphic* g = targetGraphic();
   const SelectionState st = currentSelectionState();
   if (!g) return;

@@ -149,4 +149,15 @@ TEST_F(UiTree, FaultsAreLoggedWithTheElementPathAndDefaultsUsed) {
   EXPECT_FALSE(UiTreeReader::Parse("{\"name\": ", options));
 }
 
+TEST_F(UiTree, AHugeTreeStopsAtTheElementCap) {
+  nlohmann::json root = {{"name", "Root"}, {"children", nlohmann::json::array()}};
+  for (size_t i = 0; i < UiTreeReader::kMaxElements + 5; ++i) root["children"].push_back({{"name", "x"}});
+  LogCapture log;
+  int problems = 0;
+  auto tree = UiTreeReader::Build(root, options, &problems);
+  ASSERT_TRUE(tree);
+  EXPECT_EQ(static_cast<size_t>(tree->transform()->childCount()), UiTreeReader::kMaxElements - 1);
+  EXPECT_TRUE(log.Contains("more than 20000 elements; the rest are left out"));
+}
+
 }  // namespace
