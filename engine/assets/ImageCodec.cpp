@@ -1,8 +1,21 @@
 #include "engine/assets/ImageCodec.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/core/Log.h"
+
+// stb's inflater grows its output buffer without bound, so a small picture with a compressed "bomb"
+// in its data could make it ask for gigabytes. Its allocations go through these, which refuse anything
+// above the budget the current decode was given (from the size its header declares).
+namespace {
+thread_local size_t t_allocationBudget = static_cast<size_t>(-1);
+void* BudgetMalloc(size_t n) { return n > t_allocationBudget ? nullptr : std::malloc(n); }
+void* BudgetRealloc(void* p, size_t n) { return n > t_allocationBudget ? nullptr : std::realloc(p, n); }
+}  // namespace
+#define STBI_MALLOC(size) BudgetMalloc(size)
+#define STBI_REALLOC(pointer, size) BudgetRealloc(pointer, size)
+#define STBI_FREE(pointer) std::free(pointer)
 
 // stb is compiled static into this file (PNG only), so no other module's copy can clash with it. The
 // dimension cap inside stb is a second fence behind our own check of the header.
@@ -56,7 +69,10 @@ std::optional<Image> ImageCodec::TryDecodePng(const uint8_t* data, size_t size, 
     return fail(Str("has an unreadable header (", stbi_failure_reason(), ")"));
   const int64_t pixels = static_cast<int64_t>(w) * h;
   int dw = 0, dh = 0;
+  // Enough for 16-bit RGBA with row filters, and the buffer doubling stb does on the way there.
+  t_allocationBudget = static_cast<size_t>(pixels) * 16 + (1u << 20);
   stbi_uc* px = stbi_load_from_memory(data, static_cast<int>(size), &dw, &dh, &comp, 4);
+  t_allocationBudget = static_cast<size_t>(-1);
   if (!px) return fail(Str("cannot be decoded (", stbi_failure_reason(), ")"));
   if (dw != w || dh != h) {
     stbi_image_free(px);

@@ -61,6 +61,54 @@ TEST(ImageCodec, RefusesPicturesOverTheCapBeforeDecoding) {
   EXPECT_TRUE(log.Contains("is 8000 x 8000 pixels, larger than the 8192 per side and 16777216 pixels allowed"));
 }
 
+// A deflate stream in fixed Huffman codes: one zero byte, then `copies` back-references of 258 bytes
+// each, so a few hundred kilobytes inflate to tens of megabytes.
+std::vector<uint8_t> ZlibBomb(size_t copies) {
+  std::vector<uint8_t> out = {0x78, 0x01};
+  uint32_t acc = 0;
+  int bits = 0;
+  auto put = [&](uint32_t value, int n) {  // least significant bit first
+    for (int i = 0; i < n; ++i) {
+      acc |= ((value >> i) & 1u) << bits;
+      if (++bits == 8) out.push_back(uint8_t(acc)), acc = 0, bits = 0;
+    }
+  };
+  auto code = [&](uint32_t c, int n) {  // Huffman codes go most significant bit first
+    for (int i = n - 1; i >= 0; --i) put((c >> i) & 1u, 1);
+  };
+  put(1, 1);      // last block
+  put(1, 2);      // fixed Huffman codes
+  code(0x30, 8);  // literal 0
+  for (size_t i = 0; i < copies; ++i) {
+    code(0xC5, 8);  // length 258
+    code(0, 5);     // distance 1
+  }
+  code(0, 7);  // end of block
+  put(0, 7);
+  out.insert(out.end(), {0, 0, 0, 0});  // adler32, never reached
+  return out;
+}
+
+void Chunk(std::vector<uint8_t>& png, const char* type, const std::vector<uint8_t>& data) {
+  for (int i = 3; i >= 0; --i) png.push_back(uint8_t(data.size() >> (8 * i)));
+  png.insert(png.end(), type, type + 4);
+  png.insert(png.end(), data.begin(), data.end());
+  png.insert(png.end(), {0, 0, 0, 0});  // CRC, which the decoder does not check
+}
+
+TEST(ImageCodec, ACompressedBombInASmallPictureCannotExhaustMemory) {
+  std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  Chunk(png, "IHDR", {0, 0, 0, 16, 0, 0, 0, 16, 8, 6, 0, 0, 0});  // 16 x 16 RGBA
+  Chunk(png, "IDAT", ZlibBomb(200000));                            // ~50 MB once inflated
+  Chunk(png, "IEND", {});
+  ASSERT_LT(png.size(), 400000u);
+  eng::LogCapture log;
+  EXPECT_FALSE(ImageCodec::DecodePng(png, "bomb"));
+  EXPECT_TRUE(log.Contains("picture bomb: cannot be decoded (outofmem)")) << log.lines().at(0);
+  // The budget is per decode: an honest picture right after still decodes.
+  EXPECT_TRUE(ImageCodec::DecodePng(ImageCodec::EncodePng(Checker(64, 64)), "honest"));
+}
+
 TEST(ImageCodec, RefusesWhatIsNotAWholePng) {
   auto png = ImageCodec::EncodePng(Checker(32, 32));
   std::vector<uint8_t> cut(png.begin(), png.begin() + long(png.size() / 2));
