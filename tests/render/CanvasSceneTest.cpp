@@ -157,18 +157,18 @@ TEST_F(CanvasScene, NineSliceButtonsInTheirStates) {
   Backdrop();
   Card("Card", Vec2(0, 0), Vec2(960, 1200));
   auto sprite = RoundedRect(true);
-  struct Spec {
+  struct Look {
     const char* name;
     const char* label;
     Vec2 pos, size;
     unsigned color;
   };
-  const Spec specs[] = {{"(Button)OK", "OK", Vec2(0, 360), Vec2(360, 140), 0xB4DD43},
+  const Look looks[] = {{"(Button)OK", "OK", Vec2(0, 360), Vec2(360, 140), 0xB4DD43},
                         {"(Button)Next", "Next Course", Vec2(0, 120), Vec2(640, 160), 0xF99D30},
                         {"(Button)Home", "Home", Vec2(-200, -160), Vec2(280, 280), 0x20AFEA},
                         {"(Button)Retry", "Retry", Vec2(200, -160), Vec2(280, 280), 0xFA6E35}};
   std::vector<Button*> buttons;
-  for (const Spec& s : specs) {
+  for (const Look& s : looks) {
     GameObject* go = Element(s.name, canvas->transform(), s.pos, s.size);
     Fill(go, Hex(s.color), sprite);
     buttons.push_back(go->AddComponent<Button>());
