@@ -236,7 +236,7 @@ TEST(ContentBuilder, ABadSourceStopsTheBuildNamingTheFileAndTheFault) {
        "art/textures/Bad.tex.svg: uses SVG text"},
       {"art/textures/Bad.tex.svg", "<svg", "art/textures/Bad.tex.svg: is not a readable SVG"},
       {"art/textures/dot.TEX.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"/>)",
-       "makes resources/textures/dot.tex.android, which art/textures/Dot.tex.svg makes too"},
+       "art/textures/dot.TEX.svg: makes resources/textures/dot.tex.android, which art/textures/Dot.tex.svg makes too"},
       {"ui/panel/Bad.x.json", R"({"name": "Bad", "children": [{"type": "Button"}]})",
        "ui/panel/Bad.x.json: UI tree Bad/#0: an element needs a text \"name\""},
       {"data/Bad.config.json", "[1, 2]", "data/Bad.config.json: a data asset must be a JSON object"},
@@ -248,7 +248,10 @@ TEST(ContentBuilder, ABadSourceStopsTheBuildNamingTheFileAndTheFault) {
     WriteText(assets / c.file, c.text);
     auto run = Build(assets, out);
     EXPECT_EQ(run.status, 1) << c.file;
-    EXPECT_NE(run.err.find(c.expected), std::string::npos) << c.file << " said:\n" << run.err;
+    // Named from the content folder, at the start of a line.
+    EXPECT_NE(run.err.find(std::string("assets/") + c.expected), std::string::npos) << c.file << " said:\n" << run.err;
+    EXPECT_TRUE(run.err.rfind("assets/", 0) == 0 || run.err.find("\nassets/" + std::string(c.file)) != std::string::npos)
+        << run.err;
     // A folder that is being changed and failed is not marked as good.
     EXPECT_FALSE(fs::exists(out / eng::kDataMarkerName)) << c.file;
     fs::remove(assets / c.file);

@@ -96,7 +96,9 @@ int ContentBuilder::Run() {
   std::vector<BuildError> errors;
   std::vector<std::string> skipped;
   std::vector<BuildJob> jobs = SourcePlanner(m_options.assets).Plan(errors, skipped);
-  for (const auto& s : skipped) m_err << s << ": skipped, not a source the builder knows (see assets/README.md)\n";
+  for (const auto& s : skipped)
+    m_err << m_options.assets.filename().string() << "/" << s
+          << ": skipped, not a source the builder knows (see assets/README.md)\n";
 
   // Two sources may not make the same file, not even by case alone.
   std::map<std::string, std::string> owner;
@@ -208,7 +210,10 @@ int ContentBuilder::Run() {
 
   for (const auto& e : errors) messages.emplace_back(e.source(), e.what());
   std::sort(messages.begin(), messages.end());
-  for (const auto& [source, text] : messages) m_err << text << "\n";
+  // Sources are named from the content folder ("assets/tables/course.tsv: ..."), as a reader of the build
+  // log finds them in the repository.
+  const std::string folder = m_options.assets.filename().string();
+  for (const auto& [source, text] : messages) m_err << (folder.empty() ? "" : folder + "/") << text << "\n";
   m_summary.failed = int(messages.size());
 
   if (messages.empty() && (changes || !fs::exists(marker, ec))) {
