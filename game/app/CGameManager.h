@@ -27,7 +27,9 @@ class CGameManager : public Singleton<CGameManager> {
   /// Called by the scene manager when the init scene has finished; nothing to do.
   void OnInitSceneCompleted() {}
 
-  /// How many times a change of state closed all screens (read by tests until the screen manager lands).
+  static const char* SceneStateName(eGameSceneState state);
+
+  /// How many times a change of state closed all screens.
   int closeAllCount() const { return m_closeAllCount; }
 
  private:

@@ -5,8 +5,19 @@
 #include "engine/core/Scene.h"
 #include "engine/time/Application.h"
 #include "game/app/CGameManager.h"
+#include "game/app/SceneWrapper.h"
+#include "game/content/LoadHelper.h"
+#include "game/content/LoadingManager.h"
+#include "game/data/CPlayerData.h"
+#include "game/services/CAnalyticsManager.h"
+#include "game/services/CSoundManager.h"
+#include "game/ui/UIManager.h"
+#include "game/util/Utility.h"
 
 namespace mossgrove {
+
+Driver::Driver() = default;
+Driver::~Driver() = default;
 
 void Driver::Awake() {
   // 1. A second driver never survives: its object goes and nothing else of the list runs.
@@ -23,12 +34,21 @@ void Driver::Awake() {
   eng::Application::SetTargetFrameRate(30);
   eng::World::DontDestroyOnLoad(gameObject());
   // 4. Without AR support the player record's ARMode is cleared (not saved here).
-  // 5. CSoundManager.Init
+  if (!Utility::IsSupportedAR()) {
+    if (Data* data = CPlayerData::Instance()->data.get()) data->ARMode = false;
+  }
+  // 5.
+  CSoundManager::Instance()->Init();
   // 6.
   CGameManager::Instance()->Init();
-  // 7. CAnalyticsManager.Init
+  // 7.
+  CAnalyticsManager::Instance()->Init();
   // 8. LoadingManager, TextureManager, UIManager (then UIManager.Init)
-  // 9. SceneWrapper.EnterInitScene
+  m_loadingManager = std::make_unique<LoadingManager>();
+  m_uiManager = std::make_unique<UIManager>();
+  m_uiManager->Init();
+  // 9.
+  SceneWrapper::Instance()->EnterInitScene();
   // 10. CInternetChecker.Init
   // 11.
   eng::StartRoutine(this, UpdateLoader());
@@ -37,23 +57,35 @@ void Driver::Awake() {
 void Driver::Update() {
   if (!m_isInstance) return;
   // Every frame, in this order: LoadingManager.Update, UIManager.Update, CInternetChecker.Update.
+  if (m_loadingManager) m_loadingManager->Update();
+  if (m_uiManager) m_uiManager->Update();
 }
 
 eng::Routine Driver::UpdateLoader() {
   while (true) {
-    ++m_loaderTicks;  // LoadHelper.Update
+    ++m_loaderTicks;
+    LoadHelper::Update();
     co_await eng::WaitForRealSeconds{0.02f};
   }
 }
 
 void Driver::OnDestroy() {
   if (!m_isInstance) return;
-  // 1. CSoundManager.Dispose  2. CPlayerData.SaveData  3. TextureManager.Dispose  4. UIManager.Dispose
+  // 1.
+  CSoundManager::Instance()->Dispose();
+  // 2.
+  CPlayerData::Instance()->SaveData();
+  // 3. TextureManager.Dispose
+  // 4.
+  if (m_uiManager) m_uiManager->Dispose();
   // 5.
   CGameManager::Instance()->Dispose();
   // 6. Downloaded package cache cleared, unreferenced assets released.
   // 7.
   eng::LogInfo("Destroy driver");
+  // The managers go with the driver; the jobs and screens that outlive it no longer reach them.
+  m_uiManager.reset();
+  m_loadingManager.reset();
 }
 
 }  // namespace mossgrove

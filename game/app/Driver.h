@@ -4,11 +4,16 @@
 // scene, forwards each frame to the managers that need a per-frame step, runs the loader's 0.02 s tick,
 // and on destruction (application end) shuts the managers down in a fixed order. A second driver (the
 // main scene loaded again) destroys its own object at once and changes nothing.
+#include <memory>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/time/Routine.h"
 
 namespace mossgrove {
+
+class LoadingManager;
+class UIManager;
 
 class Driver : public eng::Behaviour {
  public:
@@ -20,6 +25,13 @@ class Driver : public eng::Behaviour {
   bool bUseServerStorage = false;
   eng::ObjectRef<eng::GameObject> backgroundAR;
   eng::ObjectRef<eng::GameObject> HomeBackground;
+
+  /// The managers the driver owns, made at its creation (null on a driver that removed itself).
+  LoadingManager* loadingManager() const { return m_loadingManager.get(); }
+  UIManager* uiManager() const { return m_uiManager.get(); }
+
+  Driver();
+  ~Driver() override;
 
   void Awake() override;
   void Update() override;
@@ -33,6 +45,8 @@ class Driver : public eng::Behaviour {
 
   static inline eng::ObjectRef<Driver> s_Instance;
   bool m_isInstance = false;
+  std::unique_ptr<LoadingManager> m_loadingManager;
+  std::unique_ptr<UIManager> m_uiManager;
   long m_loaderTicks = 0;
 };
 

@@ -17,27 +17,25 @@
 #include "engine/platform/Window.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Screenshot.h"
+#include "engine/services/ArTrackingService.h"
+#include "engine/services/JsonLinesAnalytics.h"
 #include "engine/time/Application.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/time/Clock.h"
 #include "engine/time/FrameLoop.h"
+#include "game/app/CSplashScreen.h"
 #include "game/app/Driver.h"
+#include "game/app/GameFonts.h"
 #include "game/app/ProgramOptions.h"
 #include "game/content/AssetDecoders.h"
+#include "game/content/LoadHelper.h"
 #include "game/content/URLConstants.h"
 
 namespace mossgrove {
 namespace {
 volatile std::sig_atomic_t g_stopSignal = 0;
 void OnStopSignal(int) { g_stopSignal = 1; }
-
-// The main scene holds the driver, the one object that lives across scene loads.
-void LoadMainScene() {
-  eng::World::ReplaceScene(std::make_unique<eng::Scene>("Main"));
-  eng::GameObject* go = eng::GameObject::Create("Driver");
-  go->AddComponent<Driver>();
-}
 
 // The window's fullscreen choice is remembered between runs.
 constexpr const char* kFullscreenKey = "com.brightfold.mossgrove.FULLSCREEN";
@@ -88,6 +86,15 @@ int RunProgram(const ProgramOptions& options) {
   eng::Application::SetHeadless(options.headless);
   if (!prefDir.empty()) eng::PreferenceStore::Install(std::make_unique<eng::PreferenceStore>(prefDir));
   eng::PreferenceStore& prefs = eng::PreferenceStore::Current();
+  // Device services: analytics events go to analytics.jsonl beside the saves; AR as --ar says.
+  if (!prefDir.empty()) {
+    eng::services::AnalyticsService::Install(std::make_unique<eng::services::JsonLinesAnalytics>(
+        std::filesystem::path(prefDir) / eng::services::JsonLinesAnalytics::kFileName));
+  }
+  eng::services::ArTrackingService::Install(eng::services::ArTrackingService::Create(options.ar));
+  if (!options.lang.empty())
+    CSplashScreen::SetCommandLineLanguage(options.lang == "ja" ? eLanguage::Japanese : eLanguage::English);
+  GameFonts::RegisterFromDataFolder(*dataDir);
 
   eng::Window* window = nullptr;
   if (!options.headless) {
@@ -126,7 +133,8 @@ int RunProgram(const ProgramOptions& options) {
 
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
-  LoadMainScene();
+  // The first scene: the splash, which loads "Main" (the driver) when it is done.
+  CSplashScreen::LoadFirstScene();
   while (!eng::Application::quitRequested()) {
     loop.RunFrame();
     if (options.seconds >= 0 && eng::Time::time() + 1e-6 >= options.seconds) eng::Application::Quit();
@@ -134,6 +142,8 @@ int RunProgram(const ProgramOptions& options) {
   }
   // The normal application end: every scene goes, the driver (persistent) last.
   eng::World::Shutdown();
+  // Templates in the loader's memory are objects too: they go now, while the object registry still does.
+  LoadHelper::Reset();
   eng::PhysicsWorld::Shutdown();
   eng::ui::UiSystem::Uninstall();
   eng::Graphics::Shutdown();

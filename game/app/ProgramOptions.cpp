@@ -20,6 +20,10 @@ int ParseCommandLine(int argc, char** argv, ProgramOptions& out) {
   app.add_option("--screenshot", out.screenshotFile, "Write a PNG of the window's frame, then end");
   app.add_option("--screenshot-at", out.screenshotAt, "Game time in seconds of the --screenshot frame")
       ->check(CLI::NonNegativeNumber);
+  app.add_option("--lang", out.lang, "The player's language at start: en or ja (answers the first start's choice)")
+      ->check(CLI::IsMember({"en", "ja"}));
+  app.add_option("--ar", out.ar, "The AR tracking service: none (no AR) or sim (a device with AR)")
+      ->check(CLI::IsMember({"none", "sim"}));
   bool verbose = false, quiet = false;
   app.add_flag("-v,--verbose", verbose, "More on stderr");
   app.add_flag("-q,--quiet", quiet, "Only errors on stderr");

@@ -15,6 +15,8 @@ struct ProgramOptions {
   int windowMode = 0;  // 0 as remembered, 1 --windowed, 2 --fullscreen
   std::string screenshotFile;
   double screenshotAt = 0;
+  std::string lang;       // "en" or "ja": the player's language at start (and the first start's choice)
+  std::string ar = "none";  // the AR tracking service: "none" or "sim"
 };
 
 /// Parses argv. Returns -1 to go on, or the exit status to end with (0 after --help/--version, 2 with the

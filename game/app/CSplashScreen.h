@@ -1,0 +1,54 @@
+#pragma once
+// CSplashScreen runs the first scene: it loads (or creates) the player record, asks the AR tracking service
+// whether AR works on this device, shows the splash picture for at least TimeToLife seconds and then, on
+// the very first start, the language choice (English or Japanese); otherwise, or once a language is
+// chosen, it loads the main scene "Main". A language given on the command line is set at start and answers
+// the choice. A component of the first scene's canvas; the scene goes when "Main" loads.
+#include <optional>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/services/ArTrackingService.h"
+#include "game/data/eLanguage.h"
+
+namespace mossgrove {
+
+class CSplashScreen : public eng::Behaviour {
+ public:
+  float TimeToLife = 2.0f;
+  /// The splash picture and the language choice (with "(Button)English" and "(Button)Japanese").
+  eng::ObjectRef<eng::GameObject> Splash;
+  eng::ObjectRef<eng::GameObject> Langaguge;
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+
+  void OnClickEnglish() { ChooseLanguage(eLanguage::English); }
+  void OnClickJapanese() { ChooseLanguage(eLanguage::Japanese); }
+
+  bool checkedAR() const { return m_bCheckAR; }
+  bool changed() const { return m_Changed; }
+
+  /// Builds the first scene: the splash canvas from the data folder's "Panel_Splash" tree, with this
+  /// component and its two buttons wired. Returns the component.
+  static CSplashScreen* LoadFirstScene();
+  /// The language from the command line (none: the player chooses).
+  static void SetCommandLineLanguage(std::optional<eLanguage> language) { s_commandLineLanguage = language; }
+  static std::optional<eLanguage> commandLineLanguage() { return s_commandLineLanguage; }
+  /// The log line for an AR availability answer.
+  static const char* ArAnswerText(eng::services::ArAvailability answer);
+
+ private:
+  void CheckAR();
+  void OnArAnswer(eng::services::ArAvailability answer);
+  void ChooseLanguage(eLanguage language);
+
+  double m_fStartTime = 0;
+  bool m_Changed = false;
+  bool m_bCheckAR = false;
+  bool m_bLoadingMain = false;
+  static inline std::optional<eLanguage> s_commandLineLanguage;
+};
+
+}  // namespace mossgrove

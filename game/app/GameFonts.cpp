@@ -1,0 +1,58 @@
+#include "game/app/GameFonts.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/assets/AssetDecoder.h"
+#include "engine/assets/PackageReader.h"
+#include "engine/core/Log.h"
+#include "engine/ui/FontRegistry.h"
+#include "game/content/URLConstants.h"
+
+namespace mossgrove {
+
+int GameFonts::RegisterFromDataFolder(const std::string& dataDir) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::path(dataDir) / "dynamicfont";
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) {
+    eng::LogError(eng::Str("no fonts in ", folder.string(), ": texts will not show"));
+    return 0;
+  }
+  // Package files are lower-cased; texts ask for the game's font names as written.
+  static const char* const kNames[] = {"MAXWELL BOLD",
+                                       "Ink Free",
+                                       "A-OTF-UDShinGoPro-Light",
+                                       "A-OTF-UDShinGoPro-Regular",
+                                       "A-OTF-UDShinGoPro-Medium",
+                                       "A-OTF-UDShinGoPro-Bold",
+                                       "A-OTF-UDShinGoPro-Heavy",
+                                       "A-OTF-ShinMGoPro-Bold",
+                                       "A-OTF-ShinMGoPro-Heavy"};
+  auto nameOf = [](const std::string& stem) {
+    for (const char* n : kNames)
+      if (ToLowerAscii(n) == stem) return std::string(n);
+    return stem;
+  };
+  std::vector<fs::path> files;
+  for (auto& e : fs::directory_iterator(folder, ec))
+    if (e.is_regular_file() && e.path().extension() == URLConstants::GetExtension()) files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  eng::ui::FontRegistry& registry = eng::ui::FontRegistry::Instance();
+  int count = 0;
+  for (const fs::path& file : files) {
+    auto bytes = eng::PackageReader::ReadFile(file.string());
+    if (!bytes) continue;
+    auto package = eng::PackageReader::OpenAs(*bytes, file.string(), eng::PackageKind::Font);
+    if (!package) continue;
+    auto font = eng::AssetDecoder::ReadFont(*package, file.string());
+    if (!font) continue;
+    if (registry.Add(nameOf(file.stem().string()), std::move(font->bytes))) ++count;
+  }
+  if (registry.Find(kDefaultFont)) registry.SetDefault(kDefaultFont);
+  eng::LogInfo(eng::Str("fonts: ", count, " registered"));
+  return count;
+}
+
+}  // namespace mossgrove

@@ -1,0 +1,27 @@
+#include "game/app/MainScene.h"
+
+#include <memory>
+
+#include "engine/core/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiFactory.h"
+#include "game/app/Driver.h"
+
+namespace mossgrove {
+
+Driver* MainScene::Load() {
+  eng::World::ReplaceScene(std::make_unique<eng::Scene>("Main"));
+  eng::GameObject* go = eng::GameObject::Create("Driver");
+  // The canvases come first: the driver's creation looks them up by name.
+  const char* names[] = {"CanvasUI", "CanvasLayer1", "CanvasLayer2"};
+  for (int i = 0; i < 3; ++i) {
+    eng::GameObject* canvas = eng::GameObject::Create(names[i], go->transform());
+    canvas->SetLayer(eng::ui::UiFactory::UiLayer());
+    canvas->UseTransform<eng::ui::RectTransform>();
+    canvas->AddComponent<eng::ui::Canvas>()->SetSortingOrder(10 + i);
+  }
+  return go->AddComponent<Driver>();
+}
+
+}  // namespace mossgrove

@@ -1,0 +1,16 @@
+#pragma once
+// MainScene builds the main scene "Main": the driver's object with the three screen canvases below it
+// ("CanvasUI", "CanvasLayer1", "CanvasLayer2", drawn in that order), so they live across scene loads with
+// the driver. Loading it again makes a second driver, which removes itself at once.
+namespace mossgrove {
+
+class Driver;
+
+class MainScene {
+ public:
+  /// Replaces the current scene by "Main"; returns the new scene's driver (already gone when a driver
+  /// existed before).
+  static Driver* Load();
+};
+
+}  // namespace mossgrove
