@@ -10,7 +10,9 @@
 namespace eng {
 namespace {
 
-void Fail(std::string_view label, std::string_view what) { LogError(Str("package ", label, ": ", what)); }
+void Fail(std::string_view label, std::string_view what) {
+  LogError(Str("package ", label, ": ", what));
+}
 
 bool IsKind(const Package& p, PackageKind kind, std::string_view label) {
   if (p.kind == kind) return true;
@@ -18,10 +20,18 @@ bool IsKind(const Package& p, PackageKind kind, std::string_view label) {
   return false;
 }
 
-uint32_t U32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
-uint32_t U32BE(const uint8_t* p) { return uint32_t(p[3]) | uint32_t(p[2]) << 8 | uint32_t(p[1]) << 16 | uint32_t(p[0]) << 24; }
-uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-uint16_t U16BE(const uint8_t* p) { return uint16_t(p[1] | p[0] << 8); }
+uint32_t U32(const uint8_t* p) {
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+uint32_t U32BE(const uint8_t* p) {
+  return uint32_t(p[3]) | uint32_t(p[2]) << 8 | uint32_t(p[1]) << 16 | uint32_t(p[0]) << 24;
+}
+uint16_t U16(const uint8_t* p) {
+  return uint16_t(p[0] | p[1] << 8);
+}
+uint16_t U16BE(const uint8_t* p) {
+  return uint16_t(p[1] | p[0] << 8);
+}
 
 std::optional<SoundAsset> ReadWav(const std::vector<uint8_t>& b, std::string* error) {
   auto fail = [&](std::string why) -> std::optional<SoundAsset> {
@@ -30,7 +40,8 @@ std::optional<SoundAsset> ReadWav(const std::vector<uint8_t>& b, std::string* er
   };
   if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0)
     return fail("is not a RIFF/WAVE file");
-  if (uint64_t(U32(b.data() + 4)) + 8 > b.size()) return fail("is truncated (its RIFF size is larger than the file)");
+  if (uint64_t(U32(b.data() + 4)) + 8 > b.size())
+    return fail("is truncated (its RIFF size is larger than the file)");
   SoundAsset s;
   s.format = SoundFormat::Wav;
   int bits = 0, blockAlign = 0;
@@ -41,8 +52,9 @@ std::optional<SoundAsset> ReadWav(const std::vector<uint8_t>& b, std::string* er
   while (at + 8 <= b.size()) {
     const uint8_t* chunk = b.data() + at;
     const uint64_t length = U32(chunk + 4);
-    if (length > b.size() - at - 8) return fail(Str("chunk \"", std::string(reinterpret_cast<const char*>(chunk), 4),
-                                                   "\" runs past the end of the file"));
+    if (length > b.size() - at - 8)
+      return fail(Str("chunk \"", std::string(reinterpret_cast<const char*>(chunk), 4),
+                      "\" runs past the end of the file"));
     if (std::memcmp(chunk, "fmt ", 4) == 0) {
       if (length < 16) return fail("has a format chunk that is too short");
       const uint16_t tag = U16(chunk + 8);
@@ -50,10 +62,13 @@ std::optional<SoundAsset> ReadWav(const std::vector<uint8_t>& b, std::string* er
       s.sampleRate = static_cast<int>(U32(chunk + 12));
       blockAlign = U16(chunk + 20);
       bits = U16(chunk + 22);
-      if (tag != 1 && tag != 3 && tag != 0xFFFE) return fail(Str("uses sample format ", tag, "; PCM or float is needed"));
+      if (tag != 1 && tag != 3 && tag != 0xFFFE)
+        return fail(Str("uses sample format ", tag, "; PCM or float is needed"));
       if (s.channels < 1 || s.channels > 8) return fail(Str("has ", s.channels, " channels"));
-      if (s.sampleRate < 8000 || s.sampleRate > 192000) return fail(Str("has a sample rate of ", s.sampleRate));
-      if (bits != 8 && bits != 16 && bits != 24 && bits != 32) return fail(Str("has ", bits, " bits per sample"));
+      if (s.sampleRate < 8000 || s.sampleRate > 192000)
+        return fail(Str("has a sample rate of ", s.sampleRate));
+      if (bits != 8 && bits != 16 && bits != 24 && bits != 32)
+        return fail(Str("has ", bits, " bits per sample"));
       if (blockAlign != s.channels * bits / 8) return fail("has a block size that does not match its format");
       haveFormat = true;
     } else if (std::memcmp(chunk, "data", 4) == 0) {
@@ -64,7 +79,8 @@ std::optional<SoundAsset> ReadWav(const std::vector<uint8_t>& b, std::string* er
   }
   if (!haveFormat) return fail("has no format chunk");
   if (!haveData) return fail("has no data chunk");
-  if (dataBytes % static_cast<uint64_t>(blockAlign) != 0) return fail("has a data chunk that ends inside a sample");
+  if (dataBytes % static_cast<uint64_t>(blockAlign) != 0)
+    return fail("has a data chunk that ends inside a sample");
   s.seconds = double(dataBytes / static_cast<uint64_t>(blockAlign)) / s.sampleRate;
   s.bytes = b;
   return s;
@@ -80,7 +96,8 @@ std::optional<SoundAsset> ReadOgg(const std::vector<uint8_t>& b, std::string* er
   const size_t segments = b[26];
   const size_t packet = 27 + segments;
   if (b.size() < packet + 30) return fail("is truncated in its first page");
-  if (std::memcmp(b.data() + packet, "\x01vorbis", 7) != 0) return fail("is an Ogg file without Vorbis sound");
+  if (std::memcmp(b.data() + packet, "\x01vorbis", 7) != 0)
+    return fail("is an Ogg file without Vorbis sound");
   SoundAsset s;
   s.format = SoundFormat::Ogg;
   s.channels = b[packet + 11];
@@ -125,10 +142,14 @@ bool AssetDecoder::IsValidUtf8(std::string_view text) {
     }
     size_t len;
     uint32_t cp;
-    if ((c & 0xE0) == 0xC0) len = 2, cp = c & 0x1F;
-    else if ((c & 0xF0) == 0xE0) len = 3, cp = c & 0x0F;
-    else if ((c & 0xF8) == 0xF0) len = 4, cp = c & 0x07;
-    else return false;
+    if ((c & 0xE0) == 0xC0)
+      len = 2, cp = c & 0x1F;
+    else if ((c & 0xF0) == 0xE0)
+      len = 3, cp = c & 0x0F;
+    else if ((c & 0xF8) == 0xF0)
+      len = 4, cp = c & 0x07;
+    else
+      return false;
     if (i + len > n) return false;
     for (size_t k = 1; k < len; ++k) {
       if ((s[i + k] & 0xC0) != 0x80) return false;
@@ -144,9 +165,10 @@ bool AssetDecoder::IsValidUtf8(std::string_view text) {
 }
 
 bool AssetDecoder::CheckUiTree(const nlohmann::json& tree, std::string* error) {
-  return CheckUiElement(tree, tree.is_object() && tree.contains("name") && tree["name"].is_string()
-                                  ? tree["name"].get<std::string>()
-                                  : "root",
+  return CheckUiElement(tree,
+                        tree.is_object() && tree.contains("name") && tree["name"].is_string()
+                            ? tree["name"].get<std::string>()
+                            : "root",
                         error);
 }
 
@@ -165,7 +187,8 @@ bool AssetDecoder::CheckFont(const std::vector<uint8_t>& b, std::string* error) 
   if (tag != 0x00010000u && tag != 0x4F54544Fu /* OTTO */ && tag != 0x74727565u /* true */)
     return fail("is not an OpenType or TrueType font");
   const size_t tables = U16BE(b.data() + 4);
-  if (tables == 0 || 12 + tables * 16 > b.size()) return fail("has a table directory that does not fit the file");
+  if (tables == 0 || 12 + tables * 16 > b.size())
+    return fail("has a table directory that does not fit the file");
   for (size_t i = 0; i < tables; ++i) {
     const uint8_t* entry = b.data() + 12 + i * 16;
     const uint64_t offset = U32BE(entry + 8), length = U32BE(entry + 12);

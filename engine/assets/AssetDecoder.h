@@ -5,12 +5,11 @@
 // another kind, or a payload of the wrong shape, gives one error line naming the package and what is
 // wrong, and no value. Stateless and thread-safe.
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/assets/Image.h"
 #include "engine/assets/Package.h"
@@ -22,9 +21,9 @@ enum class SoundFormat { Wav, Ogg };
 
 struct SoundAsset {
   SoundFormat format = SoundFormat::Wav;
-  int channels = 0;    // from the header (WAV and Vorbis)
-  int sampleRate = 0;  // from the header (WAV and Vorbis)
-  double seconds = 0;  // WAV only; 0 when unknown
+  int channels = 0;            // from the header (WAV and Vorbis)
+  int sampleRate = 0;          // from the header (WAV and Vorbis)
+  double seconds = 0;          // WAV only; 0 when unknown
   std::vector<uint8_t> bytes;  // the whole file, for the mixer
 };
 

@@ -1,9 +1,8 @@
 #include "engine/assets/DataFolder.h"
 
 #include <filesystem>
-#include <system_error>
-
 #include <nlohmann/json.hpp>
+#include <system_error>
 
 #include "engine/assets/JsonReader.h"
 #include "engine/assets/Package.h"
@@ -37,7 +36,8 @@ bool DataFolder::Check(const std::string& folder, std::string* error) {
   std::fclose(probe);
   std::string why;
   auto marker = JsonReader::TryParse(text, &why, 8192, 8);
-  if (!marker || !marker->is_object()) return fail(Str("its version marker ", path.string(), " is not a JSON object"));
+  if (!marker || !marker->is_object())
+    return fail(Str("its version marker ", path.string(), " is not a JSON object"));
   auto number = [&](const char* key) -> long long {
     auto it = marker->find(key);
     return it != marker->end() && it->is_number_integer() ? it->get<long long>() : -1;

@@ -3,10 +3,9 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>  // tinygltf uses it even without file access
-#include <limits>
-
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/gtx/matrix_decompose.hpp>
+#include <limits>
 
 #include "engine/assets/AssetLimits.h"
 #include "engine/assets/ImageCodec.h"
@@ -34,7 +33,9 @@ using nlohmann::json;
 struct Failure {
   std::string what;
 };
-[[noreturn]] void Fail(std::string what) { throw Failure{std::move(what)}; }
+[[noreturn]] void Fail(std::string what) {
+  throw Failure{std::move(what)};
+}
 
 uint32_t ReadU32(const uint8_t* p) {
   return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
@@ -75,7 +76,8 @@ Container CheckContainer(const uint8_t* data, size_t size) {
   return c;
 }
 
-uint64_t Unsigned(const json& o, const char* key, const std::string& where, bool required, uint64_t fallback) {
+uint64_t Unsigned(const json& o, const char* key, const std::string& where, bool required,
+                  uint64_t fallback) {
   auto it = o.find(key);
   if (it == o.end()) {
     if (required) Fail(Str(where, " has no ", key));
@@ -113,7 +115,8 @@ void PreCheck(const json& root, const Container& c) {
                "\"; templates may not refer to anything outside their package"));
     if (!c.hasBin) Fail(where + " needs the BIN chunk, which is missing");
     const uint64_t length = Unsigned(b, "byteLength", where, true, 0);
-    if (length == 0 || length > c.binSize) Fail(Str(where, ".byteLength ", length, " does not fit the BIN chunk"));
+    if (length == 0 || length > c.binSize)
+      Fail(Str(where, ".byteLength ", length, " does not fit the BIN chunk"));
     bufferLengths.push_back(length);
   }
   const json& views = ArrayOrEmpty(root, "bufferViews");
@@ -144,8 +147,8 @@ void PreCheck(const json& root, const Container& c) {
 }
 
 // Pictures are decoded afterwards by our own checked decoder, so tinygltf only records where they are.
-bool KeepImageUndecoded(tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*,
-                        int, void*) {
+bool KeepImageUndecoded(tinygltf::Image*, const int, std::string*, std::string*, int, int,
+                        const unsigned char*, int, void*) {
   return true;
 }
 
@@ -181,7 +184,8 @@ AccessorView CheckAccessor(const tinygltf::Model& m, int index, const std::strin
   // Last byte used, computed in 64 bits from values that are all far below 2^40.
   const uint64_t end = uint64_t(a.byteOffset) + uint64_t(stride) * (a.count - 1) + element;
   if (a.byteOffset > v.byteLength || end > v.byteLength)
-    Fail(Str(where, ": ", a.count, " elements from offset ", a.byteOffset, " run past the end of its buffer view"));
+    Fail(Str(where, ": ", a.count, " elements from offset ", a.byteOffset,
+             " run past the end of its buffer view"));
   AccessorView out;
   out.base = b.data.data() + v.byteOffset + a.byteOffset;
   out.count = a.count;
@@ -210,7 +214,8 @@ float ReadComponent(const AccessorView& a, const uint8_t* p, const std::string& 
         return float(s) / 65535.0f;
       }
       break;
-    default: break;
+    default:
+      break;
   }
   Fail(use + " has a component type that is not supported here");
 }
@@ -219,7 +224,8 @@ template <int N>
 std::vector<glm::vec<N, float>> ReadVectors(const tinygltf::Model& m, int index, const std::string& use,
                                             bool allowNormalized, int altComponents = 0) {
   AccessorView a = CheckAccessor(m, index, use);
-  if (a.components != N && a.components != altComponents) Fail(Str(use, " has ", a.components, " components"));
+  if (a.components != N && a.components != altComponents)
+    Fail(Str(use, " has ", a.components, " components"));
   if (a.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT && !(allowNormalized && a.normalized))
     Fail(use + " must be floats");
   const int size = tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(a.componentType));
@@ -231,7 +237,8 @@ std::vector<glm::vec<N, float>> ReadVectors(const tinygltf::Model& m, int index,
   return out;
 }
 
-std::vector<uint32_t> ReadIndices(const tinygltf::Model& m, int index, size_t vertexCount, const std::string& use) {
+std::vector<uint32_t> ReadIndices(const tinygltf::Model& m, int index, size_t vertexCount,
+                                  const std::string& use) {
   AccessorView a = CheckAccessor(m, index, use);
   if (a.components != 1) Fail(use + " must be single numbers");
   std::vector<uint32_t> out(a.count);
@@ -239,23 +246,31 @@ std::vector<uint32_t> ReadIndices(const tinygltf::Model& m, int index, size_t ve
     const uint8_t* p = a.base + i * a.stride;
     uint32_t v = 0;
     switch (a.componentType) {
-      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: v = *p; break;
+      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+        v = *p;
+        break;
       case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
         uint16_t s;
         std::memcpy(&s, p, 2);
         v = s;
         break;
       }
-      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: std::memcpy(&v, p, 4); break;
-      default: Fail(use + " must be unsigned whole numbers");
+      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT:
+        std::memcpy(&v, p, 4);
+        break;
+      default:
+        Fail(use + " must be unsigned whole numbers");
     }
-    if (v >= vertexCount) Fail(Str(use, ": index ", v, " at ", i, " is out of range for ", vertexCount, " vertices"));
+    if (v >= vertexCount)
+      Fail(Str(use, ": index ", v, " at ", i, " is out of range for ", vertexCount, " vertices"));
     out[i] = v;
   }
   return out;
 }
 
-Vec3 Mirror(Vec3 v) { return Vec3(-v.x, v.y, v.z); }
+Vec3 Mirror(Vec3 v) {
+  return Vec3(-v.x, v.y, v.z);
+}
 
 void ReadMeshes(const tinygltf::Model& m, TemplateModel& out) {
   size_t totalVertices = 0, totalIndices = 0;
@@ -311,7 +326,8 @@ void ReadMeshes(const tinygltf::Model& m, TemplateModel& out) {
       for (auto& v : prim.positions) v = Mirror(v);
       for (auto& v : prim.normals) v = Mirror(v);
       for (auto& uv : prim.uvs) uv.y = 1.0f - uv.y;
-      for (size_t i = 0; i + 2 < prim.indices.size(); i += 3) std::swap(prim.indices[i + 1], prim.indices[i + 2]);
+      for (size_t i = 0; i + 2 < prim.indices.size(); i += 3)
+        std::swap(prim.indices[i + 1], prim.indices[i + 2]);
       tm.primitives.push_back(std::move(prim));
     }
     out.meshes.push_back(std::move(tm));
@@ -341,7 +357,8 @@ void ReadMaterials(const tinygltf::Model& m, const json& root, TemplateModel& ou
     tm.metallic = float(mat.pbrMetallicRoughness.metallicFactor);
     tm.roughness = float(mat.pbrMetallicRoughness.roughnessFactor);
     if (mat.emissiveFactor.size() == 3)
-      tm.emissive = Vec3(float(mat.emissiveFactor[0]), float(mat.emissiveFactor[1]), float(mat.emissiveFactor[2]));
+      tm.emissive =
+          Vec3(float(mat.emissiveFactor[0]), float(mat.emissiveFactor[1]), float(mat.emissiveFactor[2]));
     tm.doubleSided = mat.doubleSided;
     tm.alphaBlend = mat.alphaMode == "BLEND";
     const int texture = mat.pbrMetallicRoughness.baseColorTexture.index;
@@ -390,11 +407,13 @@ void ReadNodes(const tinygltf::Model& m, const json& root, TemplateModel& out) {
       glm::dmat4 mat = glm::make_mat4(n.matrix.data());
       glm::dvec3 scale, translation, skew;
       glm::dvec4 perspective;
-      if (!glm::decompose(mat, scale, r, translation, skew, perspective)) Fail(where + " has a matrix that is not a placement");
+      if (!glm::decompose(mat, scale, r, translation, skew, perspective))
+        Fail(where + " has a matrix that is not a placement");
       t = Vec3(translation);
       s = Vec3(scale);
     } else {
-      if (n.translation.size() == 3) t = Vec3(float(n.translation[0]), float(n.translation[1]), float(n.translation[2]));
+      if (n.translation.size() == 3)
+        t = Vec3(float(n.translation[0]), float(n.translation[1]), float(n.translation[2]));
       if (n.scale.size() == 3) s = Vec3(float(n.scale[0]), float(n.scale[1]), float(n.scale[2]));
       if (n.rotation.size() == 4) r = glm::dquat(n.rotation[3], n.rotation[0], n.rotation[1], n.rotation[2]);
     }
@@ -407,7 +426,8 @@ void ReadNodes(const tinygltf::Model& m, const json& root, TemplateModel& out) {
     const float len = glm::length(q);
     tn.rotation = len > 1e-6f ? q / len : Quat(1, 0, 0, 0);
     for (int c : n.children) {
-      if (c < 0 || static_cast<size_t>(c) >= count) Fail(Str(where, " names child ", c, ", which does not exist"));
+      if (c < 0 || static_cast<size_t>(c) >= count)
+        Fail(Str(where, " names child ", c, ", which does not exist"));
       if (static_cast<size_t>(c) == i) Fail(where + " is its own child");
       TemplateNode& child = out.nodes[static_cast<size_t>(c)];
       if (child.parent != -1) Fail(Str("nodes[", c, "] has more than one parent"));
@@ -429,7 +449,8 @@ void ReadNodes(const tinygltf::Model& m, const json& root, TemplateModel& out) {
   }
   std::vector<bool> isRoot(count, false);
   auto addRoot = [&](int r) {
-    if (r < 0 || static_cast<size_t>(r) >= count) Fail(Str("the scene names node ", r, ", which does not exist"));
+    if (r < 0 || static_cast<size_t>(r) >= count)
+      Fail(Str("the scene names node ", r, ", which does not exist"));
     if (out.nodes[static_cast<size_t>(r)].parent != -1) Fail(Str("the scene's node ", r, " has a parent"));
     if (isRoot[static_cast<size_t>(r)]) Fail(Str("the scene lists node ", r, " twice"));
     isRoot[static_cast<size_t>(r)] = true;

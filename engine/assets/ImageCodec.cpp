@@ -10,8 +10,12 @@
 // above the budget the current decode was given (from the size its header declares).
 namespace {
 thread_local size_t t_allocationBudget = static_cast<size_t>(-1);
-void* BudgetMalloc(size_t n) { return n > t_allocationBudget ? nullptr : std::malloc(n); }
-void* BudgetRealloc(void* p, size_t n) { return n > t_allocationBudget ? nullptr : std::realloc(p, n); }
+void* BudgetMalloc(size_t n) {
+  return n > t_allocationBudget ? nullptr : std::malloc(n);
+}
+void* BudgetRealloc(void* p, size_t n) {
+  return n > t_allocationBudget ? nullptr : std::realloc(p, n);
+}
 }  // namespace
 #define STBI_MALLOC(size) BudgetMalloc(size)
 #define STBI_REALLOC(pointer, size) BudgetRealloc(pointer, size)
@@ -58,12 +62,14 @@ std::optional<Image> ImageCodec::TryDecodePng(const uint8_t* data, size_t size, 
   // The size comes from the IHDR chunk, which a PNG must start with; it is checked before stb sees
   // anything, so the cap, not stb's own limits, decides what is too large.
   if (size < 33 || std::memcmp(data + 12, "IHDR", 4) != 0) return fail("has an unreadable header (no IHDR)");
-  auto be32 = [](const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; };
+  auto be32 = [](const uint8_t* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+  };
   const int64_t headerW = be32(data + 16), headerH = be32(data + 20);
   if (headerW <= 0 || headerH <= 0 || headerW > caps.maxSide || headerH > caps.maxSide ||
       headerW * headerH > caps.maxPixels)
-    return fail(Str("is ", headerW, " x ", headerH, " pixels, larger than the ", caps.maxSide, " per side and ",
-                    caps.maxPixels, " pixels allowed"));
+    return fail(Str("is ", headerW, " x ", headerH, " pixels, larger than the ", caps.maxSide,
+                    " per side and ", caps.maxPixels, " pixels allowed"));
   int w = 0, h = 0, comp = 0;
   if (!stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &comp) || w != headerW || h != headerH)
     return fail(Str("has an unreadable header (", stbi_failure_reason(), ")"));

@@ -13,7 +13,7 @@ struct TooDeep {};
 }  // namespace
 
 std::optional<nlohmann::json> JsonReader::TryParse(std::string_view text, std::string* error, size_t maxBytes,
-                                                int maxDepth) {
+                                                   int maxDepth) {
   auto fail = [&](std::string why) -> std::optional<nlohmann::json> {
     if (error) *error = std::move(why);
     return std::nullopt;
@@ -38,8 +38,8 @@ std::optional<nlohmann::json> JsonReader::TryParse(std::string_view text, std::s
   }
 }
 
-std::optional<nlohmann::json> JsonReader::Parse(std::string_view text, std::string_view label, size_t maxBytes,
-                                                int maxDepth) {
+std::optional<nlohmann::json> JsonReader::Parse(std::string_view text, std::string_view label,
+                                                size_t maxBytes, int maxDepth) {
   std::string error;
   auto value = TryParse(text, &error, maxBytes, maxDepth);
   if (!value) LogError(Str(label, ": ", error));

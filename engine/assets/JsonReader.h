@@ -4,11 +4,10 @@
 // walks the tree recursively afterwards. Faults are one error line "<label>: <what>" and no value.
 #include <cstddef>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/assets/AssetLimits.h"
 
@@ -27,7 +26,7 @@ class JsonReader {
   }
   /// Same rules, but returns the reason instead of logging it (for tools that report in their own words).
   static std::optional<nlohmann::json> TryParse(std::string_view text, std::string* error, size_t maxBytes,
-                                             int maxDepth);
+                                                int maxDepth);
 };
 
 }  // namespace eng

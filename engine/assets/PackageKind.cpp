@@ -38,7 +38,9 @@ bool EndsWith(std::string_view s, std::string_view suffix) {
 
 }  // namespace
 
-std::string_view PackageKindName(PackageKind kind) { return Info(kind).name; }
+std::string_view PackageKindName(PackageKind kind) {
+  return Info(kind).name;
+}
 
 std::optional<PackageKind> PackageKindFromName(std::string_view name) {
   for (const auto& k : kKinds)
@@ -52,6 +54,8 @@ bool PackageKindAcceptsPayloadName(PackageKind kind, std::string_view payloadNam
   return false;
 }
 
-size_t PackageKindMaxPayloadBytes(PackageKind kind) { return Info(kind).maxBytes; }
+size_t PackageKindMaxPayloadBytes(PackageKind kind) {
+  return Info(kind).maxBytes;
+}
 
 }  // namespace eng

@@ -24,7 +24,9 @@ struct ZipFileCloser {
   void operator()(zip_file_t* f) const { zip_fclose(f); }
 };
 
-void Fail(std::string_view label, std::string_view what) { LogError(Str("package ", label, ": ", what)); }
+void Fail(std::string_view label, std::string_view what) {
+  LogError(Str("package ", label, ": ", what));
+}
 
 // An entry name must be a plain file name at the top of the archive: no folders, no "..", no absolute
 // paths, no control characters. The payload is read by name only, so anything else is refused outright.
@@ -168,16 +170,19 @@ std::optional<Package> PackageReader::Open(const uint8_t* data, size_t size, std
     return std::nullopt;
   }
   auto payloadIt = manifest->find("payload");
-  if (payloadIt != manifest->end() && (!payloadIt->is_string() || payloadIt->get<std::string>() != payloadName)) {
+  if (payloadIt != manifest->end() &&
+      (!payloadIt->is_string() || payloadIt->get<std::string>() != payloadName)) {
     Fail(label, Str("package.json names a payload other than its entry \"", payloadName, "\""));
     return std::nullopt;
   }
   if (!PackageKindAcceptsPayloadName(*kind, payloadName)) {
-    Fail(label, Str("payload \"", payloadName, "\" is not a file a ", PackageKindName(*kind), " package holds"));
+    Fail(label,
+         Str("payload \"", payloadName, "\" is not a file a ", PackageKindName(*kind), " package holds"));
     return std::nullopt;
   }
 
-  auto payload = ReadEntry(zip.get(), payloadIndex, stats[payloadIndex], PackageKindMaxPayloadBytes(*kind), label);
+  auto payload =
+      ReadEntry(zip.get(), payloadIndex, stats[payloadIndex], PackageKindMaxPayloadBytes(*kind), label);
   if (!payload) return std::nullopt;
 
   Package package;

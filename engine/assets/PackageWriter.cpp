@@ -3,7 +3,6 @@
 #include <zip.h>
 
 #include <algorithm>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/Package.h"
@@ -45,7 +44,8 @@ std::vector<uint8_t> PackageWriter::Build(PackageKind kind, std::string_view pay
 }
 
 std::vector<uint8_t> PackageWriter::BuildZip(std::vector<ZipEntry> entries) {
-  std::sort(entries.begin(), entries.end(), [](const ZipEntry& a, const ZipEntry& b) { return a.name < b.name; });
+  std::sort(entries.begin(), entries.end(),
+            [](const ZipEntry& a, const ZipEntry& b) { return a.name < b.name; });
   std::vector<uint8_t> out;
   zip_error_t error;
   zip_error_init(&error);
@@ -76,7 +76,8 @@ std::vector<uint8_t> PackageWriter::BuildZip(std::vector<ZipEntry> entries) {
       break;
     }
     auto i = static_cast<zip_uint64_t>(index);
-    ok = zip_set_file_compression(zip, i, entry.compress ? ZIP_CM_DEFLATE : ZIP_CM_STORE, entry.compress ? 9 : 0) == 0 &&
+    ok = zip_set_file_compression(zip, i, entry.compress ? ZIP_CM_DEFLATE : ZIP_CM_STORE,
+                                  entry.compress ? 9 : 0) == 0 &&
          zip_file_set_dostime(zip, i, kDosTime, kDosDate, 0) == 0 &&
          zip_file_set_external_attributes(zip, i, 0, ZIP_OPSYS_UNIX, kUnixRegularFile) == 0;
     if (!ok) break;

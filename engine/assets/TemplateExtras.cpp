@@ -9,15 +9,23 @@ namespace {
 
 using nlohmann::json;
 
-json Vec(const Vec3& v) { return json::array({v.x, v.y, v.z}); }
-json Rgba(const Color& c) { return json::array({c.r, c.g, c.b, c.a}); }
+json Vec(const Vec3& v) {
+  return json::array({v.x, v.y, v.z});
+}
+json Rgba(const Color& c) {
+  return json::array({c.r, c.g, c.b, c.a});
+}
 
 const char* ShapeName(ColliderType s) {
   switch (s) {
-    case ColliderType::Box: return "box";
-    case ColliderType::Sphere: return "sphere";
-    case ColliderType::Capsule: return "capsule";
-    case ColliderType::Mesh: return "mesh";
+    case ColliderType::Box:
+      return "box";
+    case ColliderType::Sphere:
+      return "sphere";
+    case ColliderType::Capsule:
+      return "capsule";
+    case ColliderType::Mesh:
+      return "mesh";
   }
   return "box";
 }
@@ -137,10 +145,14 @@ void ReadCollider(Reader& r, const json& c, const std::string& path, ColliderInf
   }
   std::string type;
   r.String(c, "type", path + ".", type);
-  if (type == "box") out.shape = ColliderType::Box;
-  else if (type == "sphere") out.shape = ColliderType::Sphere;
-  else if (type == "capsule") out.shape = ColliderType::Capsule;
-  else if (type == "mesh") out.shape = ColliderType::Mesh;
+  if (type == "box")
+    out.shape = ColliderType::Box;
+  else if (type == "sphere")
+    out.shape = ColliderType::Sphere;
+  else if (type == "capsule")
+    out.shape = ColliderType::Capsule;
+  else if (type == "mesh")
+    out.shape = ColliderType::Mesh;
   else {
     r.Fail(path + ".type", "expected \"box\", \"sphere\", \"capsule\" or \"mesh\"");
     return;
@@ -154,10 +166,14 @@ void ReadCollider(Reader& r, const json& c, const std::string& path, ColliderInf
   r.Bool(c, "convex", p, out.convex);
   std::string direction = "y";
   r.String(c, "direction", p, direction);
-  if (direction == "x") out.direction = 0;
-  else if (direction == "y") out.direction = 1;
-  else if (direction == "z") out.direction = 2;
-  else r.Fail(p + "direction", "expected \"x\", \"y\" or \"z\"");
+  if (direction == "x")
+    out.direction = 0;
+  else if (direction == "y")
+    out.direction = 1;
+  else if (direction == "z")
+    out.direction = 2;
+  else
+    r.Fail(p + "direction", "expected \"x\", \"y\" or \"z\"");
   if (out.radius < 0 || out.height < 0 || out.size.x < 0 || out.size.y < 0 || out.size.z < 0)
     r.Fail(path, "sizes must not be negative");
 }
@@ -178,30 +194,42 @@ json TemplateExtras::ToJson(const NodeExtras& e) {
       if (c.isTrigger) j["trigger"] = true;
       j["center"] = Vec(c.center);
       switch (c.shape) {
-        case ColliderType::Box: j["size"] = Vec(c.size); break;
-        case ColliderType::Sphere: j["radius"] = c.radius; break;
+        case ColliderType::Box:
+          j["size"] = Vec(c.size);
+          break;
+        case ColliderType::Sphere:
+          j["radius"] = c.radius;
+          break;
         case ColliderType::Capsule:
           j["radius"] = c.radius;
           j["height"] = c.height;
           j["direction"] = std::string(1, "xyz"[c.direction < 0 || c.direction > 2 ? 1 : c.direction]);
           break;
-        case ColliderType::Mesh: j["convex"] = c.convex; break;
+        case ColliderType::Mesh:
+          j["convex"] = c.convex;
+          break;
       }
       list.push_back(std::move(j));
     }
     o["colliders"] = std::move(list);
   }
   if (e.text) {
-    o["text"] = {{"text", e.text->text},   {"font", e.text->font},
-                 {"size", e.text->size},   {"color", Rgba(e.text->color)},
+    o["text"] = {{"text", e.text->text},
+                 {"font", e.text->font},
+                 {"size", e.text->size},
+                 {"color", Rgba(e.text->color)},
                  {"alignment", e.text->alignment}};
   }
   if (e.camera) {
     const CameraInfo& c = *e.camera;
-    o["camera"] = {{"orthographic", c.orthographic}, {"fieldOfView", c.fieldOfView},
-                   {"orthographicSize", c.orthographicSize}, {"near", c.nearClip},
-                   {"far", c.farClip}, {"depth", c.depth},
-                   {"clearFlags", c.clearFlags}, {"background", Rgba(c.background)},
+    o["camera"] = {{"orthographic", c.orthographic},
+                   {"fieldOfView", c.fieldOfView},
+                   {"orthographicSize", c.orthographicSize},
+                   {"near", c.nearClip},
+                   {"far", c.farClip},
+                   {"depth", c.depth},
+                   {"clearFlags", c.clearFlags},
+                   {"background", Rgba(c.background)},
                    {"cullingMask", c.cullingMask}};
   }
   if (!e.components.empty()) o["components"] = e.components;
@@ -296,14 +324,18 @@ bool TemplateExtras::FromJson(const json& j, MaterialExtras& out, std::string* e
   }
   if (const json* floats = r.Object(j, "floats", "")) {
     for (const auto& [name, v] : floats->items()) {
-      if (!Reader::Finite(v)) r.Fail("floats." + name, "expected a number");
-      else out.floats[name] = v.get<float>();
+      if (!Reader::Finite(v))
+        r.Fail("floats." + name, "expected a number");
+      else
+        out.floats[name] = v.get<float>();
     }
   }
   if (const json* textures = r.Object(j, "textures", "")) {
     for (const auto& [name, v] : textures->items()) {
-      if (!v.is_string()) r.Fail("textures." + name, "expected a resource path");
-      else out.textures[name] = v.get<std::string>();
+      if (!v.is_string())
+        r.Fail("textures." + name, "expected a resource path");
+      else
+        out.textures[name] = v.get<std::string>();
     }
   }
   r.Strings(j, "keywords", "", out.keywords);

@@ -6,11 +6,10 @@
 // two sides cannot drift apart. All values are in the engine's own frame (left-handed, y up, degrees);
 // colours are display colours (0 to 1 per channel), as the game's tables give them.
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Math.h"
 
@@ -32,8 +31,8 @@ struct ColliderInfo {
 
 struct TextLabelInfo {
   std::string text;
-  std::string font;        // one of the built-in font names; empty for the default font
-  float size = 1.0f;       // height of a line in local units
+  std::string font;   // one of the built-in font names; empty for the default font
+  float size = 1.0f;  // height of a line in local units
   Color color{1, 1, 1, 1};
   std::string alignment = "center";  // "left", "center" or "right"
   friend bool operator==(const TextLabelInfo&, const TextLabelInfo&) = default;
@@ -68,9 +67,9 @@ struct NodeExtras {
 
 struct MaterialExtras {
   std::string shader = "Standard";
-  std::map<std::string, Color> colors;           // "_Color", "_EmissionColor", ...
-  std::map<std::string, float> floats;           // "_Glossiness", "_SrcBlend", ...
-  std::map<std::string, std::string> textures;   // "_MainTex" -> resource path of a texture package
+  std::map<std::string, Color> colors;          // "_Color", "_EmissionColor", ...
+  std::map<std::string, float> floats;          // "_Glossiness", "_SrcBlend", ...
+  std::map<std::string, std::string> textures;  // "_MainTex" -> resource path of a texture package
   std::vector<std::string> keywords;
   int renderQueue = -1;  // -1: the shader's own queue
   friend bool operator==(const MaterialExtras&, const MaterialExtras&) = default;

@@ -16,9 +16,9 @@ namespace eng {
 
 struct MeshPrimitive {
   std::vector<Vec3> positions;
-  std::vector<Vec3> normals;  // empty, or one per position
-  std::vector<Vec2> uvs;      // empty, or one per position
-  std::vector<Vec4> colors;   // empty, or one per position
+  std::vector<Vec3> normals;      // empty, or one per position
+  std::vector<Vec2> uvs;          // empty, or one per position
+  std::vector<Vec4> colors;       // empty, or one per position
   std::vector<uint32_t> indices;  // triangles, clockwise seen from the front; each < positions.size()
   int material = -1;              // index into TemplateModel::materials, or -1
 };

@@ -41,7 +41,8 @@ void CheckModel(const eng::TemplateModel& m) {
     const auto& n = m.nodes[i];
     Require(n.mesh >= -1 && n.mesh < int(m.meshes.size()));
     Require(n.parent >= -1 && n.parent < int(m.nodes.size()));
-    for (int c : n.children) Require(c >= 0 && size_t(c) < m.nodes.size() && m.nodes[size_t(c)].parent == int(i));
+    for (int c : n.children)
+      Require(c >= 0 && size_t(c) < m.nodes.size() && m.nodes[size_t(c)].parent == int(i));
   }
   for (int r : m.roots) Require(r >= 0 && size_t(r) < m.nodes.size() && m.nodes[size_t(r)].parent == -1);
   for (const auto& mesh : m.meshes)
@@ -52,7 +53,8 @@ void CheckModel(const eng::TemplateModel& m) {
       Require(p.uvs.empty() || p.uvs.size() == p.positions.size());
       Require(p.material >= -1 && p.material < int(m.materials.size()));
     }
-  for (const auto& mat : m.materials) Require(mat.baseColorImage >= -1 && mat.baseColorImage < int(m.images.size()));
+  for (const auto& mat : m.materials)
+    Require(mat.baseColorImage >= -1 && mat.baseColorImage < int(m.images.size()));
   for (const auto& im : m.images) Require(im.rgba.size() == size_t(im.width) * size_t(im.height) * 4);
 }
 
@@ -69,12 +71,24 @@ void DecodePackage(const Bytes& bytes) {
   Require(p->payload.size() <= eng::PackageKindMaxPayloadBytes(p->kind));
   Require(eng::PackageKindAcceptsPayloadName(p->kind, p->payloadName));
   switch (p->kind) {
-    case eng::PackageKind::Text: eng::AssetDecoder::ReadText(*p, "fuzz"); break;
-    case eng::PackageKind::Data: eng::AssetDecoder::ReadData(*p, "fuzz"); break;
-    case eng::PackageKind::Ui: eng::AssetDecoder::ReadUiTree(*p, "fuzz"); break;
-    case eng::PackageKind::Texture: CheckImage(eng::ImageCodec::DecodePng(p->payload, "fuzz", kCaps), kCaps); break;
-    case eng::PackageKind::Sound: eng::AssetDecoder::ReadSound(*p, "fuzz"); break;
-    case eng::PackageKind::Font: eng::AssetDecoder::ReadFont(*p, "fuzz"); break;
+    case eng::PackageKind::Text:
+      eng::AssetDecoder::ReadText(*p, "fuzz");
+      break;
+    case eng::PackageKind::Data:
+      eng::AssetDecoder::ReadData(*p, "fuzz");
+      break;
+    case eng::PackageKind::Ui:
+      eng::AssetDecoder::ReadUiTree(*p, "fuzz");
+      break;
+    case eng::PackageKind::Texture:
+      CheckImage(eng::ImageCodec::DecodePng(p->payload, "fuzz", kCaps), kCaps);
+      break;
+    case eng::PackageKind::Sound:
+      eng::AssetDecoder::ReadSound(*p, "fuzz");
+      break;
+    case eng::PackageKind::Font:
+      eng::AssetDecoder::ReadFont(*p, "fuzz");
+      break;
     case eng::PackageKind::Template:
       if (auto m = eng::AssetDecoder::ReadTemplate(*p, "fuzz")) CheckModel(*m);
       break;
@@ -113,7 +127,9 @@ Patches TakePatches(std::string_view& text) {
 
 Bytes Hex(std::string_view hex) {
   Bytes out;
-  auto digit = [](char c) { return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1; };
+  auto digit = [](char c) {
+    return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+  };
   for (size_t i = 0; i + 1 < hex.size(); i += 2) {
     const int hi = digit(hex[i]), lo = digit(hex[i + 1]);
     if (hi < 0 || lo < 0) break;
@@ -156,12 +172,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Bytes rest(data + 1, data + size);
   std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
   switch (mode) {
-    case 'B': ReadGlb(rest); break;
-    case 'P': CheckImage(eng::ImageCodec::DecodePng(rest, "fuzz", kCaps), kCaps); break;
+    case 'B':
+      ReadGlb(rest);
+      break;
+    case 'P':
+      CheckImage(eng::ImageCodec::DecodePng(rest, "fuzz", kCaps), kCaps);
+      break;
     case 'G': {
       const Patches patches = TakePatches(text);
       const size_t at = text.find("\nBIN:");
-      Bytes glb = MakeGlb(std::string(text.substr(0, at)), at == std::string_view::npos ? Bytes{} : Hex(text.substr(at + 5)));
+      Bytes glb = MakeGlb(std::string(text.substr(0, at)),
+                          at == std::string_view::npos ? Bytes{} : Hex(text.substr(at + 5)));
       patches.Apply(glb);
       ReadGlb(glb);
       DecodePackage(eng::PackageWriter::Build(eng::PackageKind::Template, "fuzz.glb", glb));
@@ -171,15 +192,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const Patches patches = TakePatches(text);
       const size_t at = text.find("\n--\n");
       const std::string_view manifest = text.substr(0, at);
-      const std::string_view payload = at == std::string_view::npos ? std::string_view() : text.substr(at + 4);
+      const std::string_view payload =
+          at == std::string_view::npos ? std::string_view() : text.substr(at + 4);
       std::string name = "payload.txt";
-      if (auto json = eng::JsonReader::TryParse(manifest, nullptr, 4096, 8); json && json->is_object() &&
-                                                                          json->contains("payload") &&
-                                                                          (*json)["payload"].is_string())
+      if (auto json = eng::JsonReader::TryParse(manifest, nullptr, 4096, 8);
+          json && json->is_object() && json->contains("payload") && (*json)["payload"].is_string())
         name = (*json)["payload"].get<std::string>();
       if (name.empty()) name = "payload.txt";
-      Bytes zip = eng::PackageWriter::BuildZip({{"package.json", Bytes(manifest.begin(), manifest.end()), true},
-                                                {name, Bytes(payload.begin(), payload.end()), true}});
+      Bytes zip =
+          eng::PackageWriter::BuildZip({{"package.json", Bytes(manifest.begin(), manifest.end()), true},
+                                        {name, Bytes(payload.begin(), payload.end()), true}});
       patches.Apply(zip);
       DecodePackage(zip);
       break;
@@ -191,7 +213,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       im.width = 1 + uint8_t(text[0]) % 48;
       im.height = 1 + uint8_t(text[1]) % 48;
       im.rgba.resize(size_t(im.width) * size_t(im.height) * 4);
-      for (size_t i = 0; i < im.rgba.size(); ++i) im.rgba[i] = text.size() > 2 ? uint8_t(text[2 + i % (text.size() - 2)]) : 0;
+      for (size_t i = 0; i < im.rgba.size(); ++i)
+        im.rgba[i] = text.size() > 2 ? uint8_t(text[2 + i % (text.size() - 2)]) : 0;
       Bytes png = eng::ImageCodec::EncodePng(im);
       patches.Apply(png);
       auto back = eng::ImageCodec::DecodePng(png, "fuzz", kCaps);
@@ -206,9 +229,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       eng::AssetDecoder::ReadData(ui, "fuzz");
       break;
     }
-    case 'T': eng::AssetDecoder::ReadText(eng::Package{eng::PackageKind::Text, 1, "fuzz.txt", rest}, "fuzz"); break;
-    case 'W': eng::AssetDecoder::TryReadSound(rest, nullptr); break;
-    case 'F': eng::AssetDecoder::CheckFont(rest, nullptr); break;
+    case 'T':
+      eng::AssetDecoder::ReadText(eng::Package{eng::PackageKind::Text, 1, "fuzz.txt", rest}, "fuzz");
+      break;
+    case 'W':
+      eng::AssetDecoder::TryReadSound(rest, nullptr);
+      break;
+    case 'F':
+      eng::AssetDecoder::CheckFont(rest, nullptr);
+      break;
     case 'E': {
       if (auto json = eng::JsonReader::TryParse(text, nullptr, 1 << 16, 32)) {
         eng::NodeExtras node;
@@ -223,7 +252,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
       break;
     }
-    default: DecodePackage(rest); break;
+    default:
+      DecodePackage(rest);
+      break;
   }
   return 0;
 }

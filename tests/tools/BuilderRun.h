@@ -1,11 +1,12 @@
 #pragma once
 // Runs the content-builder program on a folder and keeps what it printed, for the end-to-end tests.
+#include <sys/wait.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 
 #include "tests/support/TestSupport.h"
 
@@ -26,9 +27,9 @@ inline std::string ReadText(const std::filesystem::path& p) {
 inline RunResult Run(const std::filesystem::path& assets, const std::filesystem::path& out,
                      const std::string& extra = "") {
   const auto logs = mtest::ScratchDir("builder-log");
-  const std::string cmd = std::string("'") + CONTENT_BUILDER_PATH + "' --assets '" + assets.string() + "' --out '" +
-                          out.string() + "' " + extra + " > '" + (logs / "out").string() + "' 2> '" +
-                          (logs / "err").string() + "'";
+  const std::string cmd = std::string("'") + CONTENT_BUILDER_PATH + "' --assets '" + assets.string() +
+                          "' --out '" + out.string() + "' " + extra + " > '" + (logs / "out").string() +
+                          "' 2> '" + (logs / "err").string() + "'";
   const int raw = std::system(cmd.c_str());
   RunResult r;
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

@@ -40,13 +40,27 @@ TEST(BuiltData, EveryPackageOfTheDataFolderReads) {
     kinds.insert(p->kind);
     bool ok = false;
     switch (p->kind) {
-      case eng::PackageKind::Text: ok = bool(eng::AssetDecoder::ReadText(*p, rel)); break;
-      case eng::PackageKind::Data: ok = bool(eng::AssetDecoder::ReadData(*p, rel)); break;
-      case eng::PackageKind::Ui: ok = bool(eng::AssetDecoder::ReadUiTree(*p, rel)); break;
-      case eng::PackageKind::Texture: ok = bool(eng::AssetDecoder::ReadTexture(*p, rel)); break;
-      case eng::PackageKind::Sound: ok = bool(eng::AssetDecoder::ReadSound(*p, rel)); break;
-      case eng::PackageKind::Font: ok = bool(eng::AssetDecoder::ReadFont(*p, rel)); break;
-      case eng::PackageKind::Template: ok = bool(eng::AssetDecoder::ReadTemplate(*p, rel)); break;
+      case eng::PackageKind::Text:
+        ok = bool(eng::AssetDecoder::ReadText(*p, rel));
+        break;
+      case eng::PackageKind::Data:
+        ok = bool(eng::AssetDecoder::ReadData(*p, rel));
+        break;
+      case eng::PackageKind::Ui:
+        ok = bool(eng::AssetDecoder::ReadUiTree(*p, rel));
+        break;
+      case eng::PackageKind::Texture:
+        ok = bool(eng::AssetDecoder::ReadTexture(*p, rel));
+        break;
+      case eng::PackageKind::Sound:
+        ok = bool(eng::AssetDecoder::ReadSound(*p, rel));
+        break;
+      case eng::PackageKind::Font:
+        ok = bool(eng::AssetDecoder::ReadFont(*p, rel));
+        break;
+      case eng::PackageKind::Template:
+        ok = bool(eng::AssetDecoder::ReadTemplate(*p, rel));
+        break;
       case eng::PackageKind::Scene: {
         // "resources/scenes/scene/home.scene.android": the root's name is the file's, in any case.
         ok = bool(eng::GltfReader::Read(p->payload, rel));

@@ -15,13 +15,16 @@ namespace {
 namespace fs = std::filesystem;
 using buildertest::FixtureCopy;
 using buildertest::RunResult;
-RunResult Build(const fs::path& a, const fs::path& o, const std::string& extra = "") { return buildertest::Run(a, o, extra); }
+RunResult Build(const fs::path& a, const fs::path& o, const std::string& extra = "") {
+  return buildertest::Run(a, o, extra);
+}
 using buildertest::WriteText;
 
 std::map<std::string, std::string> Tree(const fs::path& root) {
   std::map<std::string, std::string> files;
   for (const auto& e : fs::recursive_directory_iterator(root))
-    if (e.is_regular_file()) files[fs::relative(e.path(), root).generic_string()] = buildertest::ReadText(e.path());
+    if (e.is_regular_file())
+      files[fs::relative(e.path(), root).generic_string()] = buildertest::ReadText(e.path());
   return files;
 }
 
@@ -33,7 +36,8 @@ eng::Package Open(const fs::path& file, eng::PackageKind kind) {
   return p.value_or(eng::Package{});
 }
 
-const eng::TemplateNode* Child(const eng::TemplateModel& m, const eng::TemplateNode& n, const std::string& name) {
+const eng::TemplateNode* Child(const eng::TemplateModel& m, const eng::TemplateNode& n,
+                               const std::string& name) {
   for (int c : n.children)
     if (m.nodes[size_t(c)].name == name) return &m.nodes[size_t(c)];
   return nullptr;
@@ -48,12 +52,14 @@ TEST(ContentBuilder, BuildsEveryKindOfSourceIntoPackagesTheGameReads) {
   EXPECT_TRUE(eng::DataFolder::Check(out.string(), &why)) << why;
   eng::LogCapture log;
 
-  auto table = eng::AssetDecoder::ReadText(Open(out / "resources/staticdata/sample.datapak.android", eng::PackageKind::Text), "t");
+  auto table = eng::AssetDecoder::ReadText(
+      Open(out / "resources/staticdata/sample.datapak.android", eng::PackageKind::Text), "t");
   ASSERT_TRUE(table);
   EXPECT_EQ(*table, buildertest::ReadText(assets / "tables/Sample.tsv"));
   EXPECT_TRUE(fs::exists(out / "resources/staticdata/stages/node_test.datapak.android"));
 
-  auto probe = eng::AssetDecoder::ReadTemplate(Open(out / "resources/prefab/probe.x.android", eng::PackageKind::Template), "p");
+  auto probe = eng::AssetDecoder::ReadTemplate(
+      Open(out / "resources/prefab/probe.x.android", eng::PackageKind::Template), "p");
   ASSERT_TRUE(probe);
   const eng::TemplateNode& root = probe->nodes[size_t(probe->roots.at(0))];
   EXPECT_EQ(root.name, "Probe");
@@ -84,7 +90,8 @@ TEST(ContentBuilder, BuildsEveryKindOfSourceIntoPackagesTheGameReads) {
   const auto* arrow = Child(*probe, root, "Arrow");
   ASSERT_TRUE(arrow && arrow->mesh >= 0);
   float minX = 1e9f, maxX = -1e9f;
-  for (const auto& v : probe->meshes[size_t(arrow->mesh)].primitives[0].positions) minX = std::min(minX, v.x), maxX = std::max(maxX, v.x);
+  for (const auto& v : probe->meshes[size_t(arrow->mesh)].primitives[0].positions)
+    minX = std::min(minX, v.x), maxX = std::max(maxX, v.x);
   EXPECT_NEAR(minX, 0, 1e-5);
   EXPECT_NEAR(maxX, 3, 1e-5);
   int wrongWay = 0, triangles = 0;
@@ -93,7 +100,8 @@ TEST(ContentBuilder, BuildsEveryKindOfSourceIntoPackagesTheGameReads) {
       for (size_t i = 0; i + 2 < prim.indices.size(); i += 3, ++triangles) {
         const auto &a = prim.positions[prim.indices[i]], &b = prim.positions[prim.indices[i + 1]],
                    &c = prim.positions[prim.indices[i + 2]];
-        const eng::Vec3 n = prim.normals[prim.indices[i]] + prim.normals[prim.indices[i + 1]] + prim.normals[prim.indices[i + 2]];
+        const eng::Vec3 n = prim.normals[prim.indices[i]] + prim.normals[prim.indices[i + 1]] +
+                            prim.normals[prim.indices[i + 2]];
         wrongWay += glm::dot(glm::cross(b - a, c - a), n) <= 0;
       }
   EXPECT_GT(triangles, 1000);
@@ -104,18 +112,20 @@ TEST(ContentBuilder, BuildsEveryKindOfSourceIntoPackagesTheGameReads) {
   std::map<std::string, const eng::TemplateMaterial*> materials;
   for (const auto& m : probe->materials) materials[m.name] = &m;
   ASSERT_TRUE(materials.count("Wood") && materials.count("Glass"));
-  EXPECT_EQ(materials["Wood"]->extras.colors.at("_Color"), (eng::Color{0xF9 / 255.0f, 0x9D / 255.0f, 0x30 / 255.0f, 1}));
+  EXPECT_EQ(materials["Wood"]->extras.colors.at("_Color"),
+            (eng::Color{0xF9 / 255.0f, 0x9D / 255.0f, 0x30 / 255.0f, 1}));
   EXPECT_TRUE(materials["Wood"]->extras.colors.count("_EmissionColor"));
   EXPECT_EQ(materials["Wood"]->extras.renderQueue, 2000);
   EXPECT_EQ(materials["Glass"]->extras.shader, "Custom/BallFade");
   EXPECT_EQ(materials["Glass"]->extras.textures.at("_MainTex"), "resources/textures/dot.tex");
   EXPECT_TRUE(materials["Glass"]->alphaBlend);
 
-  auto scene = eng::AssetDecoder::ReadScene(Open(out / "resources/scenes/scene/demo.scene.android", eng::PackageKind::Scene),
-                                            "s", "Demo");
+  auto scene = eng::AssetDecoder::ReadScene(
+      Open(out / "resources/scenes/scene/demo.scene.android", eng::PackageKind::Scene), "s", "Demo");
   EXPECT_TRUE(scene);
 
-  auto dot = eng::AssetDecoder::ReadTexture(Open(out / "resources/textures/dot.tex.android", eng::PackageKind::Texture), "d");
+  auto dot = eng::AssetDecoder::ReadTexture(
+      Open(out / "resources/textures/dot.tex.android", eng::PackageKind::Texture), "d");
   ASSERT_TRUE(dot);
   EXPECT_EQ(dot->width, 24);
   EXPECT_EQ(dot->height, 16);
@@ -135,7 +145,8 @@ TEST(ContentBuilder, BuildsEveryKindOfSourceIntoPackagesTheGameReads) {
   EXPECT_EQ(px[0], 255);
   EXPECT_EQ(px[2], 0);
 
-  auto sound = eng::AssetDecoder::ReadSound(Open(out / "resources/sound/loop.x.android", eng::PackageKind::Sound), "l");
+  auto sound = eng::AssetDecoder::ReadSound(
+      Open(out / "resources/sound/loop.x.android", eng::PackageKind::Sound), "l");
   ASSERT_TRUE(sound);
   EXPECT_DOUBLE_EQ(sound->seconds, 1.0);  // a loop is exactly its length
 
@@ -211,17 +222,22 @@ TEST(ContentBuilder, ABadSourceStopsTheBuildNamingTheFileAndTheFault) {
     const char* text;
     const char* expected;
   } cases[] = {
-      {"tables/Bad.tsv", "id\tname\nx1\tmoss\n", "tables/Bad.tsv: line 2: the id \"x1\" is not a whole number"},
-      {"tables/Bad.tsv", "id\tname\n1\ta\n1\tb\n", "tables/Bad.tsv: line 3: the id 1 is used by an earlier row"},
-      {"tables/Bad.tsv", "id\tname\r\n1\ta\r\n", "tables/Bad.tsv: line 1: has a CR; tables use LF line ends only"},
-      {"tables/Bad.tsv", "id\tname\tcolour\n1\ta\n", "tables/Bad.tsv: line 2: has 2 cells but the header names 3"},
+      {"tables/Bad.tsv", "id\tname\nx1\tmoss\n",
+       "tables/Bad.tsv: line 2: the id \"x1\" is not a whole number"},
+      {"tables/Bad.tsv", "id\tname\n1\ta\n1\tb\n",
+       "tables/Bad.tsv: line 3: the id 1 is used by an earlier row"},
+      {"tables/Bad.tsv", "id\tname\r\n1\ta\r\n",
+       "tables/Bad.tsv: line 1: has a CR; tables use LF line ends only"},
+      {"tables/Bad.tsv", "id\tname\tcolour\n1\ta\n",
+       "tables/Bad.tsv: line 2: has 2 cells but the header names 3"},
       {"models/prefab/Bad.x.json", R"({"root": {"layer": "Nodes"}})",
        "models/prefab/Bad.x.json: root.layer: \"Nodes\" is not one of the game's layers"},
       {"models/prefab/Bad.x.json", R"({"root": {"shape": {"type": "box", "sise": [1, 1, 1]}}})",
        "models/prefab/Bad.x.json: root.shape.sise: is not a field of a box"},
       {"models/prefab/Bad.x.json", R"({"root": {"children": [{"shape": {"type": "sphere"}}]}})",
        "models/prefab/Bad.x.json: root.children[0]: every child object needs a \"name\""},
-      {"models/prefab/Bad.x.json", R"({"root": {"shape": {"type": "extrusion", "outline": [[0,0],[3,0],[3,2],[1,-1],[0,2]]}}})",
+      {"models/prefab/Bad.x.json",
+       R"({"root": {"shape": {"type": "extrusion", "outline": [[0,0],[3,0],[3,2],[1,-1],[0,2]]}}})",
        "models/prefab/Bad.x.json: root.shape.outline: the outline crosses itself"},
       {"models/scenes/scene/Home.scene.json", R"({"root": {"name": "Main"}})",
        "models/scenes/scene/Home.scene.json: root.name: a scene's root object must be named \"Home\""},
@@ -232,11 +248,13 @@ TEST(ContentBuilder, ABadSourceStopsTheBuildNamingTheFileAndTheFault) {
        "sound/Bad.x.json: voices[0].notes[0]: \"H4\" is not a pitch"},
       {"sound/Bad.x.json", R"({"voices": [{"type": "tone", "envelope": {"attack": -1}}]})",
        "sound/Bad.x.json: voices[0].envelope.attack: expected a number from 0 to 10"},
-      {"art/textures/Bad.tex.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><text>1</text></svg>)",
+      {"art/textures/Bad.tex.svg",
+       R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><text>1</text></svg>)",
        "art/textures/Bad.tex.svg: uses SVG text"},
       {"art/textures/Bad.tex.svg", "<svg", "art/textures/Bad.tex.svg: is not a readable SVG"},
       {"art/textures/dot.TEX.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"/>)",
-       "art/textures/dot.TEX.svg: makes resources/textures/dot.tex.android, which art/textures/Dot.tex.svg makes too"},
+       "art/textures/dot.TEX.svg: makes resources/textures/dot.tex.android, which art/textures/Dot.tex.svg "
+       "makes too"},
       {"ui/panel/Bad.x.json", R"({"name": "Bad", "children": [{"type": "Button"}]})",
        "ui/panel/Bad.x.json: UI tree Bad/#0: an element needs a text \"name\""},
       {"data/Bad.config.json", "[1, 2]", "data/Bad.config.json: a data asset must be a JSON object"},
@@ -249,8 +267,10 @@ TEST(ContentBuilder, ABadSourceStopsTheBuildNamingTheFileAndTheFault) {
     auto run = Build(assets, out);
     EXPECT_EQ(run.status, 1) << c.file;
     // Named from the content folder, at the start of a line.
-    EXPECT_NE(run.err.find(std::string("assets/") + c.expected), std::string::npos) << c.file << " said:\n" << run.err;
-    EXPECT_TRUE(run.err.rfind("assets/", 0) == 0 || run.err.find("\nassets/" + std::string(c.file)) != std::string::npos)
+    EXPECT_NE(run.err.find(std::string("assets/") + c.expected), std::string::npos) << c.file << " said:\n"
+                                                                                    << run.err;
+    EXPECT_TRUE(run.err.rfind("assets/", 0) == 0 ||
+                run.err.find("\nassets/" + std::string(c.file)) != std::string::npos)
         << run.err;
     // A folder that is being changed and failed is not marked as good.
     EXPECT_FALSE(fs::exists(out / eng::kDataMarkerName)) << c.file;

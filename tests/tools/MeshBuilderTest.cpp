@@ -21,8 +21,8 @@ std::tuple<long, long, long> Key(Vec3 p) {
 
 struct Check {
   double volume = 0;
-  int wrongWay = 0;    // triangles whose front does not face the way their normals say
-  int openEdges = 0;   // edges used by other than exactly two triangles
+  int wrongWay = 0;   // triangles whose front does not face the way their normals say
+  int openEdges = 0;  // edges used by other than exactly two triangles
 };
 
 Check Inspect(const MeshData& m) {
@@ -32,14 +32,16 @@ Check Inspect(const MeshData& m) {
   EXPECT_EQ(m.indices.size() % 3, 0u);
   std::map<std::pair<std::tuple<long, long, long>, std::tuple<long, long, long>>, int> edges;
   for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
-    const Vec3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]], c3 = m.positions[m.indices[i + 2]];
+    const Vec3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]],
+               c3 = m.positions[m.indices[i + 2]];
     // Left-handed with clockwise fronts: (b - a) x (c - a) points out of the front.
     const Vec3 face = glm::cross(b - a, c3 - a);
     const Vec3 n = m.normals[m.indices[i]] + m.normals[m.indices[i + 1]] + m.normals[m.indices[i + 2]];
     if (glm::dot(face, n) <= 0) ++c.wrongWay;
     c.volume += double(glm::dot(a, glm::cross(b, c3))) / 6.0;
     for (int e = 0; e < 3; ++e) {
-      auto p = Key(m.positions[m.indices[i + size_t(e)]]), q = Key(m.positions[m.indices[i + size_t((e + 1) % 3)]]);
+      auto p = Key(m.positions[m.indices[i + size_t(e)]]),
+           q = Key(m.positions[m.indices[i + size_t((e + 1) % 3)]]);
       edges[{std::min(p, q), std::max(p, q)}]++;
     }
   }
@@ -63,16 +65,20 @@ TEST(MeshBuilder, ShapesAreClosedFaceOutwardAndHoldTheirVolume) {
       {"rounded cylinder", MeshBuilder::Cylinder(1, 2, 0.2f, 32, 3), 0, 0},
       {"capsule", MeshBuilder::Capsule(0.5f, 2, 24, 12), pi * 0.25 * 1 + 4.0 / 3 * pi * 0.125, 0.04},
       {"torus", MeshBuilder::Torus(1, 0.25f, 32, 16), 2 * pi * pi * 1 * 0.0625, 0.04},
-      {"rod", MeshBuilder::Rod({0, 0, 0}, {0, 3, 4}, 0.1f, 12, true), pi * 0.01 * 5 + 4.0 / 3 * pi * 0.001, 0.06},
-      {"extrusion", MeshBuilder::Extrusion({{0, 0}, {2, 0}, {2, 2}, {1, 1}, {0, 2}}, 0.5f, 30), 3 * 0.5, 1e-5},
-      {"extrusion, other winding", MeshBuilder::Extrusion({{0, 2}, {1, 1}, {2, 2}, {2, 0}, {0, 0}}, 0.5f, 30), 1.5, 1e-5},
+      {"rod", MeshBuilder::Rod({0, 0, 0}, {0, 3, 4}, 0.1f, 12, true), pi * 0.01 * 5 + 4.0 / 3 * pi * 0.001,
+       0.06},
+      {"extrusion", MeshBuilder::Extrusion({{0, 0}, {2, 0}, {2, 2}, {1, 1}, {0, 2}}, 0.5f, 30), 3 * 0.5,
+       1e-5},
+      {"extrusion, other winding", MeshBuilder::Extrusion({{0, 2}, {1, 1}, {2, 2}, {2, 0}, {0, 0}}, 0.5f, 30),
+       1.5, 1e-5},
   };
   // A rounded box of side 2 and radius r: the inner box, six slabs, twelve quarter cylinders, eight corners.
   const double r = 0.5, in = 1.0;
   cases[1].volume = in * in * in + 6 * in * in * r + 3 * pi * r * r * in + 4.0 / 3 * pi * r * r * r;
   // A cylinder with rounded rims: a Pappus torus section replaces each rim's square corner.
   const double b = 0.2, ring = 1 - b;
-  cases[4].volume = pi * 1 * 1 * 2 - 2 * (2 * pi * (1 - b / 2) * b * b - 2 * pi * (ring + 4 * b / (3 * pi)) * pi * b * b / 4);
+  cases[4].volume = pi * 1 * 1 * 2 -
+                    2 * (2 * pi * (1 - b / 2) * b * b - 2 * pi * (ring + 4 * b / (3 * pi)) * pi * b * b / 4);
   cases[4].tolerance = 0.03;
   for (const auto& c : cases) {
     const Check k = Inspect(c.mesh);
@@ -100,12 +106,15 @@ TEST(MeshBuilder, RoundedEdgesShadeSmoothlyAndFlatFacesStayFlat) {
   const MeshData round = MeshBuilder::Extrusion(circle, 1, 30);
   for (size_t i = 0; i < round.positions.size(); ++i)
     if (std::fabs(round.normals[i].z) < 0.5f) {  // side walls: the normal is radial
-      EXPECT_GT(glm::dot(glm::normalize(Vec3(round.positions[i].x, round.positions[i].y, 0)), round.normals[i]), 0.999f);
+      EXPECT_GT(
+          glm::dot(glm::normalize(Vec3(round.positions[i].x, round.positions[i].y, 0)), round.normals[i]),
+          0.999f);
     }
 }
 
 TEST(MeshBuilder, RefusesOutlinesThatCrossThemselves) {
-  EXPECT_THROW(MeshBuilder::Extrusion({{0, 0}, {3, 0}, {3, 2}, {1, -1}, {0, 2}}, 1, 30), std::invalid_argument);
+  EXPECT_THROW(MeshBuilder::Extrusion({{0, 0}, {3, 0}, {3, 2}, {1, -1}, {0, 2}}, 1, 30),
+               std::invalid_argument);
   EXPECT_THROW(MeshBuilder::Extrusion({{0, 0}, {1, 0}, {2, 0}}, 1, 30), std::invalid_argument);
 }
 

@@ -33,7 +33,8 @@ TEST(Synth, NormalisesToThePeakAndPitchesTrue) {
   auto s = Synth::Render(r);
   EXPECT_NEAR(20 * std::log10(Peak(s)), -3.0, 1e-6);
   int crossings = 0;  // upward zero crossings from 0.5 s to 1 s, while the note is held
-  for (size_t i = size_t(r.sampleRate / 2); i < size_t(r.sampleRate); ++i) crossings += s[i] <= 0 && s[i + 1] > 0;
+  for (size_t i = size_t(r.sampleRate / 2); i < size_t(r.sampleRate); ++i)
+    crossings += s[i] <= 0 && s[i + 1] > 0;
   EXPECT_NEAR(crossings, 220, 1);
   EXPECT_TRUE(Synth::Render(SoundRecipe{}).empty());  // nothing to play renders nothing
 }
@@ -51,7 +52,8 @@ TEST(Synth, ALoopIsExactlyItsLengthAndSeamless) {
   // than an ordinary step of the wave.
   EXPECT_GT(Peak(std::vector<float>(s.begin(), s.begin() + 1000)), 0.1);
   double largestStep = 0;
-  for (size_t i = 1; i < s.size(); ++i) largestStep = std::max(largestStep, double(std::fabs(s[i] - s[i - 1])));
+  for (size_t i = 1; i < s.size(); ++i)
+    largestStep = std::max(largestStep, double(std::fabs(s[i] - s[i - 1])));
   EXPECT_LE(std::fabs(s.front() - s.back()), largestStep * 1.01);
   // A one-shot of the same voice has no sound before the voice starts.
   r.loop = false;
@@ -72,7 +74,8 @@ TEST(Synth, SequencesPlayTheirNotesAtTheTempo) {
   auto s = Synth::Render(r);
   auto loudness = [&](double from, double to) {
     double p = 0;
-    for (size_t i = size_t(from * r.sampleRate); i < size_t(to * r.sampleRate); ++i) p = std::max(p, double(std::fabs(s[i])));
+    for (size_t i = size_t(from * r.sampleRate); i < size_t(to * r.sampleRate); ++i)
+      p = std::max(p, double(std::fabs(s[i])));
     return p;
   };
   EXPECT_GT(loudness(0.05, 0.15), 0.5);

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <map>
-#include <system_error>
-
 #include <nlohmann/json.hpp>
+#include <system_error>
 
 #include "engine/assets/ImageCodec.h"
 #include "engine/assets/JsonReader.h"
@@ -42,8 +41,8 @@ Settings ReadSettings(const std::string& source, const std::filesystem::path& fi
   const std::string where = source + "/atlas.json";
   auto bytes = ResourcePath::ReadFile(where, file);
   std::string error;
-  auto json = eng::JsonReader::TryParse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-                                        &error, 1 << 20, 16);
+  auto json = eng::JsonReader::TryParse(
+      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &error, 1 << 20, 16);
   if (!json) throw BuildError(where, error);
   if (!json->is_object()) throw BuildError(where, "must be a JSON object");
   try {
@@ -60,7 +59,9 @@ Settings ReadSettings(const std::string& source, const std::filesystem::path& fi
       }
       if (v.contains("border")) {
         auto b = v.at("border").get<std::vector<int>>();
-        if (b.size() != 4) throw BuildError(where, "sprites." + name + ".border must be 4 whole numbers (left, bottom, right, top)");
+        if (b.size() != 4)
+          throw BuildError(where,
+                           "sprites." + name + ".border must be 4 whole numbers (left, bottom, right, top)");
         std::copy(b.begin(), b.end(), sp.border);
       }
       s.sprites[name] = sp;
@@ -89,9 +90,12 @@ void Blit(eng::Image& atlas, const eng::Image& sprite, int x0, int y0, int pad) 
 
 }  // namespace
 
-std::vector<BuiltFile> AtlasConverter::Build(const std::string& source, const std::vector<std::filesystem::path>& files,
-                                             const std::filesystem::path& settingsFile, const std::string& textureOutput,
-                                             const std::string& spritesOutput, const std::string& payloadStem) {
+std::vector<BuiltFile> AtlasConverter::Build(const std::string& source,
+                                             const std::vector<std::filesystem::path>& files,
+                                             const std::filesystem::path& settingsFile,
+                                             const std::string& textureOutput,
+                                             const std::string& spritesOutput,
+                                             const std::string& payloadStem) {
   const Settings settings = ReadSettings(source, settingsFile);
   std::vector<std::string> names;
   std::vector<eng::Image> images;
@@ -103,7 +107,8 @@ std::vector<BuiltFile> AtlasConverter::Build(const std::string& source, const st
   }
   for (const auto& [name, s] : settings.sprites)
     if (std::find(names.begin(), names.end(), name) == names.end())
-      throw BuildError(source + "/atlas.json", "has settings for \"" + name + "\", which is no sprite of the atlas");
+      throw BuildError(source + "/atlas.json",
+                       "has settings for \"" + name + "\", which is no sprite of the atlas");
 
   const int pad = settings.padding;
   std::vector<stbrp_rect> rects(images.size());
@@ -128,7 +133,8 @@ std::vector<BuiltFile> AtlasConverter::Build(const std::string& source, const st
   }
   if (!packed)
     throw BuildError(source, "does not fit in " + std::to_string(settings.maxSize) + " x " +
-                                 std::to_string(settings.maxSize) + " pixels; split it or raise maxSize in atlas.json");
+                                 std::to_string(settings.maxSize) +
+                                 " pixels; split it or raise maxSize in atlas.json");
 
   eng::Image atlas{w, h, std::vector<uint8_t>(size_t(w) * size_t(h) * 4, 0)};
   nlohmann::ordered_json rectsJson = nlohmann::ordered_json::object();

@@ -14,7 +14,8 @@ namespace content {
 
 class AtlasConverter {
  public:
-  static std::vector<BuiltFile> Build(const std::string& source, const std::vector<std::filesystem::path>& sprites,
+  static std::vector<BuiltFile> Build(const std::string& source,
+                                      const std::vector<std::filesystem::path>& sprites,
                                       const std::filesystem::path& settings, const std::string& textureOutput,
                                       const std::string& spritesOutput, const std::string& payloadStem);
 };

@@ -2,10 +2,9 @@
 
 #include <fstream>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <system_error>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/assets/JsonReader.h"
 #include "tools/content-builder/ContentHash.h"
@@ -28,7 +27,8 @@ BuildManifest BuildManifest::Load(const std::filesystem::path& file) {
     const nlohmann::json files = json->value("files", nlohmann::json::object());
     const nlohmann::json outputs = json->value("outputs", nlohmann::json::object());
     for (const auto& [path, f] : files.items())
-      m.files[path] = FileStamp{f.at("size").get<uint64_t>(), f.at("mtime").get<int64_t>(), f.at("hash").get<std::string>()};
+      m.files[path] = FileStamp{f.at("size").get<uint64_t>(), f.at("mtime").get<int64_t>(),
+                                f.at("hash").get<std::string>()};
     for (const auto& [path, o] : outputs.items())
       m.outputs[path] = OutputRecord{o.at("key").get<std::string>(), o.at("source").get<std::string>(),
                                      o.at("size").get<uint64_t>()};

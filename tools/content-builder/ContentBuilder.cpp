@@ -189,7 +189,8 @@ int ContentBuilder::Run() {
         for (const auto& o : job.outputs) RemoveOutput(root, o);  // never leave a stale file behind
         continue;
       }
-      for (const auto& f : built) next.outputs[f.path] = OutputRecord{keys[todo[t]], job.source, f.bytes.size()};
+      for (const auto& f : built)
+        next.outputs[f.path] = OutputRecord{keys[todo[t]], job.source, f.bytes.size()};
       ++m_summary.built;
       if (!m_options.quiet) m_out << "built " << job.source << "\n";
     }
@@ -234,7 +235,8 @@ int ContentBuilder::Run() {
          << " s";
   else
     line << "content: " << m_summary.built << " built, " << m_summary.upToDate << " up to date, "
-         << m_summary.removed << " removed, " << m_summary.failed << " failed in " << m_summary.seconds << " s";
+         << m_summary.removed << " removed, " << m_summary.failed << " failed in " << m_summary.seconds
+         << " s";
   (m_summary.failed ? m_err : m_out) << line.str() << " (" << root.string() << ")\n";
   return m_summary.failed ? 1 : 0;
 }

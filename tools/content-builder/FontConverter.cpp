@@ -13,22 +13,26 @@
 namespace content {
 
 const std::vector<std::string>& FontConverter::GameFontNames() {
-  static const std::vector<std::string> names = {
-      "MAXWELL BOLD",           "Ink Free",
-      "A-OTF-UDShinGoPro-Bold", "A-OTF-UDShinGoPro-Heavy",
-      "A-OTF-UDShinGoPro-Light", "A-OTF-UDShinGoPro-Medium",
-      "A-OTF-UDShinGoPro-Regular", "A-OTF-ShinMGoPro-Heavy",
-      "A-OTF-ShinMGoPro-Bold"};
+  static const std::vector<std::string> names = {"MAXWELL BOLD",
+                                                 "Ink Free",
+                                                 "A-OTF-UDShinGoPro-Bold",
+                                                 "A-OTF-UDShinGoPro-Heavy",
+                                                 "A-OTF-UDShinGoPro-Light",
+                                                 "A-OTF-UDShinGoPro-Medium",
+                                                 "A-OTF-UDShinGoPro-Regular",
+                                                 "A-OTF-ShinMGoPro-Heavy",
+                                                 "A-OTF-ShinMGoPro-Bold"};
   return names;
 }
 
 FontPlan FontConverter::Plan(const std::string& source, const std::vector<uint8_t>& bytes,
                              const std::filesystem::path& folder) {
   std::string error;
-  auto json = eng::JsonReader::TryParse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-                                        &error, 1 << 20, 8);
+  auto json = eng::JsonReader::TryParse(
+      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &error, 1 << 20, 8);
   if (!json) throw BuildError(source, error);
-  if (!json->is_object()) throw BuildError(source, "must be a JSON object with \"search\", \"licence\" and \"fonts\"");
+  if (!json->is_object())
+    throw BuildError(source, "must be a JSON object with \"search\", \"licence\" and \"fonts\"");
   std::vector<std::filesystem::path> search;
   auto s = json->find("search");
   if (s == json->end() || !s->is_array() || s->empty())
@@ -39,7 +43,8 @@ FontPlan FontConverter::Plan(const std::string& source, const std::vector<uint8_
     search.push_back(p.is_absolute() ? p : folder / p);
   }
   auto l = json->find("licence");
-  if (l == json->end() || !l->is_string()) throw BuildError(source, "\"licence\" must name the licence text file");
+  if (l == json->end() || !l->is_string())
+    throw BuildError(source, "\"licence\" must name the licence text file");
   FontPlan plan;
   plan.licence = folder / l->get<std::string>();
   std::error_code ec;
@@ -48,7 +53,8 @@ FontPlan FontConverter::Plan(const std::string& source, const std::vector<uint8_
   plan.licenceOutput = ResourcePath::Lower("DynamicFont/" + plan.licence.filename().string());
 
   auto f = json->find("fonts");
-  if (f == json->end() || !f->is_object()) throw BuildError(source, "\"fonts\" must map font names to font files");
+  if (f == json->end() || !f->is_object())
+    throw BuildError(source, "\"fonts\" must map font names to font files");
   const auto& wanted = GameFontNames();
   for (const auto& [name, file] : f->items())
     if (std::find(wanted.begin(), wanted.end(), name) == wanted.end())
@@ -64,7 +70,8 @@ FontPlan FontConverter::Plan(const std::string& source, const std::vector<uint8_
         break;
       }
     if (found.empty())
-      throw BuildError(source, "the font file " + file + " for \"" + name + "\" is in none of the search folders" +
+      throw BuildError(source, "the font file " + file + " for \"" + name +
+                                   "\" is in none of the search folders" +
                                    " (install the fonts-mplus package)");
     plan.fonts.push_back({name, found, ResourcePath::DataFile(source, "DynamicFont/" + name)});
   }
@@ -74,9 +81,10 @@ FontPlan FontConverter::Plan(const std::string& source, const std::vector<uint8_
 BuiltFile FontConverter::BuildFont(const std::string& source, const FontPlan::Font& font) {
   auto bytes = ResourcePath::ReadFile(source, font.file);
   std::string error;
-  if (!eng::AssetDecoder::CheckFont(bytes, &error)) throw BuildError(source, font.file.string() + " " + error);
-  auto package =
-      eng::PackageWriter::Build(eng::PackageKind::Font, ResourcePath::Lower(font.file.filename().string()), bytes);
+  if (!eng::AssetDecoder::CheckFont(bytes, &error))
+    throw BuildError(source, font.file.string() + " " + error);
+  auto package = eng::PackageWriter::Build(eng::PackageKind::Font,
+                                           ResourcePath::Lower(font.file.filename().string()), bytes);
   if (package.empty()) throw BuildError(source, "could not pack " + font.file.string());
   return {font.output, std::move(package)};
 }

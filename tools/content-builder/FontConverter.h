@@ -14,13 +14,13 @@ namespace content {
 
 struct FontPlan {
   struct Font {
-    std::string name;              // as the game asks for it: "A-OTF-UDShinGoPro-Bold"
-    std::filesystem::path file;    // the font file found
-    std::string output;            // data-folder path
+    std::string name;            // as the game asks for it: "A-OTF-UDShinGoPro-Bold"
+    std::filesystem::path file;  // the font file found
+    std::string output;          // data-folder path
   };
   std::vector<Font> fonts;
-  std::filesystem::path licence;   // the licence text in assets/fonts/
-  std::string licenceOutput;       // data-folder path of the copy
+  std::filesystem::path licence;  // the licence text in assets/fonts/
+  std::string licenceOutput;      // data-folder path of the copy
 };
 
 class FontConverter {
@@ -28,7 +28,8 @@ class FontConverter {
   /// The nine names, in the order the font manager loads them.
   static const std::vector<std::string>& GameFontNames();
   /// Reads fonts.json and finds every file; throws BuildError for a missing name, file or licence.
-  static FontPlan Plan(const std::string& source, const std::vector<uint8_t>& json, const std::filesystem::path& folder);
+  static FontPlan Plan(const std::string& source, const std::vector<uint8_t>& json,
+                       const std::filesystem::path& folder);
   /// The font package of one planned font.
   static BuiltFile BuildFont(const std::string& source, const FontPlan::Font& font);
 };

@@ -30,11 +30,15 @@ double Tidy(double d) {
 
 tinygltf::Value ToValue(const nlohmann::json& j) {
   switch (j.type()) {
-    case nlohmann::json::value_t::boolean: return tinygltf::Value(j.get<bool>());
+    case nlohmann::json::value_t::boolean:
+      return tinygltf::Value(j.get<bool>());
     case nlohmann::json::value_t::number_integer:
-    case nlohmann::json::value_t::number_unsigned: return tinygltf::Value(j.get<int>());
-    case nlohmann::json::value_t::number_float: return tinygltf::Value(Tidy(j.get<double>()));
-    case nlohmann::json::value_t::string: return tinygltf::Value(j.get<std::string>());
+    case nlohmann::json::value_t::number_unsigned:
+      return tinygltf::Value(j.get<int>());
+    case nlohmann::json::value_t::number_float:
+      return tinygltf::Value(Tidy(j.get<double>()));
+    case nlohmann::json::value_t::string:
+      return tinygltf::Value(j.get<std::string>());
     case nlohmann::json::value_t::array: {
       tinygltf::Value::Array a;
       for (const auto& v : j) a.push_back(ToValue(v));
@@ -45,11 +49,14 @@ tinygltf::Value ToValue(const nlohmann::json& j) {
       for (const auto& [k, v] : j.items()) o[k] = ToValue(v);
       return tinygltf::Value(std::move(o));
     }
-    default: return tinygltf::Value();
+    default:
+      return tinygltf::Value();
   }
 }
 
-float ToLinear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
+float ToLinear(float c) {
+  return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+}
 
 class Builder {
  public:
@@ -102,8 +109,8 @@ class Builder {
       prim.mode = TINYGLTF_MODE_TRIANGLES;
       prim.material = material;
       const size_t n = data.positions.size();
-      int a = Accessor(View(pos.data(), pos.size() * 4, TINYGLTF_TARGET_ARRAY_BUFFER), TINYGLTF_COMPONENT_TYPE_FLOAT,
-                       TINYGLTF_TYPE_VEC3, n);
+      int a = Accessor(View(pos.data(), pos.size() * 4, TINYGLTF_TARGET_ARRAY_BUFFER),
+                       TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, n);
       for (auto& v : lo) v = Tidy(v);
       for (auto& v : hi) v = Tidy(v);
       m_model.accessors[size_t(a)].minValues = lo;
@@ -148,7 +155,8 @@ std::vector<uint8_t> GltfWriter::Write(const ModelTree& tree) {
                                               Tidy(ToLinear(mat.color.b)), Tidy(mat.color.a)};
     m.pbrMetallicRoughness.metallicFactor = 0;
     m.pbrMetallicRoughness.roughnessFactor = Tidy(mat.roughness);
-    m.emissiveFactor = {Tidy(ToLinear(mat.emission.r)), Tidy(ToLinear(mat.emission.g)), Tidy(ToLinear(mat.emission.b))};
+    m.emissiveFactor = {Tidy(ToLinear(mat.emission.r)), Tidy(ToLinear(mat.emission.g)),
+                        Tidy(ToLinear(mat.emission.b))};
     m.doubleSided = mat.doubleSided;
     m.alphaMode = mat.blend ? "BLEND" : "OPAQUE";
     m.extras = ToValue(eng::TemplateExtras::ToJson(mat.extras));
@@ -178,7 +186,8 @@ std::vector<uint8_t> GltfWriter::Write(const ModelTree& tree) {
 
   tinygltf::TinyGLTF writer;
   std::ostringstream out;
-  if (!writer.WriteGltfSceneToStream(&model, out, false, true)) throw std::runtime_error("tinygltf could not write the model");
+  if (!writer.WriteGltfSceneToStream(&model, out, false, true))
+    throw std::runtime_error("tinygltf could not write the model");
   const std::string bytes = out.str();
   return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }

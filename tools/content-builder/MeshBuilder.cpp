@@ -27,8 +27,10 @@ void AddTriangle(MeshData& m, uint32_t a, uint32_t b, uint32_t c) {
   if (glm::length(face) < 1e-9f) return;
   const Vec3 normal = m.normals[a] + m.normals[b] + m.normals[c];
   // Left-handed, clockwise front: (b - a) x (c - a) points out of the front.
-  if (glm::dot(face, normal) >= 0) m.indices.insert(m.indices.end(), {a, b, c});
-  else m.indices.insert(m.indices.end(), {a, c, b});
+  if (glm::dot(face, normal) >= 0)
+    m.indices.insert(m.indices.end(), {a, b, c});
+  else
+    m.indices.insert(m.indices.end(), {a, c, b});
 }
 
 void AddQuad(MeshData& m, uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
@@ -42,11 +44,13 @@ std::vector<float> BoxAxis(float half, float bevel, int segments) {
   const float inner = half - bevel;
   std::vector<float> c;
   if (bevel > 0)
-    for (int i = segments; i >= 1; --i) c.push_back(-inner - bevel * std::tan(0.25f * kPi * float(i) / float(segments)));
+    for (int i = segments; i >= 1; --i)
+      c.push_back(-inner - bevel * std::tan(0.25f * kPi * float(i) / float(segments)));
   c.push_back(-inner);
   if (inner > 1e-6f) c.push_back(inner);
   if (bevel > 0)
-    for (int i = 1; i <= segments; ++i) c.push_back(inner + bevel * std::tan(0.25f * kPi * float(i) / float(segments)));
+    for (int i = 1; i <= segments; ++i)
+      c.push_back(inner + bevel * std::tan(0.25f * kPi * float(i) / float(segments)));
   c.front() = -half;  // exact ends, whatever tan() rounded to
   c.back() = half;
   return c;
@@ -77,7 +81,8 @@ MeshData MeshBuilder::Box(Vec3 size, float bevel, int bevelSegments) {
   bevel = std::clamp(bevel, 0.0f, std::min({half.x, half.y, half.z}));
   const int seg = std::max(1, bevelSegments);
   const Vec3 inner = half - Vec3(bevel);
-  const std::vector<float> axes[3] = {BoxAxis(half.x, bevel, seg), BoxAxis(half.y, bevel, seg), BoxAxis(half.z, bevel, seg)};
+  const std::vector<float> axes[3] = {BoxAxis(half.x, bevel, seg), BoxAxis(half.y, bevel, seg),
+                                      BoxAxis(half.z, bevel, seg)};
   MeshData m;
   for (int axis = 0; axis < 3; ++axis)
     for (float sign : {-1.0f, 1.0f}) {
@@ -100,12 +105,14 @@ MeshData MeshBuilder::Box(Vec3 size, float bevel, int bevelSegments) {
           Vec3 faceNormal(0);
           faceNormal[axis] = sign;
           AddVertex(m, pos, bevel > 0 ? n : faceNormal,
-                    Vec2((cu[i] + half[u]) / std::max(size[u], 1e-6f), (cv[j] + half[v]) / std::max(size[v], 1e-6f)));
+                    Vec2((cu[i] + half[u]) / std::max(size[u], 1e-6f),
+                         (cv[j] + half[v]) / std::max(size[v], 1e-6f)));
         }
       const uint32_t row = uint32_t(cu.size());
       for (uint32_t j = 0; j + 1 < cv.size(); ++j)
         for (uint32_t i = 0; i + 1 < row; ++i)
-          AddQuad(m, first + j * row + i, first + j * row + i + 1, first + (j + 1) * row + i + 1, first + (j + 1) * row + i);
+          AddQuad(m, first + j * row + i, first + j * row + i + 1, first + (j + 1) * row + i + 1,
+                  first + (j + 1) * row + i);
     }
   return m;
 }
@@ -124,7 +131,8 @@ MeshData MeshBuilder::Lathe(const std::vector<ProfilePoint>& profile, int segmen
       const float a = 2 * kPi * float(k) / float(segments);
       const float c = std::cos(a), s = std::sin(a);
       const ProfilePoint& p = profile[i];
-      AddVertex(m, Vec3(p.r * c, p.y, p.r * s), Vec3(p.nr * c, p.ny, p.nr * s), Vec2(float(k) / float(segments), along[i] / total));
+      AddVertex(m, Vec3(p.r * c, p.y, p.r * s), Vec3(p.nr * c, p.ny, p.nr * s),
+                Vec2(float(k) / float(segments), along[i] / total));
     }
   for (uint32_t i = 0; i + 1 < profile.size(); ++i)
     for (uint32_t k = 0; k < uint32_t(segments); ++k)
@@ -157,11 +165,13 @@ MeshData MeshBuilder::Cylinder(float radius, float height, float bevel, int segm
   } else {
     for (int i = 0; i <= seg; ++i) {  // bottom rim, from facing down to facing out
       const float a = -0.5f * kPi + 0.5f * kPi * float(i) / float(seg);
-      p.push_back({radius - bevel + bevel * std::cos(a), y0 + bevel + bevel * std::sin(a), std::cos(a), std::sin(a)});
+      p.push_back(
+          {radius - bevel + bevel * std::cos(a), y0 + bevel + bevel * std::sin(a), std::cos(a), std::sin(a)});
     }
     for (int i = 0; i <= seg; ++i) {  // top rim, from facing out to facing up
       const float a = 0.5f * kPi * float(i) / float(seg);
-      p.push_back({radius - bevel + bevel * std::cos(a), y1 - bevel + bevel * std::sin(a), std::cos(a), std::sin(a)});
+      p.push_back(
+          {radius - bevel + bevel * std::cos(a), y1 - bevel + bevel * std::sin(a), std::cos(a), std::sin(a)});
     }
   }
   p.push_back({0, y1, 0, 1});
@@ -174,7 +184,8 @@ MeshData MeshBuilder::Capsule(float radius, float height, int segments, int ring
   std::vector<ProfilePoint> p;
   for (int i = 0; i <= half; ++i) {
     const float a = -0.5f * kPi + 0.5f * kPi * float(i) / float(half);
-    p.push_back({radius * std::cos(a), -height / 2 + radius + radius * std::sin(a), std::cos(a), std::sin(a)});
+    p.push_back(
+        {radius * std::cos(a), -height / 2 + radius + radius * std::sin(a), std::cos(a), std::sin(a)});
   }
   for (int i = 0; i <= half; ++i) {
     const float a = 0.5f * kPi * float(i) / float(half);
@@ -222,7 +233,8 @@ MeshData MeshBuilder::Extrusion(const std::vector<Vec2>& input, float depth, flo
       const Vec2 p = outline[i], r = outline[(i + 1) % n] - p, q = outline[j], s = outline[(j + 1) % n] - q;
       const float denom = r.x * s.y - r.y * s.x;
       if (std::fabs(denom) < 1e-12f) continue;
-      const float t = ((q - p).x * s.y - (q - p).y * s.x) / denom, u = ((q - p).x * r.y - (q - p).y * r.x) / denom;
+      const float t = ((q - p).x * s.y - (q - p).y * s.x) / denom,
+                  u = ((q - p).x * r.y - (q - p).y * r.x) / denom;
       if (t > 0 && t < 1 && u > 0 && u < 1) throw std::invalid_argument("the outline crosses itself");
     }
 
@@ -261,7 +273,8 @@ MeshData MeshBuilder::Extrusion(const std::vector<Vec2>& input, float depth, flo
   for (float z : {z0, z1}) {
     const uint32_t first = uint32_t(m.positions.size());
     for (Vec2 p : outline) AddVertex(m, Vec3(p, z), Vec3(0, 0, z < 0 ? -1 : 1), (p - lo) / extent);
-    for (size_t t = 0; t + 2 < cap.size(); t += 3) AddTriangle(m, first + cap[t], first + cap[t + 1], first + cap[t + 2]);
+    for (size_t t = 0; t + 2 < cap.size(); t += 3)
+      AddTriangle(m, first + cap[t], first + cap[t + 1], first + cap[t + 2]);
   }
   // Side walls: one quad per edge; corners turning less than smoothAngle share an averaged normal.
   std::vector<Vec3> edgeNormal(n);

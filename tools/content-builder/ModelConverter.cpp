@@ -19,7 +19,8 @@ using eng::Vec3;
 
 // The layers the game names; a recipe that names another is a typo.
 const std::vector<std::string>& GameLayers() {
-  static const std::vector<std::string> layers = {"Default", "Piece", "Node", "Ball", "PieceProjector", "HomeCube", "UI"};
+  static const std::vector<std::string> layers = {"Default",        "Piece",    "Node", "Ball",
+                                                  "PieceProjector", "HomeCube", "UI"};
   return layers;
 }
 
@@ -54,7 +55,8 @@ class Reader {
     if (m.Has("colors")) {
       RecipeReader colors = m.Field("colors");
       if (!colors.value().is_object()) colors.Fail("expected an object of named colours");
-      for (const auto& [key, v] : colors.value().items()) mat.extras.colors[key] = colors.Color(key.c_str(), {});
+      for (const auto& [key, v] : colors.value().items())
+        mat.extras.colors[key] = colors.Color(key.c_str(), {});
     }
     if (m.Has("floats")) {
       RecipeReader floats = m.Field("floats");
@@ -65,7 +67,8 @@ class Reader {
     if (m.Has("textures")) {
       RecipeReader textures = m.Field("textures");
       if (!textures.value().is_object()) textures.Fail("expected an object of named texture resource paths");
-      for (const auto& [key, v] : textures.value().items()) mat.extras.textures[key] = textures.Text(key.c_str(), "");
+      for (const auto& [key, v] : textures.value().items())
+        mat.extras.textures[key] = textures.Text(key.c_str(), "");
     }
     mat.extras.keywords = m.Texts("keywords");
     mat.extras.renderQueue = m.Int("renderQueue", -1, -1, 5000);
@@ -99,7 +102,8 @@ class Reader {
         s.Choice("type", "", {"box", "sphere", "cylinder", "capsule", "torus", "rod", "lathe", "extrusion"});
     auto segments = [&](int fallback) { return s.Int("segments", fallback, 3, 128); };
     MeshData mesh;
-    const std::initializer_list<std::string_view> common = {"type", "material", "position", "rotation", "scale"};
+    const std::initializer_list<std::string_view> common = {"type", "material", "position", "rotation",
+                                                            "scale"};
     auto expect = [&](std::initializer_list<std::string_view> own) {
       std::vector<std::string_view> all(common);
       all.insert(all.end(), own);
@@ -115,27 +119,33 @@ class Reader {
       mesh = MeshBuilder::Box(size, float(s.Number("bevel", 0, 0, 1e4)), s.Int("bevelSegments", 2, 1, 16));
     } else if (type == "sphere") {
       expect({"radius", "segments", "rings"});
-      mesh = MeshBuilder::Sphere(float(s.Number("radius", 0.5, 1e-4, 1e4)), segments(16), s.Int("rings", 10, 2, 64));
+      mesh = MeshBuilder::Sphere(float(s.Number("radius", 0.5, 1e-4, 1e4)), segments(16),
+                                 s.Int("rings", 10, 2, 64));
     } else if (type == "cylinder") {
       expect({"radius", "height", "bevel", "segments", "bevelSegments"});
-      mesh = MeshBuilder::Cylinder(float(s.Number("radius", 0.5, 1e-4, 1e4)), float(s.Number("height", 1, 1e-4, 1e4)),
-                                   float(s.Number("bevel", 0, 0, 1e4)), segments(20), s.Int("bevelSegments", 2, 1, 16));
+      mesh = MeshBuilder::Cylinder(
+          float(s.Number("radius", 0.5, 1e-4, 1e4)), float(s.Number("height", 1, 1e-4, 1e4)),
+          float(s.Number("bevel", 0, 0, 1e4)), segments(20), s.Int("bevelSegments", 2, 1, 16));
     } else if (type == "capsule") {
       expect({"radius", "height", "segments", "rings"});
-      mesh = MeshBuilder::Capsule(float(s.Number("radius", 0.5, 1e-4, 1e4)), float(s.Number("height", 2, 1e-4, 1e4)),
-                                  segments(16), s.Int("rings", 8, 2, 64));
+      mesh = MeshBuilder::Capsule(float(s.Number("radius", 0.5, 1e-4, 1e4)),
+                                  float(s.Number("height", 2, 1e-4, 1e4)), segments(16),
+                                  s.Int("rings", 8, 2, 64));
     } else if (type == "torus") {
       expect({"radius", "tube", "segments", "sides"});
-      mesh = MeshBuilder::Torus(float(s.Number("radius", 0.5, 1e-4, 1e4)), float(s.Number("tube", 0.1, 1e-4, 1e4)),
-                                segments(24), s.Int("sides", 10, 3, 64));
+      mesh = MeshBuilder::Torus(float(s.Number("radius", 0.5, 1e-4, 1e4)),
+                                float(s.Number("tube", 0.1, 1e-4, 1e4)), segments(24),
+                                s.Int("sides", 10, 3, 64));
     } else if (type == "rod") {
       expect({"from", "to", "radius", "segments", "roundEnds"});
       const Vec3 from = s.Vec3("from", Vec3(0)), to = s.Vec3("to", Vec3(0, 1, 0));
       if (glm::length(to - from) <= 0) s.Fail("a rod needs \"from\" and \"to\" apart");
-      mesh = MeshBuilder::Rod(from, to, float(s.Number("radius", 0.05, 1e-4, 1e4)), segments(10), s.Bool("roundEnds", false));
+      mesh = MeshBuilder::Rod(from, to, float(s.Number("radius", 0.05, 1e-4, 1e4)), segments(10),
+                              s.Bool("roundEnds", false));
     } else if (type == "lathe") {
       expect({"profile", "segments", "smoothAngle"});
-      mesh = MeshBuilder::Lathe(Profile(s.Field("profile"), float(s.Number("smoothAngle", 40, 0, 180))), segments(20));
+      mesh = MeshBuilder::Lathe(Profile(s.Field("profile"), float(s.Number("smoothAngle", 40, 0, 180))),
+                                segments(20));
     } else {
       expect({"outline", "depth", "smoothAngle"});
       RecipeReader outline = s.Field("outline");
@@ -147,7 +157,8 @@ class Reader {
       }
       if (points.size() < 3) outline.Fail("an outline needs at least 3 points");
       try {
-        mesh = MeshBuilder::Extrusion(points, float(s.Number("depth", 1, 1e-4, 1e4)), float(s.Number("smoothAngle", 30, 0, 180)));
+        mesh = MeshBuilder::Extrusion(points, float(s.Number("depth", 1, 1e-4, 1e4)),
+                                      float(s.Number("smoothAngle", 30, 0, 180)));
       } catch (const std::invalid_argument& e) {
         outline.Fail(e.what());
       }
@@ -193,8 +204,8 @@ class Reader {
     c.ExpectObject({"type", "center", "size", "radius", "height", "direction", "trigger", "convex"});
     eng::ColliderInfo info;
     const std::string type = c.Choice("type", "", {"box", "sphere", "capsule", "mesh"});
-    info.shape = type == "box" ? eng::ColliderType::Box
-                 : type == "sphere" ? eng::ColliderType::Sphere
+    info.shape = type == "box"       ? eng::ColliderType::Box
+                 : type == "sphere"  ? eng::ColliderType::Sphere
                  : type == "capsule" ? eng::ColliderType::Capsule
                                      : eng::ColliderType::Mesh;
     info.isTrigger = c.Bool("trigger", false);
@@ -205,13 +216,14 @@ class Reader {
     const std::string dir = c.Choice("direction", "y", {"x", "y", "z"});
     info.direction = dir == "x" ? 0 : dir == "y" ? 1 : 2;
     info.convex = c.Bool("convex", false);
-    if (info.shape == eng::ColliderType::Mesh && !hasMesh) c.Fail("a mesh collider needs shapes on the same object");
+    if (info.shape == eng::ColliderType::Mesh && !hasMesh)
+      c.Fail("a mesh collider needs shapes on the same object");
     return info;
   }
 
   int Node(const RecipeReader& n, const std::string& defaultName, bool isRoot) {
-    n.ExpectObject({"name", "layer", "tag", "active", "position", "rotation", "scale", "shape", "shapes", "colliders",
-                    "kinematic", "text", "camera", "components", "children"});
+    n.ExpectObject({"name", "layer", "tag", "active", "position", "rotation", "scale", "shape", "shapes",
+                    "colliders", "kinematic", "text", "camera", "components", "children"});
     const int index = int(m_tree.nodes.size());
     m_tree.nodes.emplace_back();
     ModelNode node;
@@ -239,7 +251,8 @@ class Reader {
     node.extras.active = n.Bool("active", true);
     node.extras.kinematic = n.Bool("kinematic", false);
     RecipeReader colliders = n.Field("colliders");
-    for (size_t i = 0; i < colliders.Size(); ++i) node.extras.colliders.push_back(Collider(colliders.Item(i), !shapes.empty()));
+    for (size_t i = 0; i < colliders.Size(); ++i)
+      node.extras.colliders.push_back(Collider(colliders.Item(i), !shapes.empty()));
     if (n.Has("text")) {
       RecipeReader t = n.Field("text");
       t.ExpectObject({"text", "font", "size", "color", "alignment"});
@@ -256,7 +269,8 @@ class Reader {
     }
     if (n.Has("camera")) {
       RecipeReader c = n.Field("camera");
-      c.ExpectObject({"orthographic", "fov", "size", "near", "far", "depth", "clear", "background", "cullingMask"});
+      c.ExpectObject(
+          {"orthographic", "fov", "size", "near", "far", "depth", "clear", "background", "cullingMask"});
       eng::CameraInfo cam;
       cam.orthographic = c.Bool("orthographic", false);
       cam.fieldOfView = float(c.Number("fov", 60, 1, 179));
@@ -268,7 +282,8 @@ class Reader {
       cam.clearFlags = c.Choice("clear", "color", {"color", "depth", "skybox", "nothing"});
       cam.background = c.Color("background", cam.background);
       cam.cullingMask = c.Texts("cullingMask");
-      for (size_t i = 0; i < cam.cullingMask.size(); ++i) CheckLayer(c.Field("cullingMask").Item(i), cam.cullingMask[i]);
+      for (size_t i = 0; i < cam.cullingMask.size(); ++i)
+        CheckLayer(c.Field("cullingMask").Item(i), cam.cullingMask[i]);
       node.extras.camera = cam;
     }
     RecipeReader components = n.Field("components");
@@ -299,8 +314,8 @@ std::vector<uint8_t> ModelConverter::Build(const std::string& source, const std:
                                            const std::string& defaultRootName, bool isScene,
                                            const std::string& payloadName) {
   std::string error;
-  auto json = eng::JsonReader::TryParse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-                                        &error, 8 << 20, 48);
+  auto json = eng::JsonReader::TryParse(
+      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &error, 8 << 20, 48);
   if (!json) throw BuildError(source, error);
   RecipeReader recipe(source, *json);
   recipe.ExpectObject({"materials", "root", "comment"});
@@ -308,7 +323,8 @@ std::vector<uint8_t> ModelConverter::Build(const std::string& source, const std:
   if (recipe.Has("materials")) {
     RecipeReader materials = recipe.Field("materials");
     if (!materials.value().is_object()) materials.Fail("expected an object of named materials");
-    for (const auto& [name, m] : materials.value().items()) reader.Material(name, materials.Field(name.c_str()));
+    for (const auto& [name, m] : materials.value().items())
+      reader.Material(name, materials.Field(name.c_str()));
   }
   if (!recipe.Has("root")) recipe.Fail("a model needs a \"root\" object");
   reader.Node(recipe.Field("root"), defaultRootName, true);
@@ -323,8 +339,10 @@ std::vector<uint8_t> ModelConverter::Build(const std::string& source, const std:
   // The game's own reader must accept what was written.
   auto back = eng::GltfReader::TryRead(glb.data(), glb.size(), &error);
   if (!back) throw BuildError(source, "made a template the game refuses: " + error);
-  if (back->nodes.size() != tree.nodes.size()) throw BuildError(source, "made a template that reads back differently");
-  auto package = eng::PackageWriter::Build(isScene ? eng::PackageKind::Scene : eng::PackageKind::Template, payloadName, glb);
+  if (back->nodes.size() != tree.nodes.size())
+    throw BuildError(source, "made a template that reads back differently");
+  auto package = eng::PackageWriter::Build(isScene ? eng::PackageKind::Scene : eng::PackageKind::Template,
+                                           payloadName, glb);
   if (package.empty()) throw BuildError(source, "could not be packed");
   return package;
 }

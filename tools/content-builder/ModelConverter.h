@@ -14,7 +14,8 @@ class ModelConverter {
   /// `defaultRootName` names the root object when the recipe does not; for a scene the root must be named
   /// `defaultRootName` (the file name). Throws BuildError naming `source`.
   static std::vector<uint8_t> Build(const std::string& source, const std::vector<uint8_t>& recipe,
-                                    const std::string& defaultRootName, bool isScene, const std::string& payloadName);
+                                    const std::string& defaultRootName, bool isScene,
+                                    const std::string& payloadName);
 };
 
 }  // namespace content

@@ -122,9 +122,11 @@ eng::Color RecipeReader::Color(const char* key, eng::Color fallback) const {
       if (c >= 'A' && c <= 'F') return c - 'A' + 10;
       f.Fail("expected a colour as RRGGBB or RRGGBBAA hexadecimal digits");
     };
-    if (hex.size() != 6 && hex.size() != 8) f.Fail("expected a colour as RRGGBB or RRGGBBAA hexadecimal digits");
+    if (hex.size() != 6 && hex.size() != 8)
+      f.Fail("expected a colour as RRGGBB or RRGGBBAA hexadecimal digits");
     float c[4] = {1, 1, 1, 1};
-    for (size_t i = 0; i < hex.size() / 2; ++i) c[i] = float(digit(hex[2 * i]) * 16 + digit(hex[2 * i + 1])) / 255.0f;
+    for (size_t i = 0; i < hex.size() / 2; ++i)
+      c[i] = float(digit(hex[2 * i]) * 16 + digit(hex[2 * i + 1])) / 255.0f;
     return eng::Color{c[0], c[1], c[2], c[3]};
   }
   if (!f.value().is_array() || (f.value().size() != 3 && f.value().size() != 4))

@@ -4,11 +4,10 @@
 // the first wrong one. Shared by the model and sound converters; unknown fields are refused too, so a
 // misspelt key is caught instead of silently ignored.
 #include <initializer_list>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Math.h"
 
@@ -35,7 +34,8 @@ class RecipeReader {
   bool Bool(const char* key, bool fallback) const;
   std::string Text(const char* key, const std::string& fallback) const;
   /// One of `choices`, or the fallback when absent.
-  std::string Choice(const char* key, const std::string& fallback, std::initializer_list<std::string_view> choices) const;
+  std::string Choice(const char* key, const std::string& fallback,
+                     std::initializer_list<std::string_view> choices) const;
   eng::Vec3 Vec3(const char* key, eng::Vec3 fallback) const;
   eng::Vec2 Vec2(const char* key, eng::Vec2 fallback) const;
   /// A colour written "RRGGBB" or "RRGGBBAA" (hex, as the tables write colours) or [r, g, b(, a)] in 0..1.

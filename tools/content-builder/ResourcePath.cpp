@@ -18,16 +18,18 @@ std::string ResourcePath::DataFile(const std::string& source, const std::string&
   size_t start = 0;
   for (;;) {
     size_t end = resource.find('/', start);
-    std::string_view part = std::string_view(resource).substr(start, end == std::string::npos ? end : end - start);
+    std::string_view part =
+        std::string_view(resource).substr(start, end == std::string::npos ? end : end - start);
     if (part.empty() || part == "." || part == "..")
-      throw BuildError(source, "makes the resource path \"" + resource + "\", which has an empty, \".\" or \"..\" part");
+      throw BuildError(
+          source, "makes the resource path \"" + resource + "\", which has an empty, \".\" or \"..\" part");
     if (end == std::string::npos) break;
     start = end + 1;
   }
   for (char c : resource) {
     auto u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u > 0x7e || c == '\\' || c == ':' || c == '"' || c == '*' || c == '?' || c == '<' || c == '>' ||
-        c == '|')
+    if (u < 0x20 || u > 0x7e || c == '\\' || c == ':' || c == '"' || c == '*' || c == '?' || c == '<' ||
+        c == '>' || c == '|')
       throw BuildError(source, "makes the resource path \"" + resource +
                                    "\"; resource paths use printable ASCII without \\ : \" * ? < > |");
   }

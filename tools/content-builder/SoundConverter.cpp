@@ -22,8 +22,10 @@ double PitchToFrequency(const RecipeReader& where, const std::string& pitch, int
     where.Fail("\"" + pitch + "\" is not a pitch like C4, F#3 or Bb5");
   int semitone = semitones[pitch[0] - 'A'];
   size_t at = 1;
-  if (pitch[at] == '#') ++semitone, ++at;
-  else if (pitch[at] == 'b') --semitone, ++at;
+  if (pitch[at] == '#')
+    ++semitone, ++at;
+  else if (pitch[at] == 'b')
+    --semitone, ++at;
   int octave = 0;
   try {
     size_t used = 0;
@@ -55,7 +57,9 @@ Filter ReadFilter(const RecipeReader& v, int rate) {
   RecipeReader r = v.Field("filter");
   r.ExpectObject({"type", "freq", "q"});
   const std::string type = r.Choice("type", "lowpass", {"lowpass", "highpass", "bandpass"});
-  f.type = type == "lowpass" ? Filter::Type::Lowpass : type == "highpass" ? Filter::Type::Highpass : Filter::Type::Bandpass;
+  f.type = type == "lowpass"    ? Filter::Type::Lowpass
+           : type == "highpass" ? Filter::Type::Highpass
+                                : Filter::Type::Bandpass;
   f.freq = r.Number("freq", f.freq, 10, rate * 0.45);
   f.q = r.Number("q", f.q, 0.1, 30);
   return f;
@@ -73,15 +77,18 @@ Voice ReadVoice(const RecipeReader& v, int rate) {
   Voice voice;
   const std::string type = v.Choice("type", "tone", {"tone", "noise", "sequence"});
   if (type == "tone")
-    v.ExpectObject({"type", "wave", "freq", "to", "sweep", "start", "length", "gain", "db", "envelope", "filter", "partials"});
+    v.ExpectObject({"type", "wave", "freq", "to", "sweep", "start", "length", "gain", "db", "envelope",
+                    "filter", "partials"});
   else if (type == "noise")
     v.ExpectObject({"type", "color", "start", "length", "gain", "db", "envelope", "filter"});
   else
-    v.ExpectObject({"type", "wave", "bpm", "start", "gain", "db", "envelope", "filter", "partials", "notes", "gate",
-                    "transpose"});
-  voice.type = type == "tone" ? Voice::Type::Tone : type == "noise" ? Voice::Type::Noise : Voice::Type::Sequence;
+    v.ExpectObject({"type", "wave", "bpm", "start", "gain", "db", "envelope", "filter", "partials", "notes",
+                    "gate", "transpose"});
+  voice.type = type == "tone"    ? Voice::Type::Tone
+               : type == "noise" ? Voice::Type::Noise
+                                 : Voice::Type::Sequence;
   const std::string wave = v.Choice("wave", "sine", {"sine", "triangle", "square", "saw"});
-  voice.wave = wave == "sine" ? Voice::Wave::Sine
+  voice.wave = wave == "sine"       ? Voice::Wave::Sine
                : wave == "triangle" ? Voice::Wave::Triangle
                : wave == "square"   ? Voice::Wave::Square
                                     : Voice::Wave::Saw;
@@ -109,7 +116,9 @@ Voice ReadVoice(const RecipeReader& v, int rate) {
     voice.length = v.Number("length", 0.1, 0, kMaxSeconds);
   } else if (voice.type == Voice::Type::Noise) {
     const std::string color = v.Choice("color", "white", {"white", "pink", "brown"});
-    voice.noise = color == "white" ? Voice::Noise::White : color == "pink" ? Voice::Noise::Pink : Voice::Noise::Brown;
+    voice.noise = color == "white"  ? Voice::Noise::White
+                  : color == "pink" ? Voice::Noise::Pink
+                                    : Voice::Noise::Brown;
     voice.length = v.Number("length", 0.1, 0, kMaxSeconds);
   } else {
     const double beat = 60.0 / v.Number("bpm", 120, 20, 400);
@@ -149,8 +158,8 @@ Voice ReadVoice(const RecipeReader& v, int rate) {
 std::vector<uint8_t> SoundConverter::Build(const std::string& source, const std::vector<uint8_t>& bytes,
                                            const std::string& payloadName) {
   std::string error;
-  auto json = eng::JsonReader::TryParse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-                                        &error, 1 << 20, 16);
+  auto json = eng::JsonReader::TryParse(
+      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &error, 1 << 20, 16);
   if (!json) throw BuildError(source, error);
   RecipeReader r(source, *json);
   r.ExpectObject({"sampleRate", "length", "loop", "peak", "seed", "voices", "comment"});
@@ -163,7 +172,8 @@ std::vector<uint8_t> SoundConverter::Build(const std::string& source, const std:
   if (recipe.loop && recipe.length <= 0) r.Fail("a loop needs its exact \"length\" in seconds");
   RecipeReader voices = r.Field("voices");
   if (voices.Size() == 0) voices.Fail("a sound needs at least one voice");
-  for (size_t i = 0; i < voices.Size(); ++i) recipe.voices.push_back(ReadVoice(voices.Item(i), recipe.sampleRate));
+  for (size_t i = 0; i < voices.Size(); ++i)
+    recipe.voices.push_back(ReadVoice(voices.Item(i), recipe.sampleRate));
   double longest = 0;
   for (const Voice& v : recipe.voices) longest = std::max(longest, v.start + Synth::VoiceLength(v));
   if (longest > kMaxSeconds) r.Fail("lasts longer than 120 seconds");
@@ -171,7 +181,8 @@ std::vector<uint8_t> SoundConverter::Build(const std::string& source, const std:
   const std::vector<float> samples = Synth::Render(recipe);
   if (samples.empty()) r.Fail("renders silence");
   auto wav = Synth::EncodeWav(samples, recipe.sampleRate);
-  if (!eng::AssetDecoder::TryReadSound(wav, &error)) throw BuildError(source, "rendered a WAV the game refuses: " + error);
+  if (!eng::AssetDecoder::TryReadSound(wav, &error))
+    throw BuildError(source, "rendered a WAV the game refuses: " + error);
   auto package = eng::PackageWriter::Build(eng::PackageKind::Sound, payloadName, wav);
   if (package.empty()) throw BuildError(source, "could not be packed");
   return package;

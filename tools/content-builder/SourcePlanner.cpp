@@ -22,9 +22,15 @@ namespace fs = std::filesystem;
 bool EndsWith(const std::string& s, std::string_view suffix) {
   return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
-std::string Strip(const std::string& s, std::string_view suffix) { return s.substr(0, s.size() - suffix.size()); }
-std::string FileName(const std::string& rel) { return rel.substr(rel.find_last_of('/') + 1); }
-bool Hidden(const std::string& rel) { return rel[0] == '.' || rel.find("/.") != std::string::npos; }
+std::string Strip(const std::string& s, std::string_view suffix) {
+  return s.substr(0, s.size() - suffix.size());
+}
+std::string FileName(const std::string& rel) {
+  return rel.substr(rel.find_last_of('/') + 1);
+}
+bool Hidden(const std::string& rel) {
+  return rel[0] == '.' || rel.find("/.") != std::string::npos;
+}
 
 // The payload entry inside a package: the resource's own file name, lower-cased, with the payload's type.
 std::string PayloadName(const std::string& resource, std::string_view extension) {
@@ -33,11 +39,13 @@ std::string PayloadName(const std::string& resource, std::string_view extension)
 
 }  // namespace
 
-std::vector<BuildJob> SourcePlanner::Plan(std::vector<BuildError>& errors, std::vector<std::string>& skipped) const {
+std::vector<BuildJob> SourcePlanner::Plan(std::vector<BuildError>& errors,
+                                          std::vector<std::string>& skipped) const {
   std::vector<std::string> files;
   std::map<std::string, std::vector<fs::path>> atlases;  // atlas folder (relative) -> its SVG files
   std::error_code ec;
-  for (auto it = fs::recursive_directory_iterator(m_assets, fs::directory_options::follow_directory_symlink, ec);
+  for (auto it =
+           fs::recursive_directory_iterator(m_assets, fs::directory_options::follow_directory_symlink, ec);
        !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
     if (!it->is_regular_file(ec)) continue;
     std::string rel = ResourcePath::Relative(it->path(), m_assets);
@@ -59,10 +67,12 @@ std::vector<BuildJob> SourcePlanner::Plan(std::vector<BuildError>& errors, std::
         const std::string out = ResourcePath::DataFile(rel, resource);
         const std::string payload = ResourcePath::Lower(FileName(Strip(inner, ".tsv"))) + ".tsv";
         add({rel, "table", {path}, {out}, [rel, path, out, payload] {
-               return std::vector<BuiltFile>{{out, TableConverter::Build(rel, ResourcePath::ReadFile(rel, path), payload)}};
+               return std::vector<BuiltFile>{
+                   {out, TableConverter::Build(rel, ResourcePath::ReadFile(rel, path), payload)}};
              }});
       } else if ((top == "data" || top == "ui") && EndsWith(rel, ".json")) {
-        const std::string resource = (top == "ui" ? "resources/uiresources/" : "resources/") + Strip(inner, ".json");
+        const std::string resource =
+            (top == "ui" ? "resources/uiresources/" : "resources/") + Strip(inner, ".json");
         const std::string out = ResourcePath::DataFile(rel, resource);
         const auto kind = top == "ui" ? eng::PackageKind::Ui : eng::PackageKind::Data;
         const std::string payload = PayloadName(resource, ".json");
@@ -81,7 +91,8 @@ std::vector<BuildJob> SourcePlanner::Plan(std::vector<BuildError>& errors, std::
         const std::string payload = PayloadName(resource, ".glb");
         add({rel, scene ? "scene" : "model", {path}, {out}, [rel, path, out, rootName, scene, payload] {
                return std::vector<BuiltFile>{
-                   {out, ModelConverter::Build(rel, ResourcePath::ReadFile(rel, path), rootName, scene, payload)}};
+                   {out,
+                    ModelConverter::Build(rel, ResourcePath::ReadFile(rel, path), rootName, scene, payload)}};
              }});
       } else if (top == "art" && rel.find(".atlas/") != std::string::npos) {
         const std::string folder = rel.substr(0, rel.find(".atlas/") + 6);
@@ -96,21 +107,24 @@ std::vector<BuildJob> SourcePlanner::Plan(std::vector<BuildError>& errors, std::
         const std::string out = ResourcePath::DataFile(rel, resource);
         const std::string payload = PayloadName(resource, ".png");
         add({rel, "texture", {path}, {out}, [rel, path, out, payload] {
-               return std::vector<BuiltFile>{{out, SvgConverter::BuildTexture(rel, ResourcePath::ReadFile(rel, path), payload)}};
+               return std::vector<BuiltFile>{
+                   {out, SvgConverter::BuildTexture(rel, ResourcePath::ReadFile(rel, path), payload)}};
              }});
       } else if (top == "sound" && EndsWith(rel, ".json")) {
         const std::string resource = "resources/sound/" + Strip(inner, ".json");
         const std::string out = ResourcePath::DataFile(rel, resource);
         const std::string payload = PayloadName(resource, ".wav");
         add({rel, "sound", {path}, {out}, [rel, path, out, payload] {
-               return std::vector<BuiltFile>{{out, SoundConverter::Build(rel, ResourcePath::ReadFile(rel, path), payload)}};
+               return std::vector<BuiltFile>{
+                   {out, SoundConverter::Build(rel, ResourcePath::ReadFile(rel, path), payload)}};
              }});
       } else if (rel == "fonts/fonts.json") {
         // One job per font, so the nine large files pack in parallel, and one for the licence.
         const FontPlan plan = FontConverter::Plan(rel, ResourcePath::ReadFile(rel, path), path.parent_path());
         for (const FontPlan::Font& font : plan.fonts)
-          add({rel, "font:" + font.name, {path, font.file}, {font.output},
-               [rel, font] { return std::vector<BuiltFile>{FontConverter::BuildFont(rel, font)}; }});
+          add({rel, "font:" + font.name, {path, font.file}, {font.output}, [rel, font] {
+                 return std::vector<BuiltFile>{FontConverter::BuildFont(rel, font)};
+               }});
         const fs::path licence = plan.licence;
         const std::string licenceOut = plan.licenceOutput;
         add({rel, "font licence", {path, licence}, {licenceOut}, [rel, licence, licenceOut] {

@@ -2,11 +2,10 @@
 // SourcePlanner walks assets/ and turns every source into a BuildJob, by folder:
 //   tables/<p>.tsv     -> resources/staticdata/<p>.datapak      (text)
 //   sound/<p>.json     -> resources/sound/<p>                   (sound recipe -> WAV)
-//   models/<p>.json    -> resources/<p>                         (model recipe -> template; scene if <p> ends ".scene")
-//   art/<p>.svg        -> resources/<p>                         (texture)
-//   art/<p>.atlas/     -> resources/<p> and resources/<p>.sprites (atlas texture and its sprite rectangles)
-//   data/<p>.json      -> resources/<p>                         (data)
-//   ui/<p>.json        -> resources/uiresources/<p>             (UI tree)
+//   models/<p>.json    -> resources/<p>                         (model recipe -> template; scene if <p> ends
+//   ".scene") art/<p>.svg        -> resources/<p>                         (texture) art/<p>.atlas/     ->
+//   resources/<p> and resources/<p>.sprites (atlas texture and its sprite rectangles) data/<p>.json      ->
+//   resources/<p>                         (data) ui/<p>.json        -> resources/uiresources/<p> (UI tree)
 //   fonts/fonts.json   -> DynamicFont/<name> for the nine game fonts, plus the licence
 // Every resource path then follows the data folder's rule (lower case, ".android"). Markdown files and
 // hidden files are ignored; anything else is reported as skipped.

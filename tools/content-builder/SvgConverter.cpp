@@ -21,7 +21,8 @@ constexpr int kMaxSide = 4096;
 eng::Image SvgConverter::Render(const std::string& source, const std::vector<uint8_t>& svg, double scale) {
   const std::string_view text(reinterpret_cast<const char*>(svg.data()), svg.size());
   if (text.find("<text") != std::string_view::npos)
-    throw BuildError(source, "uses SVG text, which depends on the building machine's fonts; draw it as paths");
+    throw BuildError(source,
+                     "uses SVG text, which depends on the building machine's fonts; draw it as paths");
   std::lock_guard<std::mutex> lock(g_rsvg);
   GError* error = nullptr;
   // No base file: librsvg then loads nothing outside the SVG itself.

@@ -28,10 +28,17 @@ struct Biquad {
     const double alpha = std::sin(w) / (2 * std::max(f.q, 0.05)), c = std::cos(w);
     double a0 = 1 + alpha;
     switch (f.type) {
-      case Filter::Type::Lowpass: b0 = (1 - c) / 2, b1 = 1 - c, b2 = (1 - c) / 2; break;
-      case Filter::Type::Highpass: b0 = (1 + c) / 2, b1 = -(1 + c), b2 = (1 + c) / 2; break;
-      case Filter::Type::Bandpass: b0 = alpha, b1 = 0, b2 = -alpha; break;
-      case Filter::Type::None: break;
+      case Filter::Type::Lowpass:
+        b0 = (1 - c) / 2, b1 = 1 - c, b2 = (1 - c) / 2;
+        break;
+      case Filter::Type::Highpass:
+        b0 = (1 + c) / 2, b1 = -(1 + c), b2 = (1 + c) / 2;
+        break;
+      case Filter::Type::Bandpass:
+        b0 = alpha, b1 = 0, b2 = -alpha;
+        break;
+      case Filter::Type::None:
+        break;
     }
     a1 = -2 * c;
     a2 = 1 - alpha;
@@ -81,15 +88,18 @@ double PolyBlep(double t, double dt) {
 
 double Wave(Voice::Wave wave, double phase, double dt) {
   switch (wave) {
-    case Voice::Wave::Sine: return std::sin(kTwoPi * phase);
-    case Voice::Wave::Triangle: return 1 - 4 * std::fabs(phase - 0.5);
+    case Voice::Wave::Sine:
+      return std::sin(kTwoPi * phase);
+    case Voice::Wave::Triangle:
+      return 1 - 4 * std::fabs(phase - 0.5);
     case Voice::Wave::Square: {
       double v = phase < 0.5 ? 1 : -1;
       v += PolyBlep(phase, dt);
       v -= PolyBlep(std::fmod(phase + 0.5, 1.0), dt);
       return v;
     }
-    case Voice::Wave::Saw: return 2 * phase - 1 - PolyBlep(phase, dt);
+    case Voice::Wave::Saw:
+      return 2 * phase - 1 - PolyBlep(phase, dt);
   }
   return 0;
 }
@@ -149,7 +159,8 @@ std::vector<float> Synth::Render(const SoundRecipe& r) {
       AddTone(v, v.freq, v.sweepTo, v.length, 1, 0, rate, voice);
     } else if (v.type == Voice::Type::Sequence) {
       for (const Note& n : v.notes)
-        for (double f : n.freqs) AddTone(v, f, 0, n.length, n.velocity, std::lround(n.start * rate), rate, voice);
+        for (double f : n.freqs)
+          AddTone(v, f, 0, n.length, n.velocity, std::lround(n.start * rate), rate, voice);
     } else {
       double b0 = 0, b1 = 0, b2 = 0, brown = 0;
       for (size_t i = 0; i < span; ++i) {
@@ -171,8 +182,10 @@ std::vector<float> Synth::Render(const SoundRecipe& r) {
     for (size_t i = 0; i < span; ++i) {
       const double y = filter.Run(voice[i]) * v.gain;
       const long at = first + long(i);
-      if (r.loop) mix[size_t(((at % long(total)) + long(total)) % long(total))] += y;
-      else if (at >= 0 && size_t(at) < total) mix[size_t(at)] += y;
+      if (r.loop)
+        mix[size_t(((at % long(total)) + long(total)) % long(total))] += y;
+      else if (at >= 0 && size_t(at) < total)
+        mix[size_t(at)] += y;
     }
   }
   if (!r.loop) {  // a 2 ms fade at the very end, so a cut-off tail cannot click

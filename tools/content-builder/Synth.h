@@ -23,8 +23,8 @@ struct Partial {
 };
 
 struct Note {
-  double start = 0;     // seconds from the voice's start
-  double length = 0;    // seconds held before release
+  double start = 0;           // seconds from the voice's start
+  double length = 0;          // seconds held before release
   std::vector<double> freqs;  // a chord has several
   double velocity = 1;
 };
@@ -45,7 +45,7 @@ struct Voice {
 
 struct SoundRecipe {
   int sampleRate = 44100;
-  double length = 0;   // seconds; 0: until the last voice has died away
+  double length = 0;  // seconds; 0: until the last voice has died away
   bool loop = false;
   double peakDb = -3;  // loudest sample after normalising, in dBFS
   uint32_t seed = 1;

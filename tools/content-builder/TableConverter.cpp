@@ -23,7 +23,9 @@ std::vector<std::string_view> Split(std::string_view text, char sep) {
   }
 }
 
-bool Blank(std::string_view row) { return row.find_first_not_of(" \t\r\v\f") == std::string_view::npos; }
+bool Blank(std::string_view row) {
+  return row.find_first_not_of(" \t\r\v\f") == std::string_view::npos;
+}
 
 }  // namespace
 
@@ -35,7 +37,8 @@ std::vector<uint8_t> TableConverter::Build(const std::string& source, const std:
   };
   if (bytes.size() > eng::AssetLimits::kMaxTextBytes) fail(0, "is larger than the 4 MiB a table may be");
   if (!eng::AssetDecoder::IsValidUtf8(text)) fail(0, "is not valid UTF-8");
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") fail(1, "starts with a byte order mark; save the table without one");
+  if (text.substr(0, 3) == "\xEF\xBB\xBF")
+    fail(1, "starts with a byte order mark; save the table without one");
   const auto rows = Split(text, '\n');
   if (rows.empty() || Blank(rows[0])) fail(1, "has no header row");
   const size_t columns = Split(rows[0], '\t').size();
@@ -46,14 +49,15 @@ std::vector<uint8_t> TableConverter::Build(const std::string& source, const std:
     if (i == 0 || Blank(row)) continue;
     const auto cells = Split(row, '\t');
     if (cells.size() < columns)
-      fail(i + 1, "has " + std::to_string(cells.size()) + " cells but the header names " + std::to_string(columns) +
-                      " columns");
+      fail(i + 1, "has " + std::to_string(cells.size()) + " cells but the header names " +
+                      std::to_string(columns) + " columns");
     const std::string_view id = cells[0];
     uint32_t value = 0;
     auto [end, ec] = std::from_chars(id.data(), id.data() + id.size(), value);
     if (id.empty() || ec != std::errc() || end != id.data() + id.size())
       fail(i + 1, "the id \"" + std::string(id) + "\" is not a whole number from 0 to 4294967295");
-    if (!ids.insert(value).second) fail(i + 1, "the id " + std::to_string(value) + " is used by an earlier row");
+    if (!ids.insert(value).second)
+      fail(i + 1, "the id " + std::to_string(value) + " is used by an earlier row");
   }
   auto package = eng::PackageWriter::Build(eng::PackageKind::Text, payloadName, bytes);
   if (package.empty()) throw BuildError(source, "could not be packed");

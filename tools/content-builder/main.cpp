@@ -3,7 +3,6 @@
 // Exit status 0 when every source built, 1 when a source is bad ("<source file>: <what is wrong>"),
 // 2 for a bad command line.
 #include <CLI/CLI.hpp>
-
 #include <filesystem>
 #include <iostream>
 
@@ -25,7 +24,8 @@ int main(int argc, char** argv) {
   app.add_option("--assets", assets, "folder of content sources")->capture_default_str();
   app.add_option("--out", out, "data folder to build")->capture_default_str();
   app.add_flag("--force", options.force, "rebuild everything");
-  app.add_option("--jobs,-j", options.jobs, "worker threads (0: one per core)")->check(CLI::NonNegativeNumber);
+  app.add_option("--jobs,-j", options.jobs, "worker threads (0: one per core)")
+      ->check(CLI::NonNegativeNumber);
   app.add_flag("--quiet,-q", options.quiet, "print only errors and the summary");
   app.set_version_flag("--version", std::string("content-builder ") + MOSSGROVE_VERSION);
   try {

@@ -38,7 +38,8 @@ TEST(AssetDecoder, ReadsEachKindItIsGiven) {
   ASSERT_TRUE(data);
   EXPECT_EQ((*data)["items"].size(), 2u);
   auto ui = AssetDecoder::ReadUiTree(
-      Make(PackageKind::Ui, "p.json", R"({"name":"Panel_Home","children":[{"name":"(Button)Setting"}]})"), "u");
+      Make(PackageKind::Ui, "p.json", R"({"name":"Panel_Home","children":[{"name":"(Button)Setting"}]})"),
+      "u");
   ASSERT_TRUE(ui);
   auto sound = AssetDecoder::ReadSound(Make(PackageKind::Sound, "s.wav", Wav(1, 44100, 16, 44100)), "s");
   ASSERT_TRUE(sound);
@@ -58,44 +59,65 @@ TEST(AssetDecoder, RefusesPayloadsOfTheWrongShape) {
     std::function<bool()> read;
     const char* expected;
   } cases[] = {
-      {"wrong kind", [] { return bool(AssetDecoder::ReadTexture(Make(PackageKind::Sound, "a.wav", "RIFF"), "p")); },
+      {"wrong kind",
+       [] { return bool(AssetDecoder::ReadTexture(Make(PackageKind::Sound, "a.wav", "RIFF"), "p")); },
        "is a sound package, not a texture"},
-      {"bad UTF-8", [] { return bool(AssetDecoder::ReadText(Make(PackageKind::Text, "a.txt", "ok\xC0\xAF"), "p")); },
+      {"bad UTF-8",
+       [] { return bool(AssetDecoder::ReadText(Make(PackageKind::Text, "a.txt", "ok\xC0\xAF"), "p")); },
        "not valid UTF-8"},
-      {"surrogate", [] { return bool(AssetDecoder::ReadText(Make(PackageKind::Text, "a.txt", "\xED\xA0\x80"), "p")); },
+      {"surrogate",
+       [] { return bool(AssetDecoder::ReadText(Make(PackageKind::Text, "a.txt", "\xED\xA0\x80"), "p")); },
        "not valid UTF-8"},
-      {"data array", [] { return bool(AssetDecoder::ReadData(Make(PackageKind::Data, "a.json", "[1]"), "p")); },
+      {"data array",
+       [] { return bool(AssetDecoder::ReadData(Make(PackageKind::Data, "a.json", "[1]"), "p")); },
        "data is not a JSON object"},
-      {"data broken", [] { return bool(AssetDecoder::ReadData(Make(PackageKind::Data, "a.json", "{\"a\":"), "p")); },
+      {"data broken",
+       [] { return bool(AssetDecoder::ReadData(Make(PackageKind::Data, "a.json", "{\"a\":"), "p")); },
        "is not valid JSON"},
       {"ui nameless child",
        [] {
          return bool(AssetDecoder::ReadUiTree(
-             Make(PackageKind::Ui, "a.json", R"({"name":"Panel","children":[{"name":"A","children":[{}]}]})"), "p"));
+             Make(PackageKind::Ui, "a.json", R"({"name":"Panel","children":[{"name":"A","children":[{}]}]})"),
+             "p"));
        },
        "UI tree Panel/A/#0: an element needs a text \"name\""},
       {"ui children not a list",
-       [] { return bool(AssetDecoder::ReadUiTree(Make(PackageKind::Ui, "a.json", R"({"name":"P","children":3})"), "p")); },
+       [] {
+         return bool(
+             AssetDecoder::ReadUiTree(Make(PackageKind::Ui, "a.json", R"({"name":"P","children":3})"), "p"));
+       },
        "\"children\" must be a list"},
       {"wav truncated",
-       [] { return bool(AssetDecoder::ReadSound(Make(PackageKind::Sound, "a.wav", Wav(1, 44100, 16, 100, 50)), "p")); },
+       [] {
+         return bool(
+             AssetDecoder::ReadSound(Make(PackageKind::Sound, "a.wav", Wav(1, 44100, 16, 100, 50)), "p"));
+       },
        "is truncated"},
       {"wav 12 bits",
-       [] { return bool(AssetDecoder::ReadSound(Make(PackageKind::Sound, "a.wav", Wav(1, 44100, 12, 100)), "p")); },
+       [] {
+         return bool(AssetDecoder::ReadSound(Make(PackageKind::Sound, "a.wav", Wav(1, 44100, 12, 100)), "p"));
+       },
        "12 bits per sample"},
       {"ogg without vorbis",
        [] {
-         return bool(AssetDecoder::ReadSound(Make(PackageKind::Sound, "a.ogg", "OggS" + std::string(60, '\0')), "p"));
+         return bool(
+             AssetDecoder::ReadSound(Make(PackageKind::Sound, "a.ogg", "OggS" + std::string(60, '\0')), "p"));
        },
        "without Vorbis"},
       {"font garbage",
-       [] { return bool(AssetDecoder::ReadFont(Make(PackageKind::Font, "a.otf", std::string(64, 'z')), "p")); },
+       [] {
+         return bool(AssetDecoder::ReadFont(Make(PackageKind::Font, "a.otf", std::string(64, 'z')), "p"));
+       },
        "not an OpenType or TrueType font"},
       {"scene without its root",
-       [&] { return bool(AssetDecoder::ReadScene(Package{PackageKind::Scene, 1, "a.glb", glb}, "p", "Home")); },
+       [&] {
+         return bool(AssetDecoder::ReadScene(Package{PackageKind::Scene, 1, "a.glb", glb}, "p", "Home"));
+       },
        "scene has no root object named \"Home\""},
       {"template as scene",
-       [&] { return bool(AssetDecoder::ReadScene(Package{PackageKind::Template, 1, "a.glb", glb}, "p", "Tri")); },
+       [&] {
+         return bool(AssetDecoder::ReadScene(Package{PackageKind::Template, 1, "a.glb", glb}, "p", "Tri"));
+       },
        "is a template package, not a scene"},
   };
   for (const auto& c : cases) {

@@ -4,10 +4,9 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace fixtures {
 
@@ -53,19 +52,25 @@ inline nlohmann::json TriangleJson() {
       {"nodes", json::array({{{"name", "Tri"},
                               {"mesh", 0},
                               {"translation", {1.0, 2.0, 3.0}},
-                              {"extras", {{"layer", "Node"}, {"colliders", json::array({{{"type", "sphere"}, {"radius", 0.5}}})}}}}})},
+                              {"extras",
+                               {{"layer", "Node"},
+                                {"colliders", json::array({{{"type", "sphere"}, {"radius", 0.5}}})}}}}})},
       {"meshes", json::array({{{"name", "TriMesh"},
                                {"primitives", json::array({{{"attributes", {{"POSITION", 0}, {"NORMAL", 1}}},
                                                             {"indices", 2},
                                                             {"material", 0}}})}}})},
-      {"materials", json::array({{{"name", "Moss"},
-                                  {"extras", {{"shader", "Standard"}, {"colors", {{"_Color", {1.0, 0.5, 0.25, 1.0}}}}}}}})},
+      {"materials",
+       json::array(
+           {{{"name", "Moss"},
+             {"extras", {{"shader", "Standard"}, {"colors", {{"_Color", {1.0, 0.5, 0.25, 1.0}}}}}}}})},
       {"buffers", json::array({{{"byteLength", 80}}})},
       {"bufferViews", json::array({{{"buffer", 0}, {"byteOffset", 0}, {"byteLength", 72}},
                                    {{"buffer", 0}, {"byteOffset", 72}, {"byteLength", 6}}})},
-      {"accessors", json::array({{{"bufferView", 0}, {"byteOffset", 0}, {"componentType", 5126}, {"count", 3}, {"type", "VEC3"}},
-                                 {{"bufferView", 0}, {"byteOffset", 36}, {"componentType", 5126}, {"count", 3}, {"type", "VEC3"}},
-                                 {{"bufferView", 1}, {"componentType", 5123}, {"count", 3}, {"type", "SCALAR"}}})},
+      {"accessors",
+       json::array(
+           {{{"bufferView", 0}, {"byteOffset", 0}, {"componentType", 5126}, {"count", 3}, {"type", "VEC3"}},
+            {{"bufferView", 0}, {"byteOffset", 36}, {"componentType", 5126}, {"count", 3}, {"type", "VEC3"}},
+            {{"bufferView", 1}, {"componentType", 5123}, {"count", 3}, {"type", "SCALAR"}}})},
   };
 }
 

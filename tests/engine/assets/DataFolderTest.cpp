@@ -10,7 +10,9 @@ namespace {
 
 using eng::DataFolder;
 
-void WriteText(const std::filesystem::path& p, const std::string& text) { std::ofstream(p) << text; }
+void WriteText(const std::filesystem::path& p, const std::string& text) {
+  std::ofstream(p) << text;
+}
 
 TEST(DataFolder, AcceptsOnlyAFolderWhoseMarkerMatches) {
   auto root = mtest::ScratchDir("data-folder");
@@ -37,10 +39,12 @@ TEST(DataFolder, TheFirstExistingCandidateDecidesAndFailuresSayWhereItLooked) {
   const std::string missing = (root / "missing").string();
 
   eng::LogCapture log;
-  EXPECT_EQ(DataFolder::Locate({{missing, "--data-dir"}, {good.string(), "next to the executable"}}), good.string());
+  EXPECT_EQ(DataFolder::Locate({{missing, "--data-dir"}, {good.string(), "next to the executable"}}),
+            good.string());
 
   log.Clear();
-  EXPECT_FALSE(DataFolder::Locate({{stale.string(), "MOSSGROVE_DATA"}, {good.string(), "next to the executable"}}));
+  EXPECT_FALSE(
+      DataFolder::Locate({{stale.string(), "MOSSGROVE_DATA"}, {good.string(), "next to the executable"}}));
   EXPECT_TRUE(log.Contains("data folder " + stale.string() + " (MOSSGROVE_DATA) holds data format 99"));
 
   log.Clear();

@@ -56,7 +56,8 @@ TEST(GltfReader, RefusesBrokenOrOverreachingTemplates) {
   std::vector<uint8_t> badMagic = glb;
   badMagic[0] = 'x';
   auto png = eng::ImageCodec::EncodePng(eng::Image{2, 2, std::vector<uint8_t>(16, 200)});
-  for (int i = 0; i < 4; ++i) png[16 + i] = i == 2 ? 0x40 : 0, png[20 + i] = i == 2 ? 0x40 : 0;  // 16384 x 16384
+  for (int i = 0; i < 4; ++i)
+    png[16 + i] = i == 2 ? 0x40 : 0, png[20 + i] = i == 2 ? 0x40 : 0;  // 16384 x 16384
   std::vector<uint8_t> binWithPng = fixtures::TriangleBin();
   binWithPng.insert(binWithPng.end(), png.begin(), png.end());
   json withImage = fixtures::TriangleJson();
@@ -80,8 +81,8 @@ TEST(GltfReader, RefusesBrokenOrOverreachingTemplates) {
        "run past the end of its buffer view"},
       {"accessor offset past its view", withJson([](json& j) { j["accessors"][2]["byteOffset"] = 4; }),
        "run past the end of its buffer view"},
-      {"accessor that does not exist", withJson([](json& j) { j["meshes"][0]["primitives"][0]["indices"] = 9; }),
-       "accessor out of bounds"},
+      {"accessor that does not exist",
+       withJson([](json& j) { j["meshes"][0]["primitives"][0]["indices"] = 9; }), "accessor out of bounds"},
       {"view past the buffer", withJson([](json& j) { j["bufferViews"][1]["byteLength"] = 60; }),
        "runs past the end of its buffer"},
       {"buffer larger than BIN", withJson([](json& j) { j["buffers"][0]["byteLength"] = 4000; }),
@@ -89,9 +90,12 @@ TEST(GltfReader, RefusesBrokenOrOverreachingTemplates) {
       {"external buffer", withJson([](json& j) { j["buffers"][0]["uri"] = "../../secret.bin"; }),
        "names the URI \"../../secret.bin\""},
       {"absolute buffer", withJson([](json& j) { j["buffers"][0]["uri"] = "/etc/passwd"; }), "names the URI"},
-      {"data URI buffer", withJson([](json& j) { j["buffers"][0]["uri"] = "data:application/octet-stream;base64,AAAA"; }),
+      {"data URI buffer",
+       withJson([](json& j) { j["buffers"][0]["uri"] = "data:application/octet-stream;base64,AAAA"; }),
        "names the URI"},
-      {"external picture", withJson([](json& j) { j["images"] = json::array({{{"uri", "apple.png"}}}); }),
+      {"external picture", withJson([](json& j) {
+         j["images"] = json::array({{{"uri", "apple.png"}}});
+       }),
        "names a URI"},
       {"missing mesh", withJson([](json& j) { j["nodes"][0]["mesh"] = 3; }), "names mesh 3"},
       {"missing material", withJson([](json& j) { j["meshes"][0]["primitives"][0]["material"] = 5; }),
@@ -116,9 +120,11 @@ TEST(GltfReader, RefusesBrokenOrOverreachingTemplates) {
          j["nodes"][0]["extras"]["colliders"] = json::array({{{"type", "mesh"}}});
        }),
        "has a mesh collider but no mesh"},
-      {"required extension", withJson([](json& j) { j["extensionsRequired"] = {"KHR_draco_mesh_compression"}; }),
+      {"required extension",
+       withJson([](json& j) { j["extensionsRequired"] = {"KHR_draco_mesh_compression"}; }),
        "requires glTF extensions"},
-      {"too deep", fixtures::MakeGlb(R"({"asset":{"version":"2.0"},"extras":)" + deep + "}", {}), "deeper than"},
+      {"too deep", fixtures::MakeGlb(R"({"asset":{"version":"2.0"},"extras":)" + deep + "}", {}),
+       "deeper than"},
       {"oversized picture", fixtures::MakeGlb(withImage.dump(), binWithPng), "is 16384 x 16384 pixels"},
   };
   for (const auto& c : cases) {

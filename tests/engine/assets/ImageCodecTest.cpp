@@ -58,7 +58,8 @@ TEST(ImageCodec, RefusesPicturesOverTheCapBeforeDecoding) {
   log.Clear();
   SetIhdrSize(lying, 8000, 8000);
   EXPECT_FALSE(ImageCodec::DecodePng(lying, "wide"));
-  EXPECT_TRUE(log.Contains("is 8000 x 8000 pixels, larger than the 8192 per side and 16777216 pixels allowed"));
+  EXPECT_TRUE(
+      log.Contains("is 8000 x 8000 pixels, larger than the 8192 per side and 16777216 pixels allowed"));
 }
 
 // A deflate stream in fixed Huffman codes: one zero byte, then `copies` back-references of 258 bytes
@@ -99,7 +100,7 @@ void Chunk(std::vector<uint8_t>& png, const char* type, const std::vector<uint8_
 TEST(ImageCodec, ACompressedBombInASmallPictureCannotExhaustMemory) {
   std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
   Chunk(png, "IHDR", {0, 0, 0, 16, 0, 0, 0, 16, 8, 6, 0, 0, 0});  // 16 x 16 RGBA
-  Chunk(png, "IDAT", ZlibBomb(200000));                            // ~50 MB once inflated
+  Chunk(png, "IDAT", ZlibBomb(200000));                           // ~50 MB once inflated
   Chunk(png, "IEND", {});
   ASSERT_LT(png.size(), 400000u);
   eng::LogCapture log;

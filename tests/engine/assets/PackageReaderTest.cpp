@@ -17,13 +17,17 @@ using eng::PackageReader;
 using eng::PackageWriter;
 using eng::ZipEntry;
 
-std::vector<uint8_t> Bytes(std::string_view s) { return {s.begin(), s.end()}; }
+std::vector<uint8_t> Bytes(std::string_view s) {
+  return {s.begin(), s.end()};
+}
 
 std::vector<uint8_t> TextPackage(std::string_view text = "id\tname\n1\tmoss\n") {
   return PackageWriter::Build(PackageKind::Text, "table.tsv", Bytes(text));
 }
 
-ZipEntry Manifest(std::string_view text) { return {"package.json", Bytes(text), true}; }
+ZipEntry Manifest(std::string_view text) {
+  return {"package.json", Bytes(text), true};
+}
 
 size_t Find(const std::vector<uint8_t>& hay, std::string_view needle) {
   auto it = std::search(hay.begin(), hay.end(), needle.begin(), needle.end());
@@ -79,7 +83,8 @@ TEST(PackageReader, RefusesBadPackagesWithOneClearLine) {
   corrupt[payloadHeader + 9 + 5] ^= 0x55;
   std::vector<uint8_t> inconsistent = good;
   inconsistent[Find(good, "package.json") + 3] = 'X';  // the local header now disagrees with the directory
-  const std::vector<uint8_t> emptyZip = {'P', 'K', 5, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  const std::vector<uint8_t> emptyZip = {'P', 'K', 5, 6, 0, 0, 0, 0, 0, 0, 0,
+                                         0,   0,   0, 0, 0, 0, 0, 0, 0, 0, 0};
   const std::string okManifest = R"({"kind":"text","format":1,"payload":"a.txt"})";
 
   struct Case {
@@ -94,7 +99,8 @@ TEST(PackageReader, RefusesBadPackagesWithOneClearLine) {
       {"local header disagrees", inconsistent, "is not a valid package"},
       {"no entries", emptyZip, "holds 0 entries"},
       {"three entries",
-       PackageWriter::BuildZip({Manifest(okManifest), {"a.txt", Bytes("a"), true}, {"b.txt", Bytes("b"), true}}),
+       PackageWriter::BuildZip(
+           {Manifest(okManifest), {"a.txt", Bytes("a"), true}, {"b.txt", Bytes("b"), true}}),
        "holds 3 entries"},
       {"no package.json", PackageWriter::BuildZip({{"a.txt", Bytes("a"), true}, {"b.txt", Bytes("b"), true}}),
        "has no package.json"},
@@ -111,8 +117,8 @@ TEST(PackageReader, RefusesBadPackagesWithOneClearLine) {
        PackageWriter::BuildZip({Manifest(R"({"kind":"text","format":2})"), {"a.txt", Bytes("a"), true}}),
        "has package format 2"},
       {"payload named otherwise",
-       PackageWriter::BuildZip({Manifest(R"({"kind":"text","format":1,"payload":"b.txt"})"),
-                                {"a.txt", Bytes("a"), true}}),
+       PackageWriter::BuildZip(
+           {Manifest(R"({"kind":"text","format":1,"payload":"b.txt"})"), {"a.txt", Bytes("a"), true}}),
        "names a payload other than"},
       {"payload of another kind",
        PackageWriter::BuildZip({Manifest(R"({"kind":"texture","format":1})"), {"a.txt", Bytes("a"), true}}),
@@ -121,8 +127,9 @@ TEST(PackageReader, RefusesBadPackagesWithOneClearLine) {
        PackageWriter::BuildZip({Manifest(R"({"kind":"text","format":1})"), {"../a.txt", Bytes("a"), true}}),
        "is not a plain file name"},
       {"payload too large",
-       PackageWriter::BuildZip({Manifest(R"({"kind":"text","format":1})"),
-                                {"a.txt", std::vector<uint8_t>(eng::AssetLimits::kMaxTextBytes + 1, 'a'), true}}),
+       PackageWriter::BuildZip(
+           {Manifest(R"({"kind":"text","format":1})"),
+            {"a.txt", std::vector<uint8_t>(eng::AssetLimits::kMaxTextBytes + 1, 'a'), true}}),
        "more than the 4194304 allowed"},
   };
   for (const auto& c : cases) {
