@@ -19,12 +19,12 @@ constexpr const char* kLoadingPanel = R"json({
   "rect": {"anchor": "stretch", "size": [0, 0]},
   "image": {"color": "FFF8EC"},
   "children": [
-    {"name": "Hill", "rect": {"anchor": "bottom", "pivot": [0.5, 0], "pos": [0, -260], "size": [1500, 900]},
+    {"name": "Hill", "rect": {"anchor": "bottom", "pivot": [0.5, 0], "pos": [0, -560], "size": [1600, 900]},
      "image": {"sprite": "builtin/circle", "color": "D9EBA8", "raycastTarget": false}},
-    {"name": "HillFront", "rect": {"anchor": "bottom", "pivot": [0.5, 0], "pos": [-380, -420], "size": [1200, 760]},
+    {"name": "HillFront", "rect": {"anchor": "bottom", "pivot": [0.5, 0], "pos": [-420, -600], "size": [1200, 760]},
      "image": {"sprite": "builtin/circle", "color": "B4DD43", "raycastTarget": false}},
     {"name": "Title", "rect": {"anchor": "center", "pos": [0, 330], "size": [960, 160]},
-     "text": {"text": "Mossgrove", "size": 112, "color": "3A332C", "alignment": "middle-center", "raycastTarget": false}},
+     "text": {"text": "Mossgrove", "font": "MAXWELL BOLD", "size": 120, "color": "3A332C", "alignment": "middle-center", "raycastTarget": false}},
     {"name": "Apple", "rect": {"anchor": "center", "pos": [0, 120], "size": [150, 150]},
      "image": {"sprite": "builtin/circle", "color": "F93838", "raycastTarget": false},
      "children": [

@@ -28,6 +28,7 @@ void LoadingUI::InitComponent() {
   BaseMediator::InitComponent();
   m_SliderProgress = m_panel ? m_panel->GetElement<SliderUI>("(Slider)Progress") : nullptr;
   if (m_SliderProgress && m_SliderProgress->slider()) m_SliderProgress->slider()->SetValueWithoutNotify(0);
+  DefaultSwitchLanguage();
 }
 
 float LoadingUI::barValue() const {
@@ -38,6 +39,8 @@ void LoadingUI::Open() {
   if (IsOpen()) return;
   BaseMediator::Open();
   if (IsOpen()) {
+    // The language may have changed since the screen was last shown (the first start's choice).
+    DefaultSwitchLanguage();
     m_isLoading = true;
     if (m_SliderProgress && m_SliderProgress->slider()) m_SliderProgress->slider()->SetValueWithoutNotify(0);
   }
