@@ -158,6 +158,11 @@ bool RectTransform::ScreenPointToLocal(Vec2 sp, Vec2& local) const {
   // The canvas's world space is screen pixels looking along +z: intersect the line through the point
   // with the element's plane, then take the hit into local space.
   const Mat4& m = localToWorldMatrix();
+  // Most elements are neither turned nor sheared: their x and y map straight onto the screen's.
+  if (m[0][1] == 0 && m[0][2] == 0 && m[1][0] == 0 && m[1][2] == 0 && m[0][0] != 0 && m[1][1] != 0) {
+    local = Vec2((sp.x - m[3][0]) / m[0][0], (sp.y - m[3][1]) / m[1][1]);
+    return std::isfinite(local.x) && std::isfinite(local.y);
+  }
   const Vec3 origin(m[3]);
   const Vec3 normal = glm::cross(Vec3(m[0]), Vec3(m[1]));
   if (std::fabs(normal.z) < 1e-6f * std::max(1e-12f, glm::length(normal))) return false;
