@@ -10,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/assets/DataFolder.h"
+#include "engine/audio/Audio.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Paths.h"
@@ -106,10 +107,13 @@ int RunProgram(const ProgramOptions& options) {
       return 1;
     }
     window->AddFullscreenListener([&prefs](bool on) { prefs.SetInt(kFullscreenKey, on ? 1 : 0); });
+    window->AddFocusListener([](bool focused) { eng::Audio::SetMuted(!focused); });
     eng::Graphics::Init(window);
   } else {
     eng::Graphics::InitNull();
   }
+  // Headless runs play into the recording null output; without a sound device it plays silently too.
+  eng::Audio::Init(options.headless ? eng::Audio::Output::Null : eng::Audio::Output::Device);
   if (!options.screenshotFile.empty()) eng::Screenshot::Schedule(options.screenshotFile, options.screenshotAt);
   std::unique_ptr<eng::Clock> clock;
   if (options.headless) {
@@ -144,6 +148,7 @@ int RunProgram(const ProgramOptions& options) {
   eng::World::Shutdown();
   // Templates in the loader's memory are objects too: they go now, while the object registry still does.
   LoadHelper::Reset();
+  eng::Audio::Shutdown();
   eng::PhysicsWorld::Shutdown();
   eng::ui::UiSystem::Uninstall();
   eng::Graphics::Shutdown();
