@@ -10,6 +10,7 @@
 #include "game/services/AnalyticsID.h"
 #include "game/services/CAnalyticsManager.h"
 #include "game/ui/BuiltinResources.h"
+#include "game/ui/CMediatorDefaultStyle.h"
 #include "game/ui/PanelUI.h"
 #include "game/ui/SliderUI.h"
 
@@ -90,7 +91,10 @@ void LoadingUI::DestroyAll() {
   m_delayedCloses.Clear();
   m_SliderProgress = nullptr;
   m_isLoading = false;
+  bForceOpen = false;
   BaseMediator::DestroyAll();
+  // The loading screen lives for the whole process: a later UI manager registers its panel again.
+  SetStyle(std::make_unique<CMediatorDefaultStyle>(this));
 }
 
 }  // namespace mossgrove
