@@ -1,5 +1,10 @@
 #include "engine/render/PngCodec.h"
 
+#include <algorithm>
+#include <optional>
+
+#include "engine/assets/ImageCodec.h"
+
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -33,6 +38,19 @@ bool PngCodec::Decode(const void* data, size_t size, DecodedImage& out, int maxS
   if (!data || size == 0) return fail("empty picture");
   if (size > static_cast<size_t>(INT32_MAX)) return fail("picture file too large");
   const auto* bytes = static_cast<const stbi_uc*>(data);
+  // PNG goes through the one checked decoder (sizes and a decoding memory budget from the header).
+  static const uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (size >= 8 && std::equal(kPngSignature, kPngSignature + 8, bytes)) {
+    ImageCaps caps;
+    caps.maxSide = maxSide;
+    std::string why;
+    std::optional<Image> img = ImageCodec::TryDecodePng(bytes, size, caps, &why);
+    if (!img) return fail(why);
+    out.width = img->width;
+    out.height = img->height;
+    out.rgba = std::move(img->rgba);
+    return true;
+  }
   int w = 0, h = 0, comp = 0;
   if (!stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &comp))
     return fail(Str("unreadable picture: ", stbi_failure_reason()));

@@ -40,7 +40,7 @@ TEST(Texture, PngRoundTripAndOversizedHeadersAreRefused) {
   const auto big = eng::PngCodec::Encode(9000, 1, wide.data());
   std::string error;
   EXPECT_FALSE(eng::Texture::Decode(big.data(), big.size(), &error));
-  EXPECT_NE(error.find("9000x1"), std::string::npos) << error;
+  EXPECT_NE(error.find("9000 x 1"), std::string::npos) << error;
   const std::vector<uint8_t> junk = {0x89, 'P', 'N', 'G', 1, 2, 3};
   EXPECT_FALSE(eng::Texture::Decode(junk.data(), junk.size(), &error));
   EXPECT_FALSE(eng::Texture::Decode(nullptr, 0, &error));
