@@ -3,7 +3,8 @@
 // the order they were registered. It is the shared machinery of CControllerContainer and CModelContainer;
 // the registry owns its instances and deletes them when they are destroyed through it. A Dispose may itself
 // destroy other registered instances (a battle controller destroying the board's controllers): every walk
-// re-finds its entries instead of holding iterators. Main thread only.
+// re-finds its entries instead of holding iterators, and nothing is deleted before the outermost walk
+// ends. Main thread only.
 #include <memory>
 #include <typeindex>
 #include <utility>
@@ -48,28 +49,37 @@ class TypeKeyedRegistry {
   }
   I* Register(std::unique_ptr<I> instance) { return Register(std::move(instance), "registry"); }
 
-  /// Disposes the instance registered under `instance`'s class, removes it and deletes it. Never call it
-  /// from inside the instance's own methods. A class that is not registered is the caller's error (logged).
+  /// Disposes the instance registered under `instance`'s class, removes it and deletes it. Instances
+  /// destroyed while another Destroy or Dispose is under way are deleted when the outermost one ends, so
+  /// a Dispose that destroys the instances below it never meets a deleted one. A class that is not
+  /// registered is the caller's error (logged).
   void Destroy(I* instance, const char* what = "registry") {
-    if (!instance) return;
-    std::type_index key(typeid(*instance));
-    I* registered = Find(key);
+    if (!instance || IsRetired(instance)) return;
+    I* registered = FindPointer(instance);
+    std::type_index key = registered ? KeyOfEntry(registered) : std::type_index(typeid(*instance));
+    if (!registered) registered = Find(key);
     if (!registered) {
       eng::LogError(eng::Str(what, ": Destroy of ", key.name(), ", which is not registered"));
       return;
     }
+    ++m_depth;
     registered->Dispose();
     // The Dispose may have changed the list; take the entry out by key now.
-    std::unique_ptr<I> owned = Take(key);
+    Retire(Take(key));
+    --m_depth;
+    if (m_depth == 0) m_retired.clear();
   }
 
-  /// Disposes and deletes every instance, first registered first, then empties the registry.
+  /// Disposes every instance, first registered first, then deletes them all and empties the registry.
   void Dispose() {
+    ++m_depth;
     while (!m_entries.empty()) {
       std::type_index key = m_entries.front().first;
       m_entries.front().second->Dispose();
-      std::unique_ptr<I> owned = Take(key);
+      Retire(Take(key));
     }
+    --m_depth;
+    if (m_depth == 0) m_retired.clear();
   }
 
   size_t size() const { return m_entries.size(); }
@@ -91,7 +101,29 @@ class TypeKeyedRegistry {
     return nullptr;
   }
 
+  I* FindPointer(const I* p) const {
+    for (auto& [k, e] : m_entries)
+      if (e.get() == p) return e.get();
+    return nullptr;
+  }
+  std::type_index KeyOfEntry(const I* p) const {
+    for (auto& [k, e] : m_entries)
+      if (e.get() == p) return k;
+    return typeid(void);
+  }
+  bool IsRetired(const I* p) const {
+    for (auto& r : m_retired)
+      if (r.get() == p) return true;
+    return false;
+  }
+  void Retire(std::unique_ptr<I> p) {
+    if (p) m_retired.push_back(std::move(p));
+  }
+
   std::vector<std::pair<std::type_index, std::unique_ptr<I>>> m_entries;
+  // Disposed instances waiting for the outermost Destroy or Dispose to end.
+  std::vector<std::unique_ptr<I>> m_retired;
+  int m_depth = 0;
 };
 
 }  // namespace mossgrove

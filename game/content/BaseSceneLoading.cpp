@@ -242,6 +242,8 @@ void BaseSceneLoading::LoadingCompleted() {
   if (m_bLoadOver || m_sceneSteps.empty() || m_ByStep >= m_sceneSteps.size()) return;
   if (Status == "LoadScene") return;  // only the scene controller's callback ends the scene step
   m_sceneCumulateprocess += m_sceneSteps[m_ByStep].process;
+  // A finished step shows at once, even one that had nothing to load (it never reported a share).
+  m_sceneProcess = std::max(m_sceneProcess, m_sceneCumulateprocess);
   ++m_ByStep;
   if (m_ByStep < m_sceneSteps.size()) {
     RunStep();

@@ -7,7 +7,10 @@
 #include "engine/time/Application.h"
 #include "game/app/CGameManager.h"
 #include "game/app/Driver.h"
-#include "tests/support/TestSupport.h"
+#include "game/data/CPlayerData.h"
+#include "game/ui/UIManager.h"
+#include "game/util/Utility.h"
+#include "tests/game/ui/GameTestSupport.h"
 
 using namespace mossgrove;
 
@@ -19,7 +22,8 @@ class DriverTest : public ::testing::Test {
     eng::GameObject* go = eng::GameObject::Create(name);
     return go->AddComponent<Driver>();
   }
-  mtest::Sim sim;
+  gtest_game::GameWorld world{"driver"};
+  mtest::Sim& sim = world.sim;
 };
 
 TEST_F(DriverTest, ASecondDriverIsDestroyedAndTheFirstKeepsItsTick) {
@@ -62,6 +66,22 @@ TEST_F(DriverTest, ApplicationEndLogsDestroyDriverOnceForTheRealDriver) {
   eng::World::Shutdown();
   EXPECT_EQ(log.Count("Destroy driver"), 1);
   EXPECT_EQ(Driver::Instance(), nullptr);
+}
+
+TEST_F(DriverTest, ADeviceWithoutArStartsWithArOffWhateverTheRecordSaidAndTheEndSavesTheRecord) {
+  Data& record = world.Player();
+  record.ARMode = true;
+  record.Apple = 7;  // changed since the last save
+  Utility::SetSupportedAR(false);
+  Driver* d = MakeDriver();
+  EXPECT_FALSE(record.ARMode);
+  ASSERT_NE(d->loadingManager(), nullptr);
+  ASSERT_NE(d->uiManager(), nullptr);
+  EXPECT_EQ(UIManager::Instance(), d->uiManager());
+  eng::World::Shutdown();  // the application's end
+  CPlayerData::Dispose();
+  CPlayerData::Instance()->Init();  // the next start reads what the end saved
+  EXPECT_EQ(CPlayerData::Instance()->data->Apple, 7);
 }
 
 TEST(CGameManagerTest, ChangeStateClosesScreensOnlyOnARealChange) {

@@ -81,6 +81,7 @@ class GameWorld {
       eng::GameObject* go = eng::GameObject::Create(name);
       go->UseTransform<eng::ui::RectTransform>();
       go->AddComponent<eng::ui::Canvas>();
+      eng::World::DontDestroyOnLoad(go);  // they live under the driver, across scene loads
     }
   }
   /// Canvases, the loading manager and the UI manager (Init registers and opens the loading screen).
@@ -88,7 +89,9 @@ class GameWorld {
     MakeCanvases();
     loading = std::make_unique<mossgrove::LoadingManager>();
     ui = std::make_unique<mossgrove::UIManager>();
-    auto* step = eng::GameObject::Create("ManagerStep")->AddComponent<ManagerStep>();
+    eng::GameObject* stepObject = eng::GameObject::Create("ManagerStep");
+    eng::World::DontDestroyOnLoad(stepObject);
+    auto* step = stepObject->AddComponent<ManagerStep>();
     step->loading = loading.get();
     step->ui = ui.get();
     if (initUi) ui->Init();
@@ -132,6 +135,21 @@ class GameWorld {
       mossgrove::LoadHelper::Update();
       sim.RunFrames(1);
     }
+  }
+  /// One frame with the driver ticking the loader itself (after the reader thread has caught up).
+  void Frame(int n = 1) {
+    for (int i = 0; i < n; ++i) {
+      eng::AsyncFileReader::Drain();
+      sim.RunFrames(1);
+    }
+  }
+  template <class F>
+  bool FramesUntil(F done, int limit = 600) {
+    for (int i = 0; i < limit; ++i) {
+      if (done()) return true;
+      Frame();
+    }
+    return done();
   }
   /// Ticks until `done` or `limit` ticks; answers whether it became true.
   template <class F>
