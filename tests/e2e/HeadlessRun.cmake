@@ -1,7 +1,8 @@
 # mossgrove --headless --seconds 10 exits 0; its log shows the driver's start and, last, "Destroy driver".
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-execute_process(COMMAND ${GAME} --headless --seconds 10 --pref-dir ${WORK} -q RESULT_VARIABLE rc TIMEOUT 120)
+# --lang answers the first start's language choice, so the run goes on to the main scene and its driver.
+execute_process(COMMAND ${GAME} --headless --seconds 10 --pref-dir ${WORK} --lang en -q RESULT_VARIABLE rc TIMEOUT 120)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "headless run exited with ${rc}")
 endif()
