@@ -1,0 +1,222 @@
+// The game's start on the real built content, in process, through the same input path as a finger: the
+// first start's language choice answered by a scripted tap, then the init scene and the first tutorial
+// course; a second start straight to home; the status screens in both languages. With MOSSGROVE_SHOTS set
+// to a folder (and a display, e.g. SDL_VIDEODRIVER=offscreen) it also writes pictures of the splash, the
+// language choice, the loading screen part-way and the network-error screen in English and Japanese.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/platform/PreferenceStore.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Screenshot.h"
+#include "engine/services/ArTrackingService.h"
+#include "engine/services/JsonLinesAnalytics.h"
+#include "engine/time/Clock.h"
+#include "engine/time/FrameLoop.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+#include "game/app/CGameManager.h"
+#include "game/app/CGameSceneController.h"
+#include "game/app/CHomeSceneController.h"
+#include "game/app/CSplashScreen.h"
+#include "game/app/CWindowManager.h"
+#include "game/app/Driver.h"
+#include "game/app/GameFonts.h"
+#include "game/app/SceneFactory.h"
+#include "game/content/AssetDecoders.h"
+#include "game/content/LoadHelper.h"
+#include "game/content/LoadingManager.h"
+#include "game/content/URLConstants.h"
+#include "game/data/CPlayerData.h"
+#include "game/data/PlayerPrefKey.h"
+#include "game/services/AnalyticsID.h"
+#include "game/ui/CNetworkErrorMediator.h"
+#include "game/ui/LoadingUI.h"
+#include "tests/support/TestSupport.h"
+
+using namespace mossgrove;
+namespace fs = std::filesystem;
+
+namespace {
+
+// One run of the game, as the program sets it up, on a preference folder of the test's choosing.
+class GameRun {
+ public:
+  explicit GameRun(const fs::path& prefs) {
+    mtest::ResetEngine();
+    const char* data = std::getenv("MOSSGROVE_DATA");
+    dataDir = data ? data : "";
+    URLConstants::SetInternalPath(dataDir);
+    InstallAssetDecoders();
+    eng::PreferenceStore::Install(std::make_unique<eng::PreferenceStore>(prefs));
+    eng::services::AnalyticsService::Install(
+        std::make_unique<eng::services::JsonLinesAnalytics>(prefs / eng::services::JsonLinesAnalytics::kFileName));
+    eng::services::ArTrackingService::Install(eng::services::ArTrackingService::Create("none"));
+    GameFonts::RegisterFromDataFolder(dataDir);
+    shots = std::getenv("MOSSGROVE_SHOTS") ? std::getenv("MOSSGROVE_SHOTS") : "";
+    if (!shots.empty() && (window = eng::Window::Open(eng::WindowSettings{}))) {
+      eng::Graphics::Init(window);
+      eng::Input::AttachToWindow(*window);
+    } else {
+      eng::Graphics::InitNull();
+    }
+    eng::ui::UiSystem::Install();
+    events.AttachToInput();
+    loop.SetInputStage([this] {
+      eng::Input::Update();
+      events.ProcessInput();
+    });
+    loop.SetRenderStage([] { eng::Graphics::RenderFrame(); });
+  }
+  ~GameRun() {
+    eng::World::Shutdown();
+    SceneFrameWork::SceneFactory::Reset();
+    CWindowManager::Instance()->Dispose();
+    LoadingUI::Instance()->DestroyAll();
+    LoadHelper::Reset();
+    eng::ui::UiSystem::Uninstall();
+    eng::Graphics::Shutdown();
+    if (window) eng::Window::Close();
+    CPlayerData::Dispose();
+    CSplashScreen::SetCommandLineLanguage(std::nullopt);
+    eng::PreferenceStore::Install(nullptr);
+    eng::services::AnalyticsService::Install(nullptr);
+    mtest::ResetEngine();
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) loop.RunFrame();
+  }
+  template <class F>
+  bool Until(F done, int limit = 900) {
+    for (int i = 0; i < limit; ++i) {
+      if (done()) return true;
+      loop.RunFrame();
+    }
+    return done();
+  }
+  /// Writes a picture of the next drawn frame when pictures were asked for.
+  void Shot(const std::string& name) {
+    if (!window) return;
+    eng::Screenshot::Reset();
+    eng::Screenshot::Schedule((fs::path(shots) / name).string(), eng::Time::time());
+    Frames(2);
+    EXPECT_TRUE(eng::Screenshot::written()) << name;
+  }
+  /// A finger down and up on the middle of a canvas element, through the input module and the event system.
+  void Tap(eng::GameObject* element) {
+    auto* rt = dynamic_cast<eng::ui::RectTransform*>(element->transform());
+    ASSERT_NE(rt, nullptr);
+    auto c = rt->GetWorldCorners();
+    eng::Vec2 middle((c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2);
+    finger.TouchDown(1, middle);
+    Frames(2);
+    finger.TouchUp(1, middle);
+    Frames(2);
+  }
+
+  std::string dataDir;
+  std::string shots;
+  eng::Window* window = nullptr;
+  eng::SimulatedClock clock;
+  eng::FrameLoop loop{clock};
+  eng::ui::EventSystem events;
+  eng::ScriptedInput finger;
+};
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool InGame() {
+  return dynamic_cast<CGameSceneController*>(SceneFrameWork::SceneFactory::Current()) &&
+         CGameManager::Instance()->gameState() == eGameSceneState::GameScene;
+}
+bool AtHome() {
+  return dynamic_cast<CHomeSceneController*>(SceneFrameWork::SceneFactory::Current()) &&
+         CGameManager::Instance()->gameState() == eGameSceneState::FloorScene;
+}
+
+TEST(StartUpTest, FirstStartTapsEnglishAndPlaysTheFirstCourseThenTheSecondStartGoesHome) {
+  fs::path prefs = mtest::ScratchDir("e2e-start");
+  {
+    GameRun run(prefs);
+    eng::LogCapture log;
+    CSplashScreen* splash = CSplashScreen::LoadFirstScene();
+    run.Frames(30);
+    run.Shot("splash.png");
+    ASSERT_TRUE(run.Until([&] { return splash->Langaguge && splash->Langaguge->activeInHierarchy(); }));
+    EXPECT_GE(eng::Time::time(), 2.0);
+    run.Frames(10);
+    run.Shot("language_choice.png");
+    eng::Transform* english = splash->Langaguge->transform()->Find("(Button)English");
+    ASSERT_NE(english, nullptr);
+    run.Tap(english->gameObject());
+    ASSERT_NE(Driver::Instance(), nullptr) << "the tap did not reach the English button";
+    EXPECT_EQ(CPlayerData::Instance()->data->Language, eLanguage::English);
+    // The loading screen part-way through the game scene's job.
+    if (run.Until([] { return LoadingManager::Instance() && LoadingManager::Instance()->GetProgress() > 0.35f; })) {
+      run.Frames(4);
+      run.Shot("loading_midway.png");
+    }
+    ASSERT_TRUE(run.Until([] { return InGame(); }));
+    std::vector<std::string> states;
+    for (auto& l : log.lines())
+      if (l.rfind("State ", 0) == 0) states.push_back(l);
+    EXPECT_EQ(states, (std::vector<std::string>{"State LoadFileLocal", "State LoadData", "State InitSceneFinished"}));
+    EXPECT_EQ(log.Count("Scene loaded: Home"), 0);
+  }
+  EXPECT_NE(ReadFile(prefs / "preferences.json").find(PlayerPrefKey::PLAYER_FIRST), std::string::npos);
+  std::string analytics = ReadFile(prefs / "analytics.jsonl");
+  EXPECT_NE(analytics.find(AnalyticsID::P_2_Tutorial_OnlyOne), std::string::npos);
+  {
+    GameRun run(prefs);
+    eng::LogCapture log;
+    CSplashScreen::LoadFirstScene();
+    ASSERT_TRUE(run.Until([] { return AtHome(); }));
+    EXPECT_FALSE(log.Contains("Language choice"));
+  }
+  std::string after = ReadFile(prefs / "analytics.jsonl");
+  EXPECT_EQ(after.find(AnalyticsID::P_2_Tutorial_OnlyOne, analytics.find(AnalyticsID::P_2_Tutorial_OnlyOne) + 1),
+            std::string::npos);  // the tutorial event belongs to the first start only
+}
+
+TEST(StartUpTest, TheNetworkErrorScreenInBothLanguages) {
+  fs::path prefs = mtest::ScratchDir("e2e-network");
+  GameRun run(prefs);
+  CSplashScreen::SetCommandLineLanguage(eLanguage::English);
+  CSplashScreen::LoadFirstScene();
+  ASSERT_TRUE(run.Until([] { return InGame(); }));
+  run.Until([] { return !LoadingUI::Instance()->IsOpen(); }, 120);
+  LoadingUI::Instance()->ForceClose();  // the battle would close it; this game scene has no battle yet
+  int retries = 0;
+  CWindowManager::Instance()->ShowNetWorkError([&] { ++retries; }, [] {});
+  CNetworkErrorMediator* screen = CWindowManager::Instance()->networkError();
+  ASSERT_TRUE(run.Until([&] { return screen->bLoaded && screen->IsOpen(); }));
+  run.Frames(5);
+  run.Shot("network_error_en.png");
+  eng::Transform* retry = screen->Panelobj()->transform()->Find("Card/(Button)Update_EN");
+  ASSERT_NE(retry, nullptr);
+  EXPECT_TRUE(retry->gameObject()->activeInHierarchy());
+  run.Tap(retry->gameObject());
+  EXPECT_EQ(retries, 1);
+  CPlayerData::Instance()->data->SetLangauge(eLanguage::Japanese);
+  run.Frames(5);
+  run.Shot("network_error_ja.png");
+  eng::Transform* retryJp = screen->Panelobj()->transform()->Find("Card/(Button)Update_JP");
+  EXPECT_TRUE(retryJp->gameObject()->activeInHierarchy());
+  EXPECT_FALSE(retry->gameObject()->activeInHierarchy());
+  run.Tap(retryJp->gameObject());
+  EXPECT_EQ(retries, 2);
+}
+
+}  // namespace
