@@ -5,6 +5,7 @@
 #include "game/app/CWindowManager.h"
 #include "game/app/SceneWrapper.h"
 #include "game/content/CDynamicElementManager.h"
+#include "game/content/CFontManager.h"
 #include "game/content/LoadHelper.h"
 #include "game/data/CGameDataMapLoader.h"
 #include "game/data/DataMapManager.h"
@@ -25,7 +26,7 @@ void CGameManager::Init() {
     });
   });
   CDynamicElementManager::Instance()->SetDynamicElementManager(std::make_unique<CGameDynamicElementManager>());
-  // CFontManager.Init joins here with the font cache.
+  CFontManager::Instance()->Init();
   eng::LogDebug("CGameManager Init");
 }
 

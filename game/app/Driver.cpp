@@ -8,6 +8,7 @@
 #include "game/app/SceneWrapper.h"
 #include "game/content/LoadHelper.h"
 #include "game/content/LoadingManager.h"
+#include "game/content/TextureManager.h"
 #include "game/data/CPlayerData.h"
 #include "game/services/CAnalyticsManager.h"
 #include "game/services/CSoundManager.h"
@@ -45,6 +46,7 @@ void Driver::Awake() {
   CAnalyticsManager::Instance()->Init();
   // 8. LoadingManager, TextureManager, UIManager (then UIManager.Init)
   m_loadingManager = std::make_unique<LoadingManager>();
+  m_textureManager = std::make_unique<TextureManager>();
   m_uiManager = std::make_unique<UIManager>();
   m_uiManager->Init();
   // 9.
@@ -75,7 +77,8 @@ void Driver::OnDestroy() {
   CSoundManager::Instance()->Dispose();
   // 2.
   CPlayerData::Instance()->SaveData();
-  // 3. TextureManager.Dispose
+  // 3.
+  if (m_textureManager) m_textureManager->Dispose();
   // 4.
   if (m_uiManager) m_uiManager->Dispose();
   // 5.
@@ -85,6 +88,7 @@ void Driver::OnDestroy() {
   eng::LogInfo("Destroy driver");
   // The managers go with the driver; the jobs and screens that outlive it no longer reach them.
   m_uiManager.reset();
+  m_textureManager.reset();
   m_loadingManager.reset();
 }
 

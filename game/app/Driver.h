@@ -14,6 +14,7 @@ namespace mossgrove {
 
 class LoadingManager;
 class UIManager;
+class TextureManager;
 
 class Driver : public eng::Behaviour {
  public:
@@ -29,6 +30,7 @@ class Driver : public eng::Behaviour {
   /// The managers the driver owns, made at its creation (null on a driver that removed itself).
   LoadingManager* loadingManager() const { return m_loadingManager.get(); }
   UIManager* uiManager() const { return m_uiManager.get(); }
+  TextureManager* textureManager() const { return m_textureManager.get(); }
 
   Driver();
   ~Driver() override;
@@ -47,6 +49,7 @@ class Driver : public eng::Behaviour {
   bool m_isInstance = false;
   std::unique_ptr<LoadingManager> m_loadingManager;
   std::unique_ptr<UIManager> m_uiManager;
+  std::unique_ptr<TextureManager> m_textureManager;
   long m_loaderTicks = 0;
 };
 

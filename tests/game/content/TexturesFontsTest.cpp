@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/assets/ImageCodec.h"
+#include "engine/assets/PackageWriter.h"
+#include "engine/core/Log.h"
+#include "engine/io/AsyncFileReader.h"
+#include "game/content/AssetDecoders.h"
+#include "game/content/CFontManager.h"
+#include "game/content/CTextureDynamic.h"
+#include "game/content/LoadHelper.h"
+#include "game/content/TextureManager.h"
+#include "game/content/URLConstants.h"
+#include "tests/support/TestSupport.h"
+
+using namespace mossgrove;
+
+namespace {
+
+class TexturesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    LoadHelper::Reset();
+    InstallAssetDecoders();
+    dir = mtest::ScratchDir("textures");
+    URLConstants::SetInternalPath(dir.string());
+  }
+  void TearDown() override { LoadHelper::Reset(); }
+  void WritePicture(const std::string& relative, int w, int h) {
+    eng::Image img;
+    img.width = w;
+    img.height = h;
+    img.rgba.assign(static_cast<size_t>(w) * h * 4, 200);
+    auto png = eng::ImageCodec::EncodePng(img);
+    auto bytes = eng::PackageWriter::Build(eng::PackageKind::Texture, "picture.png", png);
+    auto path = dir / (ToLowerAscii(relative) + ".android");
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  }
+  void Ticks(int n) {
+    for (int i = 0; i < n; ++i) {
+      eng::AsyncFileReader::Drain();
+      LoadHelper::Update();
+    }
+  }
+  std::filesystem::path dir;
+  mtest::Sim sim;
+};
+
+TEST_F(TexturesTest, TwoRequestsForOnePictureReadOnceAndShareTheSprite) {
+  WritePicture("resources/textures/Courses/Course11.tex", 8, 4);
+  CTextureDynamic dyn;
+  std::shared_ptr<eng::Sprite> a, b;
+  long reads = eng::AsyncFileReader::ReadsStarted();
+  dyn.LoadTexture("Courses/Course11", [&](std::shared_ptr<eng::Sprite> s) { a = s; });
+  dyn.LoadTexture("Courses/Course11", [&](std::shared_ptr<eng::Sprite> s) { b = s; });
+  Ticks(6);
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(eng::AsyncFileReader::ReadsStarted() - reads, 1);
+  EXPECT_EQ(a->name(), "Course11");  // named as the picture
+  EXPECT_FLOAT_EQ(a->pivot().x, 0.5f);
+  EXPECT_EQ(dyn.GetSprite("Courses/Course11"), a);
+}
+
+TEST_F(TexturesTest, AServerPictureIsAnsweredWithoutAPackageAndMissingOnesNeverCallBack) {
+  CTextureDynamic dyn;
+  dyn.AddSprite("Stage/Icon1", std::make_shared<eng::Texture>(4, 4));
+  long reads = eng::AsyncFileReader::ReadsStarted();
+  bool answered = false;
+  dyn.LoadTexture("Stage/Icon1", [&](std::shared_ptr<eng::Sprite> s) { answered = s != nullptr; });
+  EXPECT_TRUE(answered);
+  EXPECT_EQ(eng::AsyncFileReader::ReadsStarted(), reads);
+
+  int calls = 0;
+  dyn.LoadTexture("Nowhere", [&](std::shared_ptr<eng::Sprite>) { ++calls; });
+  Ticks(12);
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(dyn.GetSprite("Nowhere"), nullptr);
+}
+
+TEST(TextureManagerTest, SpritesWaitForTheirAtlasAndAreCachedOnce) {
+  TextureManager tm;
+  tm.AddTexture("resources/uiresources/texture/common.x");
+  EXPECT_EQ(tm.GetSprite("resources/uiresources/texture/common.x", "Btn", {0.5f, 0.5f}, {0, 0, 8, 8}, {2, 2, 2, 2}),
+            nullptr);  // not loaded yet: nothing cached
+  tm.SetTexture("resources/uiresources/texture/common.x", std::make_shared<eng::Texture>(32, 32));
+  auto s1 = tm.GetSprite("resources/uiresources/texture/common.x", "Btn", {0.5f, 0.5f}, {0, 0, 8, 8}, {2, 2, 2, 2});
+  auto s2 = tm.GetSprite("resources/uiresources/texture/common.x", "Btn", {0, 0}, {8, 8, 8, 8}, {});
+  ASSERT_TRUE(s1);
+  EXPECT_EQ(s1, s2);
+  EXPECT_EQ(s1->name(), "Btn");
+  tm.Dispose();
+  EXPECT_EQ(tm.GetTexture("resources/uiresources/texture/common.x"), nullptr);
+}
+
+TEST(CFontManagerTest, AnUnknownNameIsLoggedAndGivesNone) {
+  eng::LogCapture log;
+  CFontManager fm;
+  fm.Init();
+  EXPECT_EQ(fm.GetFont("Comic"), nullptr);
+  EXPECT_TRUE(log.Contains("Not found font Comic"));
+  EXPECT_EQ(CFontManager::m_DynamicFonts().size(), 9u);
+  EXPECT_EQ(DynamicShader::shaderNames().size(), 23u);
+}
+
+}  // namespace
