@@ -1,5 +1,6 @@
 #include "game/content/AssetDecoders.h"
 
+#include "engine/anim/SimpleAnimation.h"
 #include "engine/assets/AssetDecoder.h"
 #include "engine/core/Log.h"
 #include "engine/prefab/TemplateBuilder.h"
@@ -24,8 +25,18 @@ AssetPtr NewAsset(eng::PackageKind kind, const std::string& path) {
   return a;
 }
 
+// Components a template names in its extras: the decorations' looping motion.
 eng::TemplateHooks Hooks() {
   eng::TemplateHooks hooks;
+  hooks.component = [](eng::GameObject& go, const nlohmann::json& entry) {
+    const std::string type = entry.value("type", "");
+    if (type == "animation") {
+      auto* anim = go.AddComponent<eng::SimpleAnimation>();
+      if (!anim->ReadSettings(entry)) eng::LogWarning("template object " + go.name() + ": animation settings unreadable");
+    } else {
+      eng::LogWarning("template object " + go.name() + ": unknown component \"" + type + "\"");
+    }
+  };
   return hooks;
 }
 
