@@ -25,9 +25,11 @@ class SceneDynamicHideTest : public ::testing::Test {
     cam->SetTag("MainCamera");
     cam->AddComponent<eng::Camera>();
     cam->transform()->SetPosition({0, 0, -10});
+    camera = cam;
   }
   void TearDown() override { eng::Graphics::Shutdown(); }
   mtest::Sim sim;
+  eng::GameObject* camera = nullptr;
 };
 
 TEST_F(SceneDynamicHideTest, MotionRunsOnlyWhileACameraSeesTheDecoration) {
@@ -44,7 +46,7 @@ TEST_F(SceneDynamicHideTest, MotionRunsOnlyWhileACameraSeesTheDecoration) {
   double played = anim->playedSeconds();
   EXPECT_GT(played, 0.0);
 
-  deco->transform()->SetPosition({0, 0, -30});  // behind the camera
+  camera->transform()->SetEulerAngles({0, 180, 0});  // the camera looks away (the animation holds its place)
   sim.RunFrames(5);
   EXPECT_FALSE(anim->enabled());
   EXPECT_FALSE(ps->emissionEnabled());
@@ -52,7 +54,7 @@ TEST_F(SceneDynamicHideTest, MotionRunsOnlyWhileACameraSeesTheDecoration) {
   sim.RunFrames(5);
   EXPECT_DOUBLE_EQ(anim->playedSeconds(), paused);
 
-  deco->transform()->SetPosition({0, 0, 0});
+  camera->transform()->SetEulerAngles({0, 0, 0});
   sim.RunFrames(3);
   EXPECT_TRUE(anim->enabled());
   EXPECT_GT(anim->playedSeconds(), paused);
