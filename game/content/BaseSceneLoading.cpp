@@ -9,6 +9,7 @@
 #include "game/app/SceneController.h"
 #include "game/app/SceneWrapper.h"
 #include "game/content/CLightmapData.h"
+#include "game/content/SceneDynamicHide.h"
 #include "game/content/LoadHelper.h"
 #include "game/content/LoadingManager.h"
 #include "game/content/URLConstants.h"
@@ -296,8 +297,12 @@ void BaseSceneLoading::CreateDynamic() {
       copy->transform()->SetLocalScale(e.scale);
       copy->SetLayer(kDecorationLayer);
       m_placed.emplace_back(copy);
-      // Effect decorations keep the light-map values their template carries.
-      if (e.sParentName == "adorneffect") continue;
+      if (e.sParentName == "adorneffect") {
+        // Effects pause while no camera sees them, and keep the light-map values their template carries.
+        for (eng::Renderer* r : copy->GetComponentsInChildren<eng::Renderer>(true))
+          if (!r->gameObject()->GetComponent<SceneDynamicHide>()) r->gameObject()->AddComponent<SceneDynamicHide>();
+        continue;
+      }
       if (e.sParentName != "gut") m_bantchObjects.emplace_back(copy);
       auto renderers = copy->GetComponentsInChildren<eng::MeshRenderer>(true);
       for (size_t k = 0; k < renderers.size(); ++k) {

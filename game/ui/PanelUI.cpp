@@ -8,7 +8,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/app/Driver.h"
+#include "game/content/CFontManager.h"
 #include "game/content/LoadHelper.h"
+#include "game/content/TextureManager.h"
 #include "game/data/Panel_Name.h"
 #include "game/ui/BaseMediator.h"
 #include "game/ui/ButtonUI.h"
@@ -59,8 +62,10 @@ void PanelUI::ConfigArrived(const AssetPtr& asset) {
       UIConfigElement copy = e;
       copy.atlasName = e.atlasName.empty() ? std::string() : UITool::GetTextureUIRelativePath(e.atlasName);
       if (!copy.atlasName.empty() &&
-          std::find(m_TextureList.begin(), m_TextureList.end(), copy.atlasName) == m_TextureList.end())
+          std::find(m_TextureList.begin(), m_TextureList.end(), copy.atlasName) == m_TextureList.end()) {
+        if (TextureManager* tm = Textures()) tm->AddTexture(copy.atlasName);
         m_TextureList.push_back(copy.atlasName);
+      }
       m_panelConfig.push_back(std::move(copy));
     }
   }
@@ -82,13 +87,17 @@ void PanelUI::ConfigArrived(const AssetPtr& asset) {
 void PanelUI::AtlasArrived(const std::string& atlasPath, const AssetPtr& asset) {
   std::shared_ptr<eng::Texture> texture = asset ? asset->texture : nullptr;
   if (!texture) eng::LogError(eng::Str("panel:", m_name, " atlas ", atlasPath, " did not load"));
+  TextureManager* tm = Textures();
+  if (tm && texture) tm->SetTexture(atlasPath, texture);
   for (const UIConfigElement& e : m_panelConfig) {
     if (e.atlasName != atlasPath) continue;
     if (!m_Obj) return;  // the panel went while its atlas was loading
     if (!texture) continue;
     eng::GameObject* target = Target(e.sName);
-    auto sprite = std::make_shared<eng::Sprite>(texture, eng::Rect{e.rect.x, e.rect.y, e.rect.z, e.rect.w}, e.pivot,
-                                                100.0f, e.border);
+    const eng::Rect rect{e.rect.x, e.rect.y, e.rect.z, e.rect.w};
+    // The atlas cache cuts and keeps the sprite; without one (a panel outside the game) it is cut here.
+    std::shared_ptr<eng::Sprite> sprite = tm ? tm->GetSprite(atlasPath, e.spriteName, e.pivot, rect, e.border) : nullptr;
+    if (!sprite) sprite = std::make_shared<eng::Sprite>(texture, rect, e.pivot, 100.0f, e.border);
     if (e.trans == UIConfigElement::kSpriteSwap) {
       if (auto* button = target->GetComponent<eng::ui::Button>()) {
         button->SetTransition(eng::ui::Transition::SpriteSwap);
@@ -106,11 +115,22 @@ void PanelUI::AtlasArrived(const std::string& atlasPath, const AssetPtr& asset) 
 void PanelUI::Finish() {
   for (const UIConfigElement& e : m_panelConfig) {
     if (e.fontName.empty()) continue;
-    if (auto* text = Target(e.sName)->GetComponent<eng::ui::Text>()) text->SetFontByName(e.fontName);
+    auto* text = Target(e.sName)->GetComponent<eng::ui::Text>();
+    if (!text) continue;
+    if (auto font = CFontManager::Instance()->GetFont(e.fontName)) {
+      text->SetFont(std::move(font));
+    } else {
+      text->SetFontByName(e.fontName);  // the canvas's own registry, which logs a name it lacks
+    }
   }
   m_PanelState = PanelState::Done;
   if (m_LoadingAndShow) SetActive(true);
   OnLoadAllDone.OnNext(eng::Unit{});
+}
+
+TextureManager* PanelUI::Textures() {
+  Driver* driver = Driver::Instance();
+  return driver ? driver->textureManager() : nullptr;
 }
 
 eng::GameObject* PanelUI::Target(const std::string& sName) const {

@@ -19,6 +19,7 @@
 namespace mossgrove {
 
 class BaseMediator;
+class TextureManager;
 
 enum class PanelState { None = 0, Initing = 1, Done = 2 };
 
@@ -61,6 +62,7 @@ class PanelUI : public ElementBaseUI {
   void AtlasArrived(const std::string& atlasPath, const AssetPtr& asset);
   void Finish();
   eng::GameObject* Target(const std::string& sName) const;
+  static TextureManager* Textures();
 
   std::map<std::string, std::unique_ptr<ElementBaseUI>> m_elementBaseDict;
   std::vector<UIConfigElement> m_panelConfig;

@@ -8,6 +8,7 @@
 #include "game/app/CHomeSceneController.h"
 #include "game/app/SceneWrapper.h"
 #include "game/content/CLightmapData.h"
+#include "game/content/SceneDynamicHide.h"
 #include "game/content/ClientInitLoading.h"
 #include "game/data/CSVScene.h"
 #include "tests/game/app/SceneContent.h"
@@ -113,6 +114,8 @@ TEST_F(LoadingJobsTest, DecorationsArePlacedFromTheConfigurationOneRequestPerTem
   eng::GameObject* glow = Placed("AdornEffect/glow");
   ASSERT_NE(glow, nullptr);
   EXPECT_EQ(lightmap(glow, "Body")->lightmapIndex, 9);  // effects keep their template's values
+  EXPECT_NE(glow->transform()->Find("Top")->gameObject()->GetComponent<SceneDynamicHide>(), nullptr);
+  EXPECT_EQ(a->transform()->Find("Top")->gameObject()->GetComponent<SceneDynamicHide>(), nullptr);
   // The weather group has no node in this scene: its decoration goes to the top of the scene.
   eng::GameObject* cloud = eng::World::ActiveScene().FindByName("cloud");
   ASSERT_NE(cloud, nullptr);
