@@ -6,6 +6,7 @@
 #include "game/app/SceneWrapper.h"
 #include "game/content/CDynamicElementManager.h"
 #include "game/data/DataMapManager.h"
+#include "game/services/CAdManager.h"
 #include "game/services/CSoundManager.h"
 
 namespace mossgrove {
@@ -41,8 +42,10 @@ void InitSceneController::ChangeState(InitSceneState newState) {
       ChangeState(InitSceneState::InitSceneFinished);
       break;
     case InitSceneState::InitSceneFinished:
-      // This disposes this controller (the next scene's controller takes over); nothing of it runs after.
+      // This disposes this controller (the next scene's controller takes over); nothing of it runs after,
+      // only the advert manager's start, which needs nothing of this controller.
       SceneWrapper::Instance()->LoadNextSceneAfterInit();
+      CAdManager::Instance()->Init();
       break;
     case InitSceneState::None: break;
   }

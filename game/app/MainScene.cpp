@@ -21,7 +21,13 @@ Driver* MainScene::Load() {
     canvas->UseTransform<eng::ui::RectTransform>();
     canvas->AddComponent<eng::ui::Canvas>()->SetSortingOrder(10 + i);
   }
-  return go->AddComponent<Driver>();
+  // The settings are in place before the driver wakes, as the values of an object in a scene are.
+  go->SetActive(false);
+  Driver* driver = go->AddComponent<Driver>();
+  driver->bLock = s_settings.bLock;
+  driver->bUseServerStorage = s_settings.bUseServerStorage;
+  go->SetActive(true);
+  return driver;
 }
 
 }  // namespace mossgrove

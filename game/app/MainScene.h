@@ -6,11 +6,22 @@ namespace mossgrove {
 
 class Driver;
 
+/// The values the main scene gives its driver object (the driver's own defaults are its constructor's).
+struct DriverSettings {
+  bool bLock = true;
+  bool bUseServerStorage = false;
+};
+
 class MainScene {
  public:
+  /// What the next Load gives the driver; the program sets it from the command line.
+  static void SetDriverSettings(const DriverSettings& settings) { s_settings = settings; }
   /// Replaces the current scene by "Main"; returns the new scene's driver (already gone when a driver
   /// existed before).
   static Driver* Load();
+
+ private:
+  static inline DriverSettings s_settings;
 };
 
 }  // namespace mossgrove

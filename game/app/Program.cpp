@@ -13,6 +13,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/services/AdService.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/Window.h"
@@ -28,6 +29,7 @@
 #include "game/app/CSplashScreen.h"
 #include "game/app/Driver.h"
 #include "game/app/GameFonts.h"
+#include "game/app/MainScene.h"
 #include "game/app/ProgramOptions.h"
 #include "game/content/AssetDecoders.h"
 #include "game/content/LoadHelper.h"
@@ -93,6 +95,9 @@ int RunProgram(const ProgramOptions& options) {
         std::filesystem::path(prefDir) / eng::services::JsonLinesAnalytics::kFileName));
   }
   eng::services::ArTrackingService::Install(eng::services::ArTrackingService::Create(options.ar));
+  // Installed before the advert manager starts, which keeps the service it started with.
+  eng::services::AdService::Install(eng::services::AdService::Create(options.ads));
+  MainScene::SetDriverSettings(DriverSettings{options.lockAds, false});
   if (!options.lang.empty())
     CSplashScreen::SetCommandLineLanguage(options.lang == "ja" ? eLanguage::Japanese : eLanguage::English);
   GameFonts::RegisterFromDataFolder(*dataDir);

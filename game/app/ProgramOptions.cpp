@@ -14,6 +14,9 @@ int ParseCommandLine(int argc, char** argv, ProgramOptions& out) {
   app.add_option("--data-dir", out.dataDir, "Where the built content lives");
   app.add_option("--pref-dir", out.prefDir, "Where the preference store and the log live");
   app.add_option("--log-file", out.logFile, "Write the log to this file");
+  app.add_option("--ads", out.ads, "Advertising service: test, or test-fail to make every load fail")
+      ->check(CLI::IsMember({"test", "test-fail"}));
+  app.add_flag("--lock-ads", out.lockAds, "No adverts and no web pages");
   bool windowed = false, fullscreen = false;
   app.add_flag("--windowed", windowed, "Start in a window");
   app.add_flag("--fullscreen", fullscreen, "Start full screen");

@@ -17,6 +17,8 @@ struct ProgramOptions {
   double screenshotAt = 0;
   std::string lang;       // "en" or "ja": the player's language at start (and the first start's choice)
   std::string ar = "none";  // the AR tracking service: "none" or "sim"
+  std::string ads = "test";  // the advertising service: "test" or "test-fail" (every load fails)
+  bool lockAds = false;      // --lock-ads: no adverts and no web pages (the driver's bLock)
 };
 
 /// Parses argv. Returns -1 to go on, or the exit status to end with (0 after --help/--version, 2 with the

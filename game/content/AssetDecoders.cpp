@@ -2,6 +2,7 @@
 
 #include "engine/anim/SimpleAnimation.h"
 #include "engine/assets/AssetDecoder.h"
+#include "engine/cut/Breakable.h"
 #include "engine/core/Log.h"
 #include "engine/prefab/TemplateBuilder.h"
 #include "engine/render/Texture.h"
@@ -30,7 +31,10 @@ eng::TemplateHooks Hooks() {
   eng::TemplateHooks hooks;
   hooks.component = [](eng::GameObject& go, const nlohmann::json& entry) {
     const std::string type = entry.value("type", "");
-    if (type == "animation") {
+    if (type == "Breakable") {
+      if (!eng::cut::Breakable::AddFromTemplate(go, entry))
+        eng::LogWarning("template object " + go.name() + ": breakable settings unreadable");
+    } else if (type == "animation") {
       auto* anim = go.AddComponent<eng::SimpleAnimation>();
       if (!anim->ReadSettings(entry)) eng::LogWarning("template object " + go.name() + ": animation settings unreadable");
     } else {
