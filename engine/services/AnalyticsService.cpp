@@ -3,9 +3,8 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <system_error>
-
 #include <nlohmann/json.hpp>
+#include <system_error>
 
 #include "engine/core/Log.h"
 #include "engine/services/JsonLinesAnalytics.h"
@@ -28,8 +27,8 @@ std::string UtcNow() {
   std::tm tm{};
   gmtime_r(&t, &tm);
   char buf[96];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
-                tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms));
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900, tm.tm_mon + 1,
+                tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms));
   return buf;
 }
 
@@ -37,14 +36,22 @@ std::string UtcNow() {
 
 std::string_view DependencyStatusName(DependencyStatus status) {
   switch (status) {
-    case DependencyStatus::Available: return "Available";
-    case DependencyStatus::UnavailableDisabled: return "UnavailableDisabled";
-    case DependencyStatus::UnavailableInvalid: return "UnavailableInvalid";
-    case DependencyStatus::UnavailableMissing: return "UnavailableMissing";
-    case DependencyStatus::UnavailablePermission: return "UnavailablePermission";
-    case DependencyStatus::UnavailableUpdateRequired: return "UnavailableUpdateRequired";
-    case DependencyStatus::UnavailableUpdating: return "UnavailableUpdating";
-    case DependencyStatus::UnavailableOther: return "UnavailableOther";
+    case DependencyStatus::Available:
+      return "Available";
+    case DependencyStatus::UnavailableDisabled:
+      return "UnavailableDisabled";
+    case DependencyStatus::UnavailableInvalid:
+      return "UnavailableInvalid";
+    case DependencyStatus::UnavailableMissing:
+      return "UnavailableMissing";
+    case DependencyStatus::UnavailablePermission:
+      return "UnavailablePermission";
+    case DependencyStatus::UnavailableUpdateRequired:
+      return "UnavailableUpdateRequired";
+    case DependencyStatus::UnavailableUpdating:
+      return "UnavailableUpdating";
+    case DependencyStatus::UnavailableOther:
+      return "UnavailableOther";
   }
   return "UnavailableOther";
 }
@@ -55,7 +62,9 @@ AnalyticsService& AnalyticsService::Current() {
   return *slot;
 }
 
-void AnalyticsService::Install(std::unique_ptr<AnalyticsService> service) { CurrentSlot() = std::move(service); }
+void AnalyticsService::Install(std::unique_ptr<AnalyticsService> service) {
+  CurrentSlot() = std::move(service);
+}
 
 JsonLinesAnalytics::JsonLinesAnalytics(std::filesystem::path file) : m_file(std::move(file)) {}
 
@@ -71,7 +80,8 @@ void JsonLinesAnalytics::FixDependenciesAsync(std::function<void(DependencyStatu
   std::error_code ec;
   std::filesystem::path folder = m_file.parent_path();
   if (!folder.empty()) std::filesystem::create_directories(folder, ec);
-  if (ec) eng::LogWarning(eng::Str("analytics: cannot make the folder ", folder.string(), ": ", ec.message()));
+  if (ec)
+    eng::LogWarning(eng::Str("analytics: cannot make the folder ", folder.string(), ": ", ec.message()));
   if (done) done(CheckDependencies());
 }
 

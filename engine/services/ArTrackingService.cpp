@@ -20,7 +20,9 @@ ArTrackingService& ArTrackingService::Current() {
   return *slot;
 }
 
-void ArTrackingService::Install(std::unique_ptr<ArTrackingService> service) { CurrentSlot() = std::move(service); }
+void ArTrackingService::Install(std::unique_ptr<ArTrackingService> service) {
+  CurrentSlot() = std::move(service);
+}
 
 bool SimArTracking::StartSession() {
   if (m_answer != ArAvailability::SupportedInstalled) return false;

@@ -1,7 +1,8 @@
 #pragma once
-// CGameSceneController is the controller of the game scene (one course's board and its battle). Its constructor creates the scene's loading job,
-// starts it and enters scene table id 2 with the loading screen; when the scene package has loaded
-// it ends the job's collecting window. Disposing it disposes the job. Made current by SceneFactory.
+// CGameSceneController is the controller of the game scene (one course's board and its battle). Its
+// constructor creates the scene's loading job, starts it and enters scene table id 2 with the loading screen;
+// when the scene package has loaded it ends the job's collecting window. Disposing it disposes the job. Made
+// current by SceneFactory.
 #include <memory>
 
 #include "game/app/SceneController.h"

@@ -1,7 +1,8 @@
 #pragma once
-// CHomeSceneController is the controller of the home scene (the stage cube and the course list). Its constructor creates the scene's loading job,
-// starts it and enters scene table id 1 with the loading screen; when the scene package has loaded
-// it ends the job's collecting window. Disposing it disposes the job. Made current by SceneFactory.
+// CHomeSceneController is the controller of the home scene (the stage cube and the course list). Its
+// constructor creates the scene's loading job, starts it and enters scene table id 1 with the loading screen;
+// when the scene package has loaded it ends the job's collecting window. Disposing it disposes the job. Made
+// current by SceneFactory.
 #include <memory>
 
 #include "game/app/SceneController.h"

@@ -37,9 +37,14 @@ void CSceneManager::LoadScene(eSceneType type) {
   eng::LogInfo("Unload start");
   StartUnloadUnusedAssets();
   switch (type) {
-    case eSceneType::GAME: SceneFactory::Create<CGameSceneController>(); break;
-    case eSceneType::HOME: SceneFactory::Create<CHomeSceneController>(); break;
-    default: break;
+    case eSceneType::GAME:
+      SceneFactory::Create<CGameSceneController>();
+      break;
+    case eSceneType::HOME:
+      SceneFactory::Create<CHomeSceneController>();
+      break;
+    default:
+      break;
   }
 }
 
@@ -49,7 +54,8 @@ void CSceneManager::StartUnloadUnusedAssets() {
   // without holding up the switch.
   m_unloadOperation.Dispose();
   m_unloading = true;
-  m_unloadOperation = eng::rx::Timer(0.0f, eng::rx::TimeKind::Real).Subscribe([this](eng::Unit) { UnloadFinished(); });
+  m_unloadOperation =
+      eng::rx::Timer(0.0f, eng::rx::TimeKind::Real).Subscribe([this](eng::Unit) { UnloadFinished(); });
 }
 
 void CSceneManager::UnloadFinished() {

@@ -28,13 +28,20 @@ using eng::services::ArTrackingService;
 
 const char* CSplashScreen::ArAnswerText(ArAvailability answer) {
   switch (answer) {
-    case ArAvailability::UnknownError: return "Unknown Error";
-    case ArAvailability::UnknownChecking: return "Unknown Checking";
-    case ArAvailability::UnknownTimedOut: return "Unknown Timed out";
-    case ArAvailability::UnsupportedDeviceNotCapable: return "Unsupported Device Not Capable";
-    case ArAvailability::SupportedNotInstalled: return "Supported, not installed, requesting installation";
-    case ArAvailability::SupportedApkTooOld: return "Supported apk too old";
-    case ArAvailability::SupportedInstalled: return "Supported and installed";
+    case ArAvailability::UnknownError:
+      return "Unknown Error";
+    case ArAvailability::UnknownChecking:
+      return "Unknown Checking";
+    case ArAvailability::UnknownTimedOut:
+      return "Unknown Timed out";
+    case ArAvailability::UnsupportedDeviceNotCapable:
+      return "Unsupported Device Not Capable";
+    case ArAvailability::SupportedNotInstalled:
+      return "Supported, not installed, requesting installation";
+    case ArAvailability::SupportedApkTooOld:
+      return "Supported apk too old";
+    case ArAvailability::SupportedInstalled:
+      return "Supported and installed";
   }
   return "Unknown Error";
 }
@@ -47,7 +54,9 @@ void CSplashScreen::Awake() {
   CheckAR();
 }
 
-void CSplashScreen::Start() { m_fStartTime = eng::Time::time(); }
+void CSplashScreen::Start() {
+  m_fStartTime = eng::Time::time();
+}
 
 void CSplashScreen::CheckAR() {
   eng::ObjectRef<CSplashScreen> self(this);
@@ -62,12 +71,15 @@ void CSplashScreen::OnArAnswer(ArAvailability answer) {
   Utility::SetSupportedAR(false);
   eng::LogInfo(ArAnswerText(answer));
   switch (answer) {
-    case ArAvailability::SupportedNotInstalled: ArTrackingService::Current().RequestInstall(); break;
+    case ArAvailability::SupportedNotInstalled:
+      ArTrackingService::Current().RequestInstall();
+      break;
     case ArAvailability::SupportedInstalled:
       if (data) data->ARMode = true;
       Utility::SetSupportedAR(true);
       break;
-    default: break;
+    default:
+      break;
   }
   m_bCheckAR = true;
 }

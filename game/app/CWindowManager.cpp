@@ -23,7 +23,8 @@ void CWindowManager::HideMiniLoading() {
   if (m_Miniloading) m_Miniloading->Close();
 }
 
-void CWindowManager::ShowNetWorkError(std::function<void()> refreshEvent, std::function<void()> exitCallback) {
+void CWindowManager::ShowNetWorkError(std::function<void()> refreshEvent,
+                                      std::function<void()> exitCallback) {
   if (!m_NetworkError) return;
   m_NetworkError->SetCallback(std::move(refreshEvent), std::move(exitCallback));
   m_NetworkError->Open();
@@ -33,7 +34,9 @@ void CWindowManager::HideNetWorkError() {
   if (m_NetworkError) m_NetworkError->Close();
 }
 
-bool CWindowManager::IsShowNetworkError() const { return m_NetworkError && m_NetworkError->IsOpen(); }
+bool CWindowManager::IsShowNetworkError() const {
+  return m_NetworkError && m_NetworkError->IsOpen();
+}
 
 void CWindowManager::Dispose() {
   if (m_Miniloading) m_Miniloading->DestroyAll();

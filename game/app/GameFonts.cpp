@@ -37,7 +37,8 @@ int GameFonts::RegisterFromDataFolder(const std::string& dataDir) {
   };
   std::vector<fs::path> files;
   for (auto& e : fs::directory_iterator(folder, ec))
-    if (e.is_regular_file() && e.path().extension() == URLConstants::GetExtension()) files.push_back(e.path());
+    if (e.is_regular_file() && e.path().extension() == URLConstants::GetExtension())
+      files.push_back(e.path());
   std::sort(files.begin(), files.end());
   eng::ui::FontRegistry& registry = eng::ui::FontRegistry::Instance();
   int count = 0;

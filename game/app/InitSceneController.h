@@ -14,7 +14,13 @@
 
 namespace mossgrove {
 
-enum class InitSceneState { None = 0, LoadFileLocal = 1, LoadFileFromServer = 2, LoadData = 3, InitSceneFinished = 4 };
+enum class InitSceneState {
+  None = 0,
+  LoadFileLocal = 1,
+  LoadFileFromServer = 2,
+  LoadData = 3,
+  InitSceneFinished = 4
+};
 
 const char* InitSceneStateName(InitSceneState state);
 
@@ -30,7 +36,9 @@ class InitSceneController : public SceneController {
   /// How the content-server update is made (installed by the content-server module); without one the
   /// server state has nothing to fetch and goes on at once.
   using ServerFileManagerFactory = std::function<std::unique_ptr<IServerFileManager>()>;
-  static void SetServerFileManagerFactory(ServerFileManagerFactory factory) { s_serverFactory = std::move(factory); }
+  static void SetServerFileManagerFactory(ServerFileManagerFactory factory) {
+    s_serverFactory = std::move(factory);
+  }
 
  private:
   void EnterLoadFileLocal();

@@ -14,7 +14,8 @@ void SceneController::Init(unsigned sceneID) {
     return;
   }
   m_pSceneObj = std::make_unique<SceneObject>(URLConstants::GetScenePath(m_Mapdata->sPath));
-  m_pSceneObj->SetCallBack([this](eng::GameObject* root, const std::vector<std::any>&) { LoadSceneCompleted(root); });
+  m_pSceneObj->SetCallBack(
+      [this](eng::GameObject* root, const std::vector<std::any>&) { LoadSceneCompleted(root); });
   m_pSceneObj->LoadObject();
 }
 
@@ -24,7 +25,9 @@ void SceneController::Reuse() {
 }
 
 void SceneController::LoadSceneCompleted(eng::GameObject* sceneRoot) {
-  if (!sceneRoot) eng::LogError(eng::Str("SceneController: the scene ", m_Mapdata ? m_Mapdata->sPath : "", " did not load"));
+  if (!sceneRoot)
+    eng::LogError(
+        eng::Str("SceneController: the scene ", m_Mapdata ? m_Mapdata->sPath : "", " did not load"));
   if (Callback) Callback();
 }
 
@@ -37,7 +40,9 @@ void SceneController::Dispose() {
   Callback = nullptr;
 }
 
-eng::GameObject* SceneController::GetSceneObj() const { return m_pSceneObj ? m_pSceneObj->gameObject() : nullptr; }
+eng::GameObject* SceneController::GetSceneObj() const {
+  return m_pSceneObj ? m_pSceneObj->gameObject() : nullptr;
+}
 
 std::string SceneController::SceneName() const {
   eng::GameObject* go = GetSceneObj();

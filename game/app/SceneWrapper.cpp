@@ -8,7 +8,9 @@ namespace mossgrove {
 
 using SceneFrameWork::SceneFactory;
 
-void SceneWrapper::EnterInitScene() { SceneFactory::Create<InitSceneController>(); }
+void SceneWrapper::EnterInitScene() {
+  SceneFactory::Create<InitSceneController>();
+}
 
 void SceneWrapper::LoadScene(eSceneType type) {
   CurScene = type;
@@ -27,7 +29,9 @@ void SceneWrapper::LoadNextSceneAfterInit() {
   m_ISceneManager->LoadNextSceneAfterInit();
 }
 
-BaseSceneController* SceneWrapper::GetCurrentScene() const { return SceneFactory::Current(); }
+BaseSceneController* SceneWrapper::GetCurrentScene() const {
+  return SceneFactory::Current();
+}
 
 std::string SceneWrapper::GetCurrentSceneName() const {
   BaseSceneController* c = SceneFactory::Current();

@@ -40,7 +40,8 @@ class TypeKeyedRegistry {
     if (!instance) return nullptr;
     std::type_index key(typeid(*instance));
     if (I* existing = Find(key)) {
-      eng::LogError(eng::Str(what, ": a second instance of ", key.name(), " was registered; the first one stays"));
+      eng::LogError(
+          eng::Str(what, ": a second instance of ", key.name(), " was registered; the first one stays"));
       return existing;
     }
     I* raw = instance.get();

@@ -9,9 +9,9 @@
 #include "game/app/SceneController.h"
 #include "game/app/SceneWrapper.h"
 #include "game/content/CLightmapData.h"
-#include "game/content/SceneDynamicHide.h"
 #include "game/content/LoadHelper.h"
 #include "game/content/LoadingManager.h"
+#include "game/content/SceneDynamicHide.h"
 #include "game/content/URLConstants.h"
 
 namespace mossgrove {
@@ -29,12 +29,18 @@ constexpr int kDecorationLayer = 2;
 
 const std::vector<std::pair<std::string, std::string>>& BaseSceneLoading::GroupParents() {
   static const std::vector<std::pair<std::string, std::string>> groups = {
-      {"adorneffect", "DynamicObject/AdornEffect"}, {"building", "DynamicObject/Building"},
-      {"environment", "DynamicObject/Environment"}, {"gut", "DynamicObject/GUT"},
-      {"other", "DynamicObject/Other"},             {"tree", "DynamicObject/Tree"},
-      {"usableeffect", "DynamicObject/UsableEffect"}, {"weather", "DynamicObject/Weather"},
-      {"terrain", "DynamicObject/Terrain"},         {"tile", "DynamicObject/Tile"},
-      {"tiles_groups", "DynamicObject/Tiles_Groups"}, {"waypoints", "DynamicObject/Waypoints"},
+      {"adorneffect", "DynamicObject/AdornEffect"},
+      {"building", "DynamicObject/Building"},
+      {"environment", "DynamicObject/Environment"},
+      {"gut", "DynamicObject/GUT"},
+      {"other", "DynamicObject/Other"},
+      {"tree", "DynamicObject/Tree"},
+      {"usableeffect", "DynamicObject/UsableEffect"},
+      {"weather", "DynamicObject/Weather"},
+      {"terrain", "DynamicObject/Terrain"},
+      {"tile", "DynamicObject/Tile"},
+      {"tiles_groups", "DynamicObject/Tiles_Groups"},
+      {"waypoints", "DynamicObject/Waypoints"},
   };
   return groups;
 }
@@ -54,11 +60,14 @@ void BaseSceneLoading::EndLoading() {
   if (m && m->current() == this) m->EndAddUrl();
 }
 
-float BaseSceneLoading::GetProgress() const { return std::round(m_sceneProcess * 10000.0f) / 10000.0f; }
+float BaseSceneLoading::GetProgress() const {
+  return std::round(m_sceneProcess * 10000.0f) / 10000.0f;
+}
 
 void BaseSceneLoading::Loading() {
   if (m_ByStep >= m_sceneSteps.size()) return;
-  m_sceneProcess = std::max(m_sceneProcess, m_sceneCumulateprocess + m_TotalProgress * m_sceneSteps[m_ByStep].process);
+  m_sceneProcess =
+      std::max(m_sceneProcess, m_sceneCumulateprocess + m_TotalProgress * m_sceneSteps[m_ByStep].process);
 }
 
 void BaseSceneLoading::EnterScene(uint32_t sceneID, bool enterLoading) {
@@ -122,7 +131,8 @@ void BaseSceneLoading::LoadConfig() {
     LoadHelper::LoadObject(m_SceneName, URLConstants::GetSceneConfigPath(m_SceneName), eLoadPriority::Normal,
                            Guarded([this](const std::string& tag, AssetPtr asset) {
                              auto it = FindKey(m_sceneConfigDict, tag);
-                             if (it != m_sceneConfigDict.end()) it->second = SceneConfigHolder::FromAsset(asset);
+                             if (it != m_sceneConfigDict.end())
+                               it->second = SceneConfigHolder::FromAsset(asset);
                            }));
   }
   CloseWindow();
@@ -143,7 +153,8 @@ void BaseSceneLoading::LoadDynamicConfig() {
     LoadHelper::LoadObject(e.sName, URLConstants::GetSceneDynamicPath(e.sName), eLoadPriority::Normal,
                            Guarded([this](const std::string& tag, AssetPtr asset) {
                              auto it = FindKey(m_DynamicLoaderDict, tag);
-                             if (it != m_DynamicLoaderDict.end()) it->second = DynamicDependenciesHolder::FromAsset(asset);
+                             if (it != m_DynamicLoaderDict.end())
+                               it->second = DynamicDependenciesHolder::FromAsset(asset);
                            }));
   }
   CloseWindow();
@@ -157,14 +168,17 @@ void BaseSceneLoading::LoadDependencies(std::vector<std::string>& list,
   for (auto& [name, holder] : m_DynamicLoaderDict) {
     if (!holder) continue;
     for (const std::string& dep : (*holder).*field)
-      if (dep != "0" && !dep.empty() && std::find(list.begin(), list.end(), dep) == list.end()) list.push_back(dep);
+      if (dep != "0" && !dep.empty() && std::find(list.begin(), list.end(), dep) == list.end())
+        list.push_back(dep);
   }
-  for (const std::string& dep : list) LoadHelper::LoadObject("", pathOf(dep), eLoadPriority::Normal, nullptr, true, true);
+  for (const std::string& dep : list)
+    LoadHelper::LoadObject("", pathOf(dep), eLoadPriority::Normal, nullptr, true, true);
   CloseWindow();
 }
 
 void BaseSceneLoading::LoadTexture() {
-  LoadDependencies(m_textureList, &DynamicDependenciesHolder::textureList, &URLConstants::GetSceneTexturePath);
+  LoadDependencies(m_textureList, &DynamicDependenciesHolder::textureList,
+                   &URLConstants::GetSceneTexturePath);
 }
 
 void BaseSceneLoading::LoadShader() {
@@ -172,7 +186,8 @@ void BaseSceneLoading::LoadShader() {
 }
 
 void BaseSceneLoading::LoadMaterial() {
-  LoadDependencies(m_materialList, &DynamicDependenciesHolder::materialList, &URLConstants::GetSceneMaterialsPath);
+  LoadDependencies(m_materialList, &DynamicDependenciesHolder::materialList,
+                   &URLConstants::GetSceneMaterialsPath);
 }
 
 void BaseSceneLoading::LoadScene() {
@@ -211,13 +226,15 @@ void BaseSceneLoading::LoadDynamic() {
   for (size_t i = 0; i < config->content.size(); ++i) {
     const SceneConfigElement& e = config->content[i];
     std::string path = URLConstants::GetScenePrefabPath(e.sParentName, e.sName);
-    auto it = std::find_if(m_dynamicList.begin(), m_dynamicList.end(), [&](const auto& d) { return d.path == path; });
+    auto it = std::find_if(m_dynamicList.begin(), m_dynamicList.end(),
+                           [&](const auto& d) { return d.path == path; });
     if (it != m_dynamicList.end()) {
       it->m_idList.push_back(i);
       continue;
     }
     m_dynamicList.push_back({{i}, path, nullptr});
-    LoadHelper::LoadObject(path, path, eLoadPriority::Normal, Guarded([this](const std::string& tag, AssetPtr asset) {
+    LoadHelper::LoadObject(path, path, eLoadPriority::Normal,
+                           Guarded([this](const std::string& tag, AssetPtr asset) {
                              for (auto& d : m_dynamicList)
                                if (d.path == tag) d.obj = asset;
                            }));
@@ -300,7 +317,8 @@ void BaseSceneLoading::CreateDynamic() {
       if (e.sParentName == "adorneffect") {
         // Effects pause while no camera sees them, and keep the light-map values their template carries.
         for (eng::Renderer* r : copy->GetComponentsInChildren<eng::Renderer>(true))
-          if (!r->gameObject()->GetComponent<SceneDynamicHide>()) r->gameObject()->AddComponent<SceneDynamicHide>();
+          if (!r->gameObject()->GetComponent<SceneDynamicHide>())
+            r->gameObject()->AddComponent<SceneDynamicHide>();
         continue;
       }
       if (e.sParentName != "gut") m_bantchObjects.emplace_back(copy);

@@ -91,7 +91,8 @@ class BaseSceneLoading : public LoadingBase {
   void LoadOver();
   void CreateDynamic();
   /// Steps 3 to 5: every distinct name of one dependency list, asked for as deterministic packages.
-  void LoadDependencies(std::vector<std::string>& list, std::vector<std::string> DynamicDependenciesHolder::*field,
+  void LoadDependencies(std::vector<std::string>& list,
+                        std::vector<std::string> DynamicDependenciesHolder::*field,
                         std::string (*pathOf)(const std::string&));
   const SceneConfigHolder* SceneConfig() const;
 

@@ -1,18 +1,16 @@
 #pragma once
 // Reading helpers shared by the configuration holders delivered as data packages: a size-capped JSON
 // parse, and lenient field reads that keep a default for a missing or mistyped field.
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "game/content/Asset.h"
 
 namespace mossgrove::configjson {
-
 
 using nlohmann::json;
 
@@ -67,9 +65,9 @@ inline std::vector<std::string> Names(const json& j, const char* key) {
 }
 
 inline std::optional<std::string> DataText(const AssetPtr& asset) {
-  if (!asset || (asset->kind != eng::PackageKind::Data && asset->kind != eng::PackageKind::Text)) return std::nullopt;
+  if (!asset || (asset->kind != eng::PackageKind::Data && asset->kind != eng::PackageKind::Text))
+    return std::nullopt;
   return asset->text;
 }
-
 
 }  // namespace mossgrove::configjson

@@ -5,7 +5,9 @@
 
 namespace mossgrove {
 
-LoadingBase::LoadingBase() { Reset(); }
+LoadingBase::LoadingBase() {
+  Reset();
+}
 
 LoadingBase::~LoadingBase() {
   *m_alive = false;
@@ -18,7 +20,9 @@ void LoadingBase::Reset() {
   m_rerquestList.clear();
 }
 
-void LoadingBase::StartAddUrl(bool) { m_state = eLoadingState::AddUrl; }
+void LoadingBase::StartAddUrl(bool) {
+  m_state = eLoadingState::AddUrl;
+}
 
 void LoadingBase::AddUrl(const std::shared_ptr<ResourceInfo>& info) {
   if (m_state != eLoadingState::AddUrl || !info) return;
@@ -49,7 +53,9 @@ void LoadingBase::UpdateProgress() {
   Update();
 }
 
-void LoadingBase::LoadingCompleted() { OnLoadComplete.OnNext(eng::Unit{}); }
+void LoadingBase::LoadingCompleted() {
+  OnLoadComplete.OnNext(eng::Unit{});
+}
 
 void LoadingBase::AddAsset(const std::string& path) {
   LoadHelper::LoadObject("", path, eLoadPriority::Normal, nullptr, false, true);

@@ -29,7 +29,9 @@ void LoadingManager::EndAddUrl() {
   if (m_LoadingBase) m_LoadingBase->EndAddUrl();
 }
 
-float LoadingManager::GetProgress() const { return m_LoadingBase ? m_LoadingBase->GetProgress() : 0.0f; }
+float LoadingManager::GetProgress() const {
+  return m_LoadingBase ? m_LoadingBase->GetProgress() : 0.0f;
+}
 
 void LoadingManager::Update() {
   if (m_LoadingBase) m_LoadingBase->UpdateProgress();

@@ -6,7 +6,8 @@ namespace mossgrove {
 
 using namespace configjson;
 
-std::optional<SceneConfigHolder> SceneConfigHolder::FromJson(const std::string& text, const std::string& label) {
+std::optional<SceneConfigHolder> SceneConfigHolder::FromJson(const std::string& text,
+                                                             const std::string& label) {
   auto j = Parse(text, label);
   if (!j) return std::nullopt;
   SceneConfigHolder holder;

@@ -14,9 +14,9 @@ namespace mossgrove {
 
 struct SceneConfigElement {
   int nID = 0;
-  std::string sName;       // decoration template name
-  std::string sRealName;   // name of the placed copy
-  std::string sParentName; // group ("tree", "building", ...)
+  std::string sName;        // decoration template name
+  std::string sRealName;    // name of the placed copy
+  std::string sParentName;  // group ("tree", "building", ...)
   eng::Vec3 position{0.0f};
   eng::Vec3 rotation{0.0f};  // Euler degrees
   eng::Vec3 scale{1.0f};

@@ -32,9 +32,13 @@ AssetPtr DecodeSound(const eng::Package& package, const std::string& path) {
 }  // namespace
 
 CSoundManager::CSoundManager() = default;
-CSoundManager::~CSoundManager() { *m_alive = false; }
+CSoundManager::~CSoundManager() {
+  *m_alive = false;
+}
 
-std::string CSoundManager::SoundPath(const std::string& name) { return "resources/sound/" + name + ".x"; }
+std::string CSoundManager::SoundPath(const std::string& name) {
+  return "resources/sound/" + name + ".x";
+}
 
 void CSoundManager::Init() {
   LoadHelper::SetDecoder(eng::PackageKind::Sound, &DecodeSound);

@@ -12,12 +12,18 @@ namespace mossgrove {
 
 const char* MediatorStateName(eBaseMediatorState state) {
   switch (state) {
-    case eBaseMediatorState::Open: return "Open";
-    case eBaseMediatorState::Close: return "Close";
-    case eBaseMediatorState::Loading: return "Loading";
-    case eBaseMediatorState::NotLoad: return "NotLoad";
-    case eBaseMediatorState::Closing: return "Closing";
-    case eBaseMediatorState::Opening: return "Opening";
+    case eBaseMediatorState::Open:
+      return "Open";
+    case eBaseMediatorState::Close:
+      return "Close";
+    case eBaseMediatorState::Loading:
+      return "Loading";
+    case eBaseMediatorState::NotLoad:
+      return "NotLoad";
+    case eBaseMediatorState::Closing:
+      return "Closing";
+    case eBaseMediatorState::Opening:
+      return "Opening";
   }
   return "NotLoad";
 }
@@ -35,9 +41,13 @@ BaseMediator::~BaseMediator() {
   if (UIManager* ui = UIManager::Instance()) ui->Forget(this);
 }
 
-eng::GameObject* BaseMediator::Panelobj() const { return m_panel ? m_panel->ElementObj() : nullptr; }
+eng::GameObject* BaseMediator::Panelobj() const {
+  return m_panel ? m_panel->ElementObj() : nullptr;
+}
 
-void BaseMediator::PreloadUI() { ChangeState(eBaseMediatorState::Loading); }
+void BaseMediator::PreloadUI() {
+  ChangeState(eBaseMediatorState::Loading);
+}
 
 void BaseMediator::MoveToFront() {
   if (eng::GameObject* go = Panelobj()) go->transform()->SetAsLastSibling();
@@ -88,7 +98,9 @@ void BaseMediator::Update() {
   if (m_MediatorStyle) m_MediatorStyle->Update();
 }
 
-void BaseMediator::InitComponent() { m_bInitComponent = true; }
+void BaseMediator::InitComponent() {
+  m_bInitComponent = true;
+}
 
 void BaseMediator::SetPanel(const std::string& name, const AssetPtr& asset) {
   LoadPanelComplete(name, asset);
@@ -132,7 +144,8 @@ void BaseMediator::ChangeState(eBaseMediatorState state) {
       m_bInitComponent = false;
       break;
     case eBaseMediatorState::Closing:
-    case eBaseMediatorState::Opening: break;
+    case eBaseMediatorState::Opening:
+      break;
   }
 }
 

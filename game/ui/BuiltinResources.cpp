@@ -61,7 +61,8 @@ std::shared_ptr<eng::Texture> Shape(int size, float radius, float ringWidth, flo
       float px = x + 0.5f - half, py = y + 0.5f - half;
       // Rounded square of half-width `half` with corner `radius`.
       float qx = std::fabs(px) - (half - radius), qy = std::fabs(py) - (half - radius);
-      float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - radius;
+      float outside =
+          std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - radius;
       float a = std::clamp(0.5f - outside, 0.0f, 1.0f);
       if (ringWidth > 0) {
         float inner = -outside - ringWidth;  // positive inside the hole
@@ -80,12 +81,12 @@ std::shared_ptr<eng::Texture> Shape(int size, float radius, float ringWidth, flo
 
 std::shared_ptr<eng::Sprite> MakeShape(std::string_view name) {
   if (name == "round36") {
-    return std::make_shared<eng::Sprite>(Shape(96, 36, 0, 0), eng::Rect{0, 0, 96, 96}, eng::Vec2(0.5f), 100.0f,
-                                         eng::Vec4(40.0f));
+    return std::make_shared<eng::Sprite>(Shape(96, 36, 0, 0), eng::Rect{0, 0, 96, 96}, eng::Vec2(0.5f),
+                                         100.0f, eng::Vec4(40.0f));
   }
   if (name == "round22") {
-    return std::make_shared<eng::Sprite>(Shape(48, 22, 0, 0), eng::Rect{0, 0, 48, 48}, eng::Vec2(0.5f), 100.0f,
-                                         eng::Vec4(23.0f));
+    return std::make_shared<eng::Sprite>(Shape(48, 22, 0, 0), eng::Rect{0, 0, 48, 48}, eng::Vec2(0.5f),
+                                         100.0f, eng::Vec4(23.0f));
   }
   if (name == "circle") return std::make_shared<eng::Sprite>(Shape(256, 128, 0, 0));
   if (name == "ring") return std::make_shared<eng::Sprite>(Shape(256, 128, 26, 90));

@@ -5,7 +5,9 @@
 
 namespace mossgrove {
 
-CDynamicComponent::CDynamicComponent() { m_elementType = EElementType::DynamicComponent; }
+CDynamicComponent::CDynamicComponent() {
+  m_elementType = EElementType::DynamicComponent;
+}
 
 CDynamicComponent::~CDynamicComponent() = default;
 

@@ -10,7 +10,10 @@ namespace mossgrove {
 class CMediatorFadeStyle : public CMediatorStyle {
  public:
   CMediatorFadeStyle(BaseMediator* owner, float durationShow, float timeToShow, float durationHide)
-      : CMediatorStyle(owner), m_DurationShow(durationShow), m_TimeToShow(timeToShow), m_DurationHide(durationHide) {}
+      : CMediatorStyle(owner),
+        m_DurationShow(durationShow),
+        m_TimeToShow(timeToShow),
+        m_DurationHide(durationHide) {}
   ~CMediatorFadeStyle() override;
 
   /// Also takes the rectangle's alpha group (adding one when missing) and sets its alpha to 0.

@@ -28,15 +28,16 @@ void CMediatorMovementStyle::Close() {
   Move(rect, m_HidePos, m_fTimeHide, true);
 }
 
-void CMediatorMovementStyle::Move(eng::ui::RectTransform* rect, eng::Vec3 to, float seconds, bool closeWhenDone) {
+void CMediatorMovementStyle::Move(eng::ui::RectTransform* rect, eng::Vec3 to, float seconds,
+                                  bool closeWhenDone) {
   eng::tween::KillAll(rect);
   eng::ObjectRef<eng::ui::RectTransform> ref(rect);
-  eng::Tween t = eng::tween::Vector(
-      [ref] { return ref ? ref->anchoredPosition3D() : eng::Vec3(0.0f); },
-      [ref](eng::Vec3 v) {
-        if (ref) ref->SetAnchoredPosition(eng::Vec2(v.x, v.y));
-      },
-      eng::Vec3(to.x, to.y, ref->anchoredPosition3D().z), seconds, rect, eng::ObjectRef<eng::Object>(rect));
+  eng::Tween t = eng::tween::Vector([ref] { return ref ? ref->anchoredPosition3D() : eng::Vec3(0.0f); },
+                                    [ref](eng::Vec3 v) {
+                                      if (ref) ref->SetAnchoredPosition(eng::Vec2(v.x, v.y));
+                                    },
+                                    eng::Vec3(to.x, to.y, ref->anchoredPosition3D().z), seconds, rect,
+                                    eng::ObjectRef<eng::Object>(rect));
   t.SetEase(eng::Ease::Linear).SetUpdate(eng::TweenUpdate::Real);
   if (closeWhenDone) {
     BaseMediator* owner = m_pOwner;

@@ -9,8 +9,13 @@ namespace mossgrove {
 
 class CMediatorMovementStyle : public CMediatorStyle {
  public:
-  CMediatorMovementStyle(BaseMediator* owner, eng::Vec3 showPos, eng::Vec3 hidePos, float timeShow, float timeHide)
-      : CMediatorStyle(owner), m_ShowPos(showPos), m_HidePos(hidePos), m_fTimeShow(timeShow), m_fTimeHide(timeHide) {}
+  CMediatorMovementStyle(BaseMediator* owner, eng::Vec3 showPos, eng::Vec3 hidePos, float timeShow,
+                         float timeHide)
+      : CMediatorStyle(owner),
+        m_ShowPos(showPos),
+        m_HidePos(hidePos),
+        m_fTimeShow(timeShow),
+        m_fTimeHide(timeHide) {}
   ~CMediatorMovementStyle() override;
 
   /// Also puts the rectangle at the hide position.

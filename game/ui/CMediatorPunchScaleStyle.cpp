@@ -14,7 +14,9 @@ void CMediatorPunchScaleStyle::Open() {
   Punch(false);
 }
 
-void CMediatorPunchScaleStyle::Close() { Punch(true); }
+void CMediatorPunchScaleStyle::Close() {
+  Punch(true);
+}
 
 void CMediatorPunchScaleStyle::Punch(bool closeWhenDone) {
   eng::ui::RectTransform* rect = Rect();

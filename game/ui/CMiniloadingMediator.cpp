@@ -6,7 +6,9 @@
 
 namespace mossgrove {
 
-CMiniloadingMediator::CMiniloadingMediator() { SetPanelName(Panel_Name::MiniLoading); }
+CMiniloadingMediator::CMiniloadingMediator() {
+  SetPanelName(Panel_Name::MiniLoading);
+}
 
 void CMiniloadingMediator::InitComponent() {
   BaseMediator::InitComponent();

@@ -7,9 +7,13 @@
 
 namespace mossgrove {
 
-CNetworkErrorMediator::CNetworkErrorMediator() { SetPanelName(Panel_Name::NetworkError); }
+CNetworkErrorMediator::CNetworkErrorMediator() {
+  SetPanelName(Panel_Name::NetworkError);
+}
 
-CNetworkErrorMediator::~CNetworkErrorMediator() { m_Disposable.Dispose(); }
+CNetworkErrorMediator::~CNetworkErrorMediator() {
+  m_Disposable.Dispose();
+}
 
 void CNetworkErrorMediator::InitComponent() {
   BaseMediator::InitComponent();
@@ -25,7 +29,8 @@ void CNetworkErrorMediator::InitComponent() {
     data->OnLangaugeChanged.Subscribe([this](eng::Unit) { DefaultSwitchLanguage(); }, m_Disposable);
 }
 
-void CNetworkErrorMediator::SetCallback(std::function<void()> refreshEvent, std::function<void()> exitCallback) {
+void CNetworkErrorMediator::SetCallback(std::function<void()> refreshEvent,
+                                        std::function<void()> exitCallback) {
   OnRefresh = std::move(refreshEvent);
   OnExit = std::move(exitCallback);
 }

@@ -14,7 +14,9 @@ std::map<std::string, CUIAtlasCache::Atlas, std::less<>>& CUIAtlasCache::Atlases
   return atlases;
 }
 
-void CUIAtlasCache::Clear() { Atlases().clear(); }
+void CUIAtlasCache::Clear() {
+  Atlases().clear();
+}
 
 CUIAtlasCache::Atlas& CUIAtlasCache::Load(const std::string& atlasName) {
   Atlas& atlas = Atlases()[atlasName];

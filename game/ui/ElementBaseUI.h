@@ -12,7 +12,15 @@ namespace mossgrove {
 
 class PanelUI;
 
-enum class EElementType { Button = 0, Input = 1, Sprite = 2, Text = 3, Slider = 4, DynamicComponent = 5, Toggle = 6 };
+enum class EElementType {
+  Button = 0,
+  Input = 1,
+  Sprite = 2,
+  Text = 3,
+  Slider = 4,
+  DynamicComponent = 5,
+  Toggle = 6
+};
 
 class ElementBaseUI {
  public:

@@ -18,7 +18,9 @@ namespace mossgrove {
 
 LoadingUI::LoadingUI() : m_template(BuiltinResources::Load("Loading/Panel_FullScreen_Loading")) {}
 
-LoadingUI::~LoadingUI() { m_delayedCloses.Dispose(); }
+LoadingUI::~LoadingUI() {
+  m_delayedCloses.Dispose();
+}
 
 AssetPtr LoadingUI::GetTemplate() const {
   if (!m_template) eng::LogError("the loading game object is null");
@@ -63,7 +65,9 @@ void LoadingUI::Close() {
       m_delayedCloses);
 }
 
-void LoadingUI::ForceOpen() { bForceOpen = true; }
+void LoadingUI::ForceOpen() {
+  bForceOpen = true;
+}
 
 void LoadingUI::ForceClose() {
   bForceOpen = false;

@@ -26,9 +26,13 @@ namespace mossgrove {
 
 PanelUI::PanelUI() = default;
 
-PanelUI::~PanelUI() { *m_alive = false; }
+PanelUI::~PanelUI() {
+  *m_alive = false;
+}
 
-void PanelUI::PreloadUI() { FirstInit(); }
+void PanelUI::PreloadUI() {
+  FirstInit();
+}
 
 void PanelUI::FirstInit() {
   if (m_PanelState != PanelState::None) return;
@@ -78,9 +82,10 @@ void PanelUI::ConfigArrived(const AssetPtr& asset) {
   atlases.swap(m_TextureList);
   std::weak_ptr<bool> alive = m_alive;
   for (const std::string& path : atlases) {
-    LoadHelper::LoadObject(path, path, eLoadPriority::Normal, [this, alive](const std::string& tag, AssetPtr a) {
-      if (auto l = alive.lock(); l && *l) AtlasArrived(tag, a);
-    });
+    LoadHelper::LoadObject(path, path, eLoadPriority::Normal,
+                           [this, alive](const std::string& tag, AssetPtr a) {
+                             if (auto l = alive.lock(); l && *l) AtlasArrived(tag, a);
+                           });
   }
 }
 
@@ -96,7 +101,8 @@ void PanelUI::AtlasArrived(const std::string& atlasPath, const AssetPtr& asset) 
     eng::GameObject* target = Target(e.sName);
     const eng::Rect rect{e.rect.x, e.rect.y, e.rect.z, e.rect.w};
     // The atlas cache cuts and keeps the sprite; without one (a panel outside the game) it is cut here.
-    std::shared_ptr<eng::Sprite> sprite = tm ? tm->GetSprite(atlasPath, e.spriteName, e.pivot, rect, e.border) : nullptr;
+    std::shared_ptr<eng::Sprite> sprite =
+        tm ? tm->GetSprite(atlasPath, e.spriteName, e.pivot, rect, e.border) : nullptr;
     if (!sprite) sprite = std::make_shared<eng::Sprite>(texture, rect, e.pivot, 100.0f, e.border);
     if (e.trans == UIConfigElement::kSpriteSwap) {
       if (auto* button = target->GetComponent<eng::ui::Button>()) {

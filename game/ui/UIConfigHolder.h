@@ -16,14 +16,14 @@ struct UIConfigElement {
   /// The button transition value that marks a button whose sprite is its pressed image.
   static constexpr int kSpriteSwap = 2;
 
-  std::string sName;       // path of the target below the panel's root; the root when not found
-  std::string atlasName;   // empty for an entry that only sets a font
+  std::string sName;      // path of the target below the panel's root; the root when not found
+  std::string atlasName;  // empty for an entry that only sets a font
   std::string spriteName;
   eng::Vec4 border{0.0f};  // left, bottom, right, top
   eng::Vec2 pivot{0.5f, 0.5f};
-  eng::Vec4 rect{0.0f};    // x, y, width, height in the atlas, from its bottom left
-  int trans = 1;           // button transition: 0 none, 1 colour tint, 2 sprite swap
-  std::string fontName;    // empty for none
+  eng::Vec4 rect{0.0f};  // x, y, width, height in the atlas, from its bottom left
+  int trans = 1;         // button transition: 0 none, 1 colour tint, 2 sprite swap
+  std::string fontName;  // empty for none
 };
 
 class UIConfigHolder {

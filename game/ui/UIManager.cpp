@@ -45,14 +45,18 @@ void UIManager::Init() {
 
 eng::ui::RectTransform* UIManager::CanvasOf(eMediatorLayer layer) const {
   switch (layer) {
-    case eMediatorLayer::Layer2: return m_CanvasLayer2.get();
-    case eMediatorLayer::Layer1: return m_CanvasLayer1.get();
-    case eMediatorLayer::UI: return m_CanvasUI.get();
+    case eMediatorLayer::Layer2:
+      return m_CanvasLayer2.get();
+    case eMediatorLayer::Layer1:
+      return m_CanvasLayer1.get();
+    case eMediatorLayer::UI:
+      return m_CanvasUI.get();
   }
   return m_CanvasUI.get();
 }
 
-std::unique_ptr<PanelUI> UIManager::AddPanel(BaseMediator* baseMediator, eng::GameObject* obj, eMediatorLayer layer) {
+std::unique_ptr<PanelUI> UIManager::AddPanel(BaseMediator* baseMediator, eng::GameObject* obj,
+                                             eMediatorLayer layer) {
   auto panel = std::make_unique<PanelUI>();
   panel->SetElementObj(obj);
   panel->SetElementName(obj->name());
@@ -68,7 +72,9 @@ void UIManager::AddMediator(BaseMediator* baseMediator) {
   m_BaseMediatorDict.emplace(baseMediator->PanelName(), baseMediator);
 }
 
-void UIManager::RemoveMediator(const std::string& panelName) { m_BaseMediatorDict.erase(panelName); }
+void UIManager::RemoveMediator(const std::string& panelName) {
+  m_BaseMediatorDict.erase(panelName);
+}
 
 void UIManager::RemoveMediator(const std::string& panelName, const BaseMediator* mediator) {
   auto it = m_BaseMediatorDict.find(panelName);

@@ -2,9 +2,9 @@
 
 #include "engine/core/Lifetime.h"
 #include "engine/core/Log.h"
+#include "engine/ui/UiTreeReader.h"
 #include "game/content/LoadHelper.h"
 #include "game/content/URLConstants.h"
-#include "engine/ui/UiTreeReader.h"
 #include "game/ui/BuiltinResources.h"
 #include "game/ui/UiTreeDecoder.h"
 

@@ -58,8 +58,8 @@ class GameRun {
     URLConstants::SetInternalPath(dataDir);
     InstallAssetDecoders();
     eng::PreferenceStore::Install(std::make_unique<eng::PreferenceStore>(prefs));
-    eng::services::AnalyticsService::Install(
-        std::make_unique<eng::services::JsonLinesAnalytics>(prefs / eng::services::JsonLinesAnalytics::kFileName));
+    eng::services::AnalyticsService::Install(std::make_unique<eng::services::JsonLinesAnalytics>(
+        prefs / eng::services::JsonLinesAnalytics::kFileName));
     eng::services::ArTrackingService::Install(eng::services::ArTrackingService::Create("none"));
     GameFonts::RegisterFromDataFolder(dataDir);
     shots = std::getenv("MOSSGROVE_SHOTS") ? std::getenv("MOSSGROVE_SHOTS") : "";
@@ -164,7 +164,8 @@ TEST(StartUpTest, FirstStartTapsEnglishAndPlaysTheFirstCourseThenTheSecondStartG
     ASSERT_NE(Driver::Instance(), nullptr) << "the tap did not reach the English button";
     EXPECT_EQ(CPlayerData::Instance()->data->Language, eLanguage::English);
     // The loading screen part-way through the game scene's job.
-    if (run.Until([] { return LoadingManager::Instance() && LoadingManager::Instance()->GetProgress() > 0.35f; })) {
+    if (run.Until(
+            [] { return LoadingManager::Instance() && LoadingManager::Instance()->GetProgress() > 0.35f; })) {
       run.Frames(4);
       run.Shot("loading_midway.png");
     }
@@ -172,7 +173,8 @@ TEST(StartUpTest, FirstStartTapsEnglishAndPlaysTheFirstCourseThenTheSecondStartG
     std::vector<std::string> states;
     for (auto& l : log.lines())
       if (l.rfind("State ", 0) == 0) states.push_back(l);
-    EXPECT_EQ(states, (std::vector<std::string>{"State LoadFileLocal", "State LoadData", "State InitSceneFinished"}));
+    EXPECT_EQ(states,
+              (std::vector<std::string>{"State LoadFileLocal", "State LoadData", "State InitSceneFinished"}));
     EXPECT_EQ(log.Count("Scene loaded: Home"), 0);
   }
   EXPECT_NE(ReadFile(prefs / "preferences.json").find(PlayerPrefKey::PLAYER_FIRST), std::string::npos);
@@ -186,8 +188,9 @@ TEST(StartUpTest, FirstStartTapsEnglishAndPlaysTheFirstCourseThenTheSecondStartG
     EXPECT_FALSE(log.Contains("Language choice"));
   }
   std::string after = ReadFile(prefs / "analytics.jsonl");
-  EXPECT_EQ(after.find(AnalyticsID::P_2_Tutorial_OnlyOne, analytics.find(AnalyticsID::P_2_Tutorial_OnlyOne) + 1),
-            std::string::npos);  // the tutorial event belongs to the first start only
+  EXPECT_EQ(
+      after.find(AnalyticsID::P_2_Tutorial_OnlyOne, analytics.find(AnalyticsID::P_2_Tutorial_OnlyOne) + 1),
+      std::string::npos);  // the tutorial event belongs to the first start only
 }
 
 TEST(StartUpTest, TheNetworkErrorScreenInBothLanguages) {

@@ -23,8 +23,8 @@ std::vector<std::string> Lines(const std::filesystem::path& file) {
 TEST(JsonLinesAnalyticsTest, EachEventIsOneLineWithItsTimeAndExactNameAppendedAcrossRuns) {
   auto dir = mtest::ScratchDir("analytics");
   auto file = dir / JsonLinesAnalytics::kFileName;
-  const std::string spaced = " H_2_5_\xe3\x82\xb3\xe3\x83\xbc\xe3\x82\xb9";              // " H_2_5_コース"
-  const std::string wide = "H_4_4_2_\xef\xbd\x90_\"02\"\\";                              // full-width p, quote, backslash
+  const std::string spaced = " H_2_5_\xe3\x82\xb3\xe3\x83\xbc\xe3\x82\xb9";  // " H_2_5_コース"
+  const std::string wide = "H_4_4_2_\xef\xbd\x90_\"02\"\\";                  // full-width p, quote, backslash
   {
     JsonLinesAnalytics a(file);
     EXPECT_EQ(a.CheckDependencies(), DependencyStatus::Available);

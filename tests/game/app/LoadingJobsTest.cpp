@@ -8,8 +8,8 @@
 #include "game/app/CHomeSceneController.h"
 #include "game/app/SceneWrapper.h"
 #include "game/content/CLightmapData.h"
-#include "game/content/SceneDynamicHide.h"
 #include "game/content/ClientInitLoading.h"
+#include "game/content/SceneDynamicHide.h"
 #include "game/data/CSVScene.h"
 #include "tests/game/app/SceneContent.h"
 
@@ -26,7 +26,8 @@ class LoadingJobsTest : public ::testing::Test {
     CGameManager::Instance()->Init();
     gtest_game::InstallStandInReaders();
     DataMapManager::Instance()->LoadFile();
-    ASSERT_TRUE(world.TickUntil([] { return CSV::CSVScene::Get(1) != nullptr && LoadHelper::ActiveCount() == 0; }));
+    ASSERT_TRUE(
+        world.TickUntil([] { return CSV::CSVScene::Get(1) != nullptr && LoadHelper::ActiveCount() == 0; }));
   }
   CHomeSceneLoading* StartHome() { return SceneFactory::Create<CHomeSceneController>()->loading(); }
   eng::GameObject* Placed(const std::string& path) {
@@ -75,8 +76,9 @@ TEST_F(LoadingJobsTest, TheNineStepsRunInOrderAndTheShownProgressNeverGoesDown) 
   ASSERT_TRUE(job->finished());
   EXPECT_FALSE(fell);
   EXPECT_NEAR(job->GetProgress(), 1.1f, 1e-4);
-  const std::vector<std::string> steps = {"LoadConfig", "LoadDynamicConfig", "LoadTexture", "LoadShader", "LoadMaterial",
-                                          "LoadScene", "LoadDynamic", "LoadOtherData", "LoadOther"};
+  const std::vector<std::string> steps = {"LoadConfig",  "LoadDynamicConfig", "LoadTexture",
+                                          "LoadShader",  "LoadMaterial",      "LoadScene",
+                                          "LoadDynamic", "LoadOtherData",     "LoadOther"};
   std::vector<std::string> seen;
   for (auto& s : statuses)
     if (std::find(steps.begin(), steps.end(), s) != steps.end()) seen.push_back(s);
@@ -127,7 +129,8 @@ TEST_F(LoadingJobsTest, DecorationsArePlacedFromTheConfigurationOneRequestPerTem
 }
 
 TEST_F(LoadingJobsTest, MissingContentIsLoggedAndTheJobStillFinishes) {
-  std::filesystem::remove(world.dir / (ToLowerAscii(URLConstants::GetScenePrefabPath("gut", "Fence")) + ".android"));
+  std::filesystem::remove(world.dir /
+                          (ToLowerAscii(URLConstants::GetScenePrefabPath("gut", "Fence")) + ".android"));
   eng::LogCapture log;
   CHomeSceneLoading* job = StartHome();
   ASSERT_TRUE(world.TickUntil([&] { return job->finished(); }));

@@ -61,8 +61,10 @@ class SceneContent {
                     "1\t1\t0~0~1\t2\t1\t11\t0\t0\t1\t1\tT1\tN1\t0\t0\t1\t1\n"
                     "11\t1\t0~0~1\t2\t1\t12\t0\t0\t1\t0\tT11\tN11\t0\t0\t1\t1\n");
     world.WriteText(mossgrove::DataMapManager::TablePath("stages"), "id\ta\tb\tc\td\n1\t0\tB4DD43\t0\t0\n");
-    world.WriteText(mossgrove::DataMapManager::TablePath("gameconfig"), "id\ta\tb\tc\td\te\tf\tg\th\n1\t1\t0\t0\t0\t0\t0\t0\t0\n");
-    world.WriteText(mossgrove::DataMapManager::TablePath("Tutorial/tutorial_01"), "id\ta\tb\tc\td\te\tf\tg\th\n");
+    world.WriteText(mossgrove::DataMapManager::TablePath("gameconfig"),
+                    "id\ta\tb\tc\td\te\tf\tg\th\n1\t1\t0\t0\t0\t0\t0\t0\t0\n");
+    world.WriteText(mossgrove::DataMapManager::TablePath("Tutorial/tutorial_01"),
+                    "id\ta\tb\tc\td\te\tf\tg\th\n");
   }
   /// A scene package, its configuration and the dependency lists of the templates it names.
   void Scene(const std::string& name, const std::string& configJson) {
@@ -70,7 +72,8 @@ class SceneContent {
     world.WriteData(mossgrove::URLConstants::GetSceneConfigPath(name), configJson);
   }
   void Template(const std::string& group, const std::string& name, const std::string& texture = "0") {
-    world.Write(mossgrove::URLConstants::GetScenePrefabPath(group, name), eng::PackageKind::Template, "t.glb", name);
+    world.Write(mossgrove::URLConstants::GetScenePrefabPath(group, name), eng::PackageKind::Template, "t.glb",
+                name);
     world.WriteData(mossgrove::URLConstants::GetSceneDynamicPath(name),
                     R"({"nID": 1, "sName": ")" + name + R"(", "textureList": [")" + texture +
                         R"("], "shaderList": ["0"], "materialList": ["0"]})");
@@ -82,7 +85,8 @@ class SceneContent {
     Template("gut", "Fence");
     Template("adorneffect", "Glow");
     Template("weather", "Cloud");
-    world.Write(mossgrove::URLConstants::GetSceneTexturePath("Bark"), eng::PackageKind::Text, "t.txt", "bark");
+    world.Write(mossgrove::URLConstants::GetSceneTexturePath("Bark"), eng::PackageKind::Text, "t.txt",
+                "bark");
     const std::string config = R"({"content": [
       {"nID": 1, "sName": "Pine", "sRealName": "Pine_A", "sParentName": "tree", "position": [1, 0, 2],
        "rotation": [0, 90, 0], "scale": [2, 2, 2], "lightmapIndex": [3, 4], "lightmapOffset": [[1, 1, 0.5, 0], [1, 1, 0, 0.5]]},

@@ -92,7 +92,12 @@ TEST_F(SceneFlowTest, FirstStartShowsTheChoiceAfterTwoSecondsAndATapOnEnglishLea
   EXPECT_EQ(Driver::Instance(), nullptr);  // it waits for the player
 
   world.Player().SetLangauge(eLanguage::Japanese);
-  ASSERT_TRUE(Language()->transform()->Find("(Button)English")->gameObject()->GetComponent<eng::ui::Button>()->Press());
+  ASSERT_TRUE(Language()
+                  ->transform()
+                  ->Find("(Button)English")
+                  ->gameObject()
+                  ->GetComponent<eng::ui::Button>()
+                  ->Press());
   EXPECT_EQ(world.Player().Language, eLanguage::English);
   ASSERT_NE(Driver::Instance(), nullptr);
   EXPECT_EQ(eng::World::ActiveScene().name(), "Main");
@@ -191,8 +196,8 @@ TEST_F(SceneFlowTest, TheServerUpdateRunsOnlyWhenTheDriverAsksForIt) {
   world.Frame(20);
   EXPECT_EQ(States(log), (std::vector<std::string>{"LoadFileLocal", "LoadFileFromServer"}));
   FakeServerFiles::last->OnLoadComplete.OnNext(eng::Unit{});
-  EXPECT_EQ(States(log),
-            (std::vector<std::string>{"LoadFileLocal", "LoadFileFromServer", "LoadData", "InitSceneFinished"}));
+  EXPECT_EQ(States(log), (std::vector<std::string>{"LoadFileLocal", "LoadFileFromServer", "LoadData",
+                                                   "InitSceneFinished"}));
   EXPECT_TRUE(world.FramesUntil([&] { return AtHome(); }));
 }
 
@@ -207,7 +212,7 @@ TEST_F(SceneFlowTest, ReplayingTheGameSceneDisposesTheRunningOneAndLeavingAScene
   EXPECT_EQ(SceneWrapper::Instance()->CurScene, eSceneType::GAME);
   auto* first = dynamic_cast<CGameSceneController*>(SceneFactory::Current());
   ASSERT_NE(first, nullptr);
-  world.Frame(3);  // part-way through its steps
+  world.Frame(3);                                         // part-way through its steps
   SceneWrapper::Instance()->LoadScene(eSceneType::GAME);  // replay
   auto* second = SceneFactory::Current();
   EXPECT_NE(second, first);

@@ -108,7 +108,8 @@ class GameWorld {
 
   void Write(const std::string& relative, eng::PackageKind kind, const std::string& payloadName,
              const std::string& payload) {
-    auto bytes = eng::PackageWriter::Build(kind, payloadName, std::vector<uint8_t>(payload.begin(), payload.end()));
+    auto bytes =
+        eng::PackageWriter::Build(kind, payloadName, std::vector<uint8_t>(payload.begin(), payload.end()));
     fs::path path = dir / (mossgrove::ToLowerAscii(relative) + ".android");
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
@@ -123,7 +124,8 @@ class GameWorld {
     Write(relative, eng::PackageKind::Text, "table.txt", text);
   }
   /// A panel package and its (empty unless given) configuration.
-  void WritePanel(const std::string& name, const std::string& tree, const std::string& config = R"({"content": []})") {
+  void WritePanel(const std::string& name, const std::string& tree,
+                  const std::string& config = R"({"content": []})") {
     WriteUi(mossgrove::UITool::GetPanelRelativePath(name), tree);
     WriteData(mossgrove::UITool::GetConfigRelativePath(name), config);
   }

@@ -93,7 +93,8 @@ TEST_F(MediatorTest, DefaultStyleOpensAndClosesAtOnceAndTheOpenListHasNoDuplicat
 
 TEST_F(MediatorTest, MovementStyleStaysClosingAndVisibleForItsWholeSlideInRealTime) {
   TestScreen s;
-  s.SetStyle(std::make_unique<CMediatorMovementStyle>(&s, eng::Vec3(0, 0, 0), eng::Vec3(0, -1920, 0), 0.2f, 0.2f));
+  s.SetStyle(
+      std::make_unique<CMediatorMovementStyle>(&s, eng::Vec3(0, 0, 0), eng::Vec3(0, -1920, 0), 0.2f, 0.2f));
   Load(s);
   s.SetStyleRoot(s.panel()->rectTransform());
   EXPECT_FLOAT_EQ(s.panel()->rectTransform()->anchoredPosition().y, -1920.0f);
@@ -121,7 +122,8 @@ TEST_F(MediatorTest, MovementStyleStaysClosingAndVisibleForItsWholeSlideInRealTi
 
 TEST_F(MediatorTest, OpeningDuringACloseSlideCancelsTheClose) {
   TestScreen s;
-  s.SetStyle(std::make_unique<CMediatorMovementStyle>(&s, eng::Vec3(0, 0, 0), eng::Vec3(0, -1920, 0), 0.2f, 0.2f));
+  s.SetStyle(
+      std::make_unique<CMediatorMovementStyle>(&s, eng::Vec3(0, 0, 0), eng::Vec3(0, -1920, 0), 0.2f, 0.2f));
   Load(s);
   s.Open();
   world.sim.RunSeconds(0.3);

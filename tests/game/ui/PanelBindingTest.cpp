@@ -2,8 +2,8 @@
 // dynamic items and the path rules.
 #include <gtest/gtest.h>
 
-#include "engine/core/Log.h"
 #include "engine/assets/ImageCodec.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/content/CDynamicElementManager.h"
@@ -61,7 +61,8 @@ TEST_F(PanelBindingTest, EveryMarkedObjectBecomesItsElementAndOthersAreLeftOut) 
   PanelUI& p = Bind("Panel_Bind", kTree);
   ASSERT_NE(p.GetElement<ButtonUI>("(Button)Home"), nullptr);
   ASSERT_NE(p.GetElement<ImageUI>("(Image)Home"), nullptr);  // same name after the marker: two elements
-  EXPECT_NE(p.GetElement<ButtonUI>("(Button)Home")->ElementObj(), p.GetElement<ImageUI>("(Image)Home")->ElementObj());
+  EXPECT_NE(p.GetElement<ButtonUI>("(Button)Home")->ElementObj(),
+            p.GetElement<ImageUI>("(Image)Home")->ElementObj());
   EXPECT_EQ(p.GetElement<TextUI>("(Text)Stage")->Content(), "1-1");
   EXPECT_FLOAT_EQ(p.GetElement<SliderUI>("(Slider)Volume")->slider()->value(), 0.5f);
   EXPECT_NE(p.GetElement<ToggleUI>("(Toggle)Sound")->Toogle(), nullptr);
@@ -84,8 +85,9 @@ TEST_F(PanelBindingTest, ADynamicComponentLosesItsPlaceholdersAtOnce) {
 }
 
 TEST_F(PanelBindingTest, DynamicItemsBindTheirOwnElementsUnderTheComponent) {
-  world.WriteUi(UITool::GetComponentRelativePath("Component_Course_UI"),
-                R"({"name": "Component_Course_UI", "children": [{"name": "(Text)CourseNo", "text": {"text": "?"}}]})");
+  world.WriteUi(
+      UITool::GetComponentRelativePath("Component_Course_UI"),
+      R"({"name": "Component_Course_UI", "children": [{"name": "(Text)CourseNo", "text": {"text": "?"}}]})");
   world.WriteData(UITool::GetConfigRelativePath("Component_Course_UI"), R"({"content": []})");
   auto impl = std::make_unique<CGameDynamicElementManager>();
   CGameDynamicElementManager* manager = impl.get();
@@ -143,11 +145,13 @@ TEST_F(PanelBindingTest, APanelWithoutAtlasesIsDoneWhenItsConfigurationArrivesAn
 TEST_F(PanelBindingTest, TwoEntriesOfOneAtlasMakeOneRequestAndBothGetTheirSprites) {
   eng::Image img{8, 8, std::vector<uint8_t>(8 * 8 * 4, 200)};
   auto png = eng::ImageCodec::EncodePng(img);
-  world.Write(UITool::GetTextureUIRelativePath("Atlas"), eng::PackageKind::Texture, "a.png", std::string(png.begin(), png.end()));
-  world.WritePanel("Panel_Atlas",
-                   R"({"name": "Panel_Atlas", "children": [{"name": "A", "image": {}}, {"name": "B", "image": {}},
+  world.Write(UITool::GetTextureUIRelativePath("Atlas"), eng::PackageKind::Texture, "a.png",
+              std::string(png.begin(), png.end()));
+  world.WritePanel(
+      "Panel_Atlas",
+      R"({"name": "Panel_Atlas", "children": [{"name": "A", "image": {}}, {"name": "B", "image": {}},
                        {"name": "(Button)C", "image": {}, "button": {}}]})",
-                   R"({"content": [
+      R"({"content": [
                        {"sName": "A", "atlasName": "Atlas", "spriteName": "a", "rect": [0, 0, 4, 4]},
                        {"sName": "B", "atlasName": "Atlas", "spriteName": "b", "rect": [4, 4, 4, 4], "border": [1, 1, 1, 1]},
                        {"sName": "(Button)C", "atlasName": "Atlas", "spriteName": "c", "rect": [0, 4, 4, 4], "trans": 2}]})");

@@ -9,8 +9,8 @@
 #include "game/services/AnalyticsID.h"
 #include "game/ui/ButtonUI.h"
 #include "game/ui/CMiniloadingMediator.h"
-#include "game/ui/ImageUI.h"
 #include "game/ui/CNetworkErrorMediator.h"
+#include "game/ui/ImageUI.h"
 #include "game/ui/PanelUI.h"
 #include "tests/game/ui/GameTestSupport.h"
 
@@ -113,10 +113,13 @@ class NetworkErrorTest : public StatusScreensTest {
     StatusScreensTest::SetUp();
     world.Player();
     world.WritePanel(Panel_Name::NetworkError, kErrorTree);
-    world.WritePanel(Panel_Name::MiniLoading, R"({"name": "Panel_MiniLoading", "children": [{"name": "(Image)Loading", "image": {}}]})");
+    world.WritePanel(
+        Panel_Name::MiniLoading,
+        R"({"name": "Panel_MiniLoading", "children": [{"name": "(Image)Loading", "image": {}}]})");
     CWindowManager::Instance()->Preload();
     screen = CWindowManager::Instance()->networkError();
-    ASSERT_TRUE(world.TickUntil([&] { return screen->bLoaded && CWindowManager::Instance()->miniLoading()->bLoaded; }));
+    ASSERT_TRUE(world.TickUntil(
+        [&] { return screen->bLoaded && CWindowManager::Instance()->miniLoading()->bLoaded; }));
   }
   bool Shown(const char* path) {
     return screen->Panelobj()->transform()->Find(path)->gameObject()->activeSelf();
@@ -132,7 +135,7 @@ TEST_F(NetworkErrorTest, TheLanguageRuleFollowsThePlayersLanguageWhereverTheMark
   EXPECT_FALSE(Shown("(Button)Update_JP"));
   EXPECT_TRUE(Shown("Card/(Text)StageInfo_EN_Big"));  // the marker in the middle of the name counts
   EXPECT_TRUE(Shown("Card/Both_EN_JP"));
-  EXPECT_FALSE(Shown("Card/Plain"));  // no marker: never touched
+  EXPECT_FALSE(Shown("Card/Plain"));                // no marker: never touched
   world.Player().SetLangauge(eLanguage::Japanese);  // the screen follows a change while it exists
   EXPECT_FALSE(Shown("(Text)Title_EN"));
   EXPECT_TRUE(Shown("(Text)Title_JP"));
