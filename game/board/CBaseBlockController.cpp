@@ -2,15 +2,16 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "game/app/CControllerContainer.h"
-#include "game/board/BoardRay.h"
 #include "game/board/CBaseBlockEntity.h"
 #include "game/board/CBoardGate.h"
 #include "game/board/CNodeActor.h"
 #include "game/board/CNodeController.h"
 #include "game/board/CTunnelController.h"
 #include "game/data/LayerName.h"
+#include "game/util/UtilityRaycast.h"
 
 namespace mossgrove {
 
@@ -81,7 +82,7 @@ void CBaseBlockController::HandleEndDrag(CBaseBlockEntity* block, eng::Vec3 scre
   if (!block) return;
   block->SetAlpha(1.0f);
   auto* pieces = CControllerContainer::Peek<CTunnelController>();
-  eng::GameObject* hit = BoardRay::GetRayCastObject(screenPos, BoardRay::Mask(LayerName::Node));
+  eng::GameObject* hit = UtilityRaycast::GetRayCastObject(screenPos, eng::Layers::GetMask({LayerName::Node}));
   CNodeActor* actor = hit ? hit->GetComponent<CNodeActor>() : nullptr;
   CNodeEntity* node = actor ? actor->Entity : nullptr;
   if (node && pieces && CBoardGate::CheckAction(eAction::DropObject, hit) && !node->Model.HasPiece() &&

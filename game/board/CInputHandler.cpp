@@ -1,9 +1,9 @@
 #include "game/board/CInputHandler.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Time.h"
 #include "game/app/CControllerContainer.h"
-#include "game/board/BoardRay.h"
 #include "game/board/CBoardGate.h"
 #include "game/board/CInputController.h"
 #include "game/board/CNodeActor.h"
@@ -13,6 +13,7 @@
 #include "game/board/CTunnelEntity.h"
 #include "game/data/CStageCourseModel.h"
 #include "game/data/LayerName.h"
+#include "game/util/UtilityRaycast.h"
 
 namespace mossgrove {
 namespace {
@@ -88,7 +89,7 @@ void CInputHandler::OnStationary(eng::Vec3 p) {
   if (!(Now() - m_LastTimeMouseDown > kPressTime) || !(Distance(p, m_PosMouseDown) < kTapRadius) ||
       m_ActionType == ActionType::Delete || !Pieces())
     return;
-  eng::GameObject* hit = BoardRay::GetRayCastObject(p, BoardRay::Mask(LayerName::Piece));
+  eng::GameObject* hit = UtilityRaycast::GetRayCastObject(p, eng::Layers::GetMask({LayerName::Piece}));
   if (!hit || Pieces()->SelectedTunnel.Value()) return;
   auto* actor = hit->GetComponent<CPieceActor>();
   CTunnelEntity* piece = actor ? actor->Entity : nullptr;
@@ -109,8 +110,8 @@ void CInputHandler::OnUp(eng::Vec3 p) {
   if (!tap || !CBoardGate::IsPuzzle()) return;
 
   if (m_ActionType != ActionType::Delete) {
-    eng::GameObject* pieceHit = BoardRay::GetRayCastObject(p, BoardRay::Mask(LayerName::Piece));
-    eng::GameObject* nodeHit = BoardRay::GetRayCastObject(p, BoardRay::Mask(LayerName::Node));
+    eng::GameObject* pieceHit = UtilityRaycast::GetRayCastObject(p, eng::Layers::GetMask({LayerName::Piece}));
+    eng::GameObject* nodeHit = UtilityRaycast::GetRayCastObject(p, eng::Layers::GetMask({LayerName::Node}));
     if (!pieceHit && !nodeHit) {
       const bool tutorial = CStageCourseModel::courseData && CStageCourseModel::courseData->TutorialID != 0;
       if (!tutorial) Pieces()->SetSelectedTunnel(nullptr, true);

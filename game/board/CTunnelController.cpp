@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/app/CControllerContainer.h"
 #include "game/board/CBaseBlockEntity.h"
 #include "game/board/CBoardGate.h"
@@ -19,7 +20,8 @@ constexpr float kFadedAlpha = 0.1f;
 CTunnelController::CTunnelController()
     : m_OnPutedTunnel(std::make_unique<eng::Subject<CTunnelEntity*>>()),
       m_OnRotatedTunnel(std::make_unique<eng::Subject<CTunnelEntity*>>()),
-      m_OnGetBack(std::make_unique<eng::Subject<CTunnelEntity*>>()) {
+      m_OnGetBack(std::make_unique<eng::Subject<CTunnelEntity*>>()),
+      m_OnSplashTunnel(std::make_unique<eng::Subject<CTunnelEntity*>>()) {
   IsDraggingBlock.Changes().Subscribe([this](const bool& dragging) { OnDraggingBlock(dragging); }, m_Disposable);
 }
 
@@ -30,6 +32,9 @@ eng::Observable<CTunnelEntity*> CTunnelController::OnRotatedTunnel() const {
   return m_OnRotatedTunnel->AsObservable();
 }
 eng::Observable<CTunnelEntity*> CTunnelController::OnGetBack() const { return m_OnGetBack->AsObservable(); }
+eng::Observable<CTunnelEntity*> CTunnelController::OnSplashTunnel() const {
+  return m_OnSplashTunnel->AsObservable();
+}
 
 void CTunnelController::RaiseRotatedTunnel(CTunnelEntity* piece) { m_OnRotatedTunnel->OnNext(piece); }
 
@@ -91,6 +96,9 @@ void CTunnelController::GetBack(CTunnelEntity* piece, bool recall) {
   m_TunnelOnGrid.erase(piece->Model.GameID);
   piece->SetActive(false);
   piece->ClearTrail();
+  // The hidden piece leaves the collision world now rather than at the next query: a collider that stays
+  // filed while its object jumps 10000 units away and back can answer casts where it no longer is.
+  eng::PhysicsWorld::SyncTransforms();
   m_OnGetBack->OnNext(piece);
   if (m_InputHandler) m_InputHandler->ResetState();
 }
@@ -116,7 +124,9 @@ void CTunnelController::MoveTunnel(CNodeModel* node) {
 
 void CTunnelController::SplashTunnel(const CPieceModel& model) {
   auto it = m_TunnelOnGrid.find(model.GameID);
-  if (it != m_TunnelOnGrid.end()) it->second->SplashBlock();
+  if (it == m_TunnelOnGrid.end()) return;
+  it->second->SplashBlock();
+  m_OnSplashTunnel->OnNext(it->second);
 }
 
 bool CTunnelController::HasTunnel(const CNodeModel* node) const { return PieceOn(node) != nullptr; }
@@ -190,6 +200,7 @@ void CTunnelController::Dispose() {
   m_OnPutedTunnel = std::make_unique<eng::Subject<CTunnelEntity*>>();
   m_OnRotatedTunnel = std::make_unique<eng::Subject<CTunnelEntity*>>();
   m_OnGetBack = std::make_unique<eng::Subject<CTunnelEntity*>>();
+  m_OnSplashTunnel = std::make_unique<eng::Subject<CTunnelEntity*>>();
 }
 
 }  // namespace mossgrove

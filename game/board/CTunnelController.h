@@ -42,6 +42,8 @@ class CTunnelController : public IController {
   eng::Observable<CTunnelEntity*> OnRotatedTunnel() const;
   /// A piece went back to the tray.
   eng::Observable<CTunnelEntity*> OnGetBack() const;
+  /// A board piece standing in a move's way was asked to flash (only the jump piece shows it).
+  eng::Observable<CTunnelEntity*> OnSplashTunnel() const;
 
   void LoadObjects() override;
   void Dispose() override;
@@ -90,6 +92,7 @@ class CTunnelController : public IController {
   std::unique_ptr<eng::Subject<CTunnelEntity*>> m_OnPutedTunnel;
   std::unique_ptr<eng::Subject<CTunnelEntity*>> m_OnRotatedTunnel;
   std::unique_ptr<eng::Subject<CTunnelEntity*>> m_OnGetBack;
+  std::unique_ptr<eng::Subject<CTunnelEntity*>> m_OnSplashTunnel;
   eng::DisposableGroup m_Disposable;
 };
 

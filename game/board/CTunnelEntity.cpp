@@ -13,7 +13,6 @@
 #include "engine/rx/Rx.h"
 #include "engine/tween/Tween.h"
 #include "game/app/CControllerContainer.h"
-#include "game/board/BoardMaterial.h"
 #include "game/board/CBaseBlockEntity.h"
 #include "game/board/CBoardGate.h"
 #include "game/board/CMapController.h"
@@ -27,6 +26,9 @@ namespace mossgrove {
 namespace {
 
 constexpr const char* kBlendPart = "op_02";
+// Utility::SetupMaterialWithBlendMode modes.
+constexpr int kBlendOpaque = 0;
+constexpr int kBlendTransparent = 3;
 constexpr float kSelectedEmission = 3.0f;
 constexpr float kGlowSeconds = 1.0f;
 constexpr float kGlowHoldSeconds = 2.0f;
@@ -239,8 +241,7 @@ void CTunnelEntity::SetAlpha(float alpha) {
     if (alpha != 1.0f) c.a = alpha;
     m->SetColor("_Color", c);
     if (r->gameObject()->name() == kBlendPart)
-      BoardMaterial::SetupMaterialWithBlendMode(
-          *m, alpha != 1.0f ? BoardMaterial::Transparent : BoardMaterial::Opaque);
+      Utility::SetupMaterialWithBlendMode(m, alpha != 1.0f ? kBlendTransparent : kBlendOpaque);
   }
 }
 

@@ -1,0 +1,140 @@
+#include "game/board/CBlockComponent.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Lifetime.h"
+#include "engine/physics/KinematicBody.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/ui/Image.h"
+#include "game/app/CControllerContainer.h"
+#include "game/board/CBaseBlockController.h"
+#include "game/board/CBaseBlockEntity.h"
+#include "game/board/CBlockDragHandler.h"
+#include "game/board/CBoardGate.h"
+#include "game/ui/ImageUI.h"
+#include "game/ui/PanelUI.h"
+#include "game/ui/TextUI.h"
+#include "game/util/Utility.h"
+
+namespace mossgrove {
+namespace {
+constexpr int kUiLayer = 5;
+const eng::Vec3 kRecord2Offset{20.0f, 15.0f, 0.0f};
+}  // namespace
+
+const char* CBlockComponent::PieceTypeName(ePieceType type) {
+  switch (type) {
+    case ePieceType::Default: return "Default";
+    case ePieceType::Jump: return "Jump";
+    case ePieceType::Acceleration: return "Acceleration";
+    case ePieceType::Teleport_In: return "Teleport_In";
+    case ePieceType::Teleport_Out: return "Teleport_Out";
+    case ePieceType::End: return "End";
+  }
+  return "Default";
+}
+
+std::string CBlockComponent::ItemName(uint32_t tunnelId, ePieceType type) {
+  return "BlockComponent_" + std::to_string(tunnelId) + "_" + PieceTypeName(type);
+}
+
+CBlockComponent::CBlockComponent(PanelUI* panel, int index, CBaseBlockEntity* block)
+    : m_Panel(panel),
+      m_Index(index),
+      m_BaseBlockEnt(block),
+      m_BaseBlockController(CControllerContainer::Get<CBaseBlockController>()) {
+  if (!m_Panel || !m_BaseBlockEnt || !m_BaseBlockEnt->Model.Data) return;
+  m_AmountText = m_Panel->GetElement<TextUI>("(Text)Amount");
+  m_DragObject = m_Panel->GetElement<ImageUI>("(Image)Block");
+  m_BackgroundActive = m_Panel->GetElement<ImageUI>("(Image)Background_Active");
+  m_BackgroundDeActive = m_Panel->GetElement<ImageUI>("(Image)Background_DeActive");
+  if (m_BackgroundDeActive) m_BackgroundDeActive->SetActive(false);
+
+  const auto& data = m_BaseBlockEnt->Model.Data;
+  if (eng::GameObject* item = m_Panel->ElementObj()) item->SetName(ItemName(data->id, data->PieceType));
+
+  m_BaseBlockEnt->Model.AmountLeft.Subscribe([this](const int32_t& amount) { OnAmount(amount); }, m_Disposable);
+
+  if (eng::GameObject* drag = DragObject()) {
+    // The drag image is what the finger grabs, so it must be hit by the canvas's ray casts.
+    if (auto* img = m_DragObject->image()) img->SetRaycastTarget(true);
+    auto* handler = drag->AddComponent<CBlockDragHandler>();
+    handler->Init();
+    m_DragHandler = handler;
+    CBaseBlockEntity* b = m_BaseBlockEnt;
+    handler->OnBeginDragThread().Subscribe(
+        [this, b](const eng::Vec3&) {
+          if (!CBoardGate::CheckAction(eAction::DragObject, m_Panel->ElementObj())) return;
+          if (auto* c = CControllerContainer::Peek<CBaseBlockController>()) c->HandleBeginDrag(b);
+        },
+        m_Disposable);
+    handler->OnDragThread().Subscribe(
+        [this, b](const eng::Vec3& p) {
+          if (!CBoardGate::CheckAction(eAction::DragObject, m_Panel->ElementObj())) return;
+          if (auto* c = CControllerContainer::Peek<CBaseBlockController>()) c->HandleDragging(b, p);
+        },
+        m_Disposable);
+    handler->OnEndDragThread().Subscribe(
+        [b](const eng::Vec3& p) {
+          if (auto* c = CControllerContainer::Peek<CBaseBlockController>()) c->HandleEndDrag(b, p);
+        },
+        m_Disposable);
+  }
+  CreatePiceUI();
+}
+
+CBlockComponent::~CBlockComponent() { Dispose(); }
+
+eng::GameObject* CBlockComponent::DragObject() const { return m_DragObject ? m_DragObject->ElementObj() : nullptr; }
+
+std::string CBlockComponent::AmountText() const { return m_AmountText ? m_AmountText->Content() : std::string(); }
+
+ePieceType CBlockComponent::GetPieceType() const {
+  return m_BaseBlockEnt && m_BaseBlockEnt->Model.Data ? m_BaseBlockEnt->Model.Data->PieceType : ePieceType::Default;
+}
+
+void CBlockComponent::OnAmount(int amount) {
+  if (!m_Panel) return;
+  eng::GameObject* item = m_Panel->ElementObj();
+  if (amount <= 0) {
+    if (item) item->SetActive(false);
+    return;
+  }
+  if (item && !item->activeSelf()) item->SetActive(true);
+  if (m_AmountText) m_AmountText->SetContent("x" + std::to_string(amount));
+}
+
+void CBlockComponent::CreatePiceUI() {
+  eng::GameObject* source = m_BaseBlockEnt->gameObject();
+  eng::GameObject* drag = DragObject();
+  if (!source || !drag) return;
+  eng::GameObject* copy = eng::Instantiate(*source);
+  copy->transform()->SetParent(drag->transform(), false);
+  copy->transform()->SetLocalPosition(m_BaseBlockEnt->Model.Data->id == 2 ? kRecord2Offset : eng::Vec3(0.0f));
+  copy->transform()->SetLocalScale(eng::Vec3(kPieceScale));
+  if (eng::Transform* first = copy->transform()->GetChild(0)) {
+    // The copy is only looked at: nothing of it takes part in the collision world.
+    std::vector<eng::Component*> doomed;
+    for (auto* c : first->gameObject()->GetComponentsInChildren<eng::MeshCollider>(true)) doomed.push_back(c);
+    for (auto* c : first->gameObject()->GetComponentsInChildren<eng::KinematicBody>(true)) doomed.push_back(c);
+    for (auto* c : doomed) eng::DestroyImmediate(c);
+  }
+  Utility::SetLayer(copy, kUiLayer);
+  m_PieceObject = copy;
+  if (GetPieceType() == ePieceType::Teleport_Out) Lock(true);
+}
+
+void CBlockComponent::Lock(bool b) {
+  if (!m_BaseBlockEnt) return;
+  if (m_BaseBlockEnt->Model.AmountLeft.Value() <= 0 && !b) return;
+  m_Locked = b;
+  if (m_DragObject)
+    if (auto* img = m_DragObject->image()) img->SetEnabled(!b);
+  if (m_Panel)
+    if (eng::GameObject* item = m_Panel->ElementObj()) item->SetActive(!b);
+  if (m_BackgroundActive) m_BackgroundActive->SetActive(!b);
+  if (m_BackgroundDeActive) m_BackgroundDeActive->SetActive(b);
+}
+
+void CBlockComponent::Dispose() { m_Disposable.Dispose(); }
+
+}  // namespace mossgrove

@@ -1,0 +1,214 @@
+// The route search against the plainest possible judge: every way of putting pieces on a small board
+// (each node empty or holding any option, within the tray's amounts), walked with the ball's own route
+// rule. The search must find exactly the routes that some placement makes the ball run to the goal.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <random>
+#include <functional>
+#include <set>
+
+#include "game/board/CRouteRule.h"
+#include "game/board/CRouteSearch.h"
+
+using namespace mossgrove;
+using Problem = CRouteSearch::Problem;
+
+namespace {
+
+// The four level directions; a piece shape is the set of directions it opens.
+const eng::Vec3 kDirs[4] = {{1, 0, 0}, {0, 0, 1}, {-1, 0, 0}, {0, 0, -1}};
+struct Shape {
+  int kind;
+  unsigned dirs;  // bit d: open along kDirs[d]
+};
+
+std::vector<Shape> Shapes() {
+  std::vector<Shape> out;
+  for (int r = 0; r < 2; ++r) out.push_back({0, (1u << r) | (1u << (r + 2))});                   // straight
+  for (int r = 0; r < 4; ++r) out.push_back({1, (1u << r) | (1u << ((r + 1) % 4))});             // corner
+  for (int r = 0; r < 4; ++r) out.push_back({2, 15u & ~(1u << r)});                              // T
+  out.push_back({3, 15u});                                                                        // cross
+  return out;
+}
+
+int DirIndex(eng::Vec3 d) {
+  for (int i = 0; i < 4; ++i)
+    if (glm::length(kDirs[i] - d) < 1e-4f) return i;
+  return -1;
+}
+
+// A grid of w x h nodes in a shuffled file order, some links cut, options from the shapes.
+Problem MakeProblem(std::mt19937& rng, int w, int h) {
+  Problem p;
+  std::vector<std::pair<int, int>> cells;
+  for (int z = 0; z < h; ++z)
+    for (int x = 0; x < w; ++x) cells.emplace_back(x, z);
+  std::shuffle(cells.begin(), cells.end(), rng);
+  std::map<std::pair<int, int>, int> index;
+  for (size_t i = 0; i < cells.size(); ++i) {
+    index[cells[i]] = int(i);
+    CRouteSearch::Node n;
+    n.id = uint32_t(i + 1);
+    n.position = eng::Vec3(float(cells[i].first), 0, float(cells[i].second));
+    p.nodes.push_back(n);
+  }
+  std::uniform_int_distribution<int> coin(0, 5);
+  for (size_t i = 0; i < cells.size(); ++i) {
+    std::vector<int> dirs = {0, 1, 2, 3};
+    std::shuffle(dirs.begin(), dirs.end(), rng);
+    for (int d : dirs) {
+      auto o = std::make_pair(cells[i].first + int(kDirs[d].x), cells[i].second + int(kDirs[d].z));
+      auto it = index.find(o);
+      if (it == index.end() || size_t(it->second) > i || coin(rng) == 0) continue;
+      p.nodes[i].neighbours.push_back(it->second);
+      p.nodes[size_t(it->second)].neighbours.push_back(int(i));
+    }
+  }
+  p.start = 0;
+  p.goal = int(cells.size()) - 1;
+  p.dir = kDirs[std::uniform_int_distribution<int>(0, 3)(rng)];
+  const int back = DirIndex(-p.dir);
+  const auto shapes = Shapes();
+  for (auto& n : p.nodes)
+    for (size_t s = 0; s < shapes.size(); ++s) {
+      CRouteSearch::Option o;
+      o.kind = shapes[s].kind;
+      o.orientation = int(s);
+      for (size_t k = 0; k < n.neighbours.size(); ++k) {
+        const int d = DirIndex(p.nodes[size_t(n.neighbours[k])].position - n.position);
+        if ((shapes[s].dirs >> d) & 1u) o.open |= uint64_t(1) << k;
+      }
+      o.startOpen = (shapes[s].dirs >> back) & 1u;
+      n.options.push_back(o);
+    }
+  std::uniform_int_distribution<int> amount(0, 3);
+  p.amounts = {amount(rng), amount(rng), amount(rng), amount(rng) / 2};
+  return p;
+}
+
+// Every placement, walked by the route rule.
+std::set<std::vector<int>> BruteForce(const Problem& p) {
+  std::set<std::vector<int>> routes;
+  std::vector<int> choice(p.nodes.size(), -1);
+  std::vector<int> used(p.amounts.size(), 0);
+  auto opens = [&](int a, int b) {
+    if (choice[size_t(a)] < 0) return false;
+    const auto& nb = p.nodes[size_t(a)].neighbours;
+    const size_t k = size_t(std::find(nb.begin(), nb.end(), b) - nb.begin());
+    return bool((p.nodes[size_t(a)].options[size_t(choice[size_t(a)])].open >> k) & 1u);
+  };
+  std::function<void(size_t)> place = [&](size_t i) {
+    if (i == p.nodes.size()) {
+      const int s = choice[size_t(p.start)];
+      if (s < 0 || !p.nodes[size_t(p.start)].options[size_t(s)].startOpen) return;
+      auto route = CRouteRule::Walk<int>(
+          p.start, p.goal, p.dir, [&](int n) { return p.nodes[size_t(n)].neighbours; },
+          [&](int a, int b) { return opens(a, b) && opens(b, a); },
+          [&](int n) { return p.nodes[size_t(n)].position; });
+      if (route.back() == p.goal) routes.insert(route);
+      return;
+    }
+    place(i + 1);
+    for (size_t o = 0; o < p.nodes[i].options.size(); ++o) {
+      const int k = p.nodes[i].options[o].kind;
+      if (used[size_t(k)] >= p.amounts[size_t(k)]) continue;
+      ++used[size_t(k)];
+      choice[i] = int(o);
+      place(i + 1);
+      choice[i] = -1;
+      --used[size_t(k)];
+    }
+  };
+  place(0);
+  return routes;
+}
+
+std::set<std::vector<int>> BruteForceSet(const Problem& p) { return BruteForce(p); }
+std::set<std::vector<int>> SearchSet(const Problem& p) {
+  std::set<std::vector<int>> got;
+  for (const auto& r : CRouteSearch::Solve(p).routes) got.insert(r.nodes);
+  return got;
+}
+
+}  // namespace
+
+TEST(CRouteSearchTest, FindsExactlyTheRoutesSomePlacementMakesTheBallRun) {
+  std::mt19937 rng(20261222);
+  int withRoutes = 0;
+  for (int round = 0; round < 24; ++round) {
+    const Problem p = MakeProblem(rng, round % 2 ? 3 : 2, round % 2 ? 2 : 3);
+    const auto expected = BruteForce(p);
+    const auto found = CRouteSearch::Solve(p);
+    std::set<std::vector<int>> got;
+    for (const auto& r : found.routes) {
+      EXPECT_TRUE(got.insert(r.nodes).second) << "a route is reported twice";
+      ASSERT_EQ(r.placement.size(), r.nodes.size());
+    }
+    EXPECT_EQ(got, expected) << "round " << round;
+    EXPECT_TRUE(found.complete);
+    if (!expected.empty()) ++withRoutes;
+  }
+  EXPECT_GE(withRoutes, 8) << "the random boards should mostly be solvable, or the comparison proves little";
+}
+
+// With only pieces of three and four openings, extra open links between non-neighbouring nodes of a route
+// cannot always be avoided: the start's direction rule and the first-open-neighbour rule then decide.
+TEST(CRouteSearchTest, ExtraOpeningsThatDivertTheBallRuleRoutesOut) {
+  std::mt19937 rng(99);
+  size_t routes = 0;
+  for (int round = 0; round < 60; ++round) {
+    Problem p = MakeProblem(rng, 3, 3);
+    p.amounts = round < 54 ? std::vector<int>{0, 0, 0, 6} : std::vector<int>{0, 0, 4, 2};
+    const auto expected = BruteForceSet(p);
+    EXPECT_EQ(expected, SearchSet(p)) << "round " << round;
+    routes += expected.size();
+  }
+  EXPECT_GT(routes, 10u);
+}
+
+TEST(CRouteSearchTest, EachReportedPlacementWalksItsRoute) {
+  std::mt19937 rng(7);
+  for (int round = 0; round < 12; ++round) {
+    const Problem p = MakeProblem(rng, 3, 2);
+    for (const auto& r : CRouteSearch::Solve(p).routes) {
+      std::vector<int> choice(p.nodes.size(), -1);
+      std::vector<int> used(p.amounts.size(), 0);
+      for (const auto& pl : r.placement) {
+        const auto& opts = p.nodes[size_t(pl.node)].options;
+        auto it = std::find_if(opts.begin(), opts.end(), [&](const auto& o) { return o.orientation == pl.orientation; });
+        ASSERT_NE(it, opts.end());
+        choice[size_t(pl.node)] = int(it - opts.begin());
+        ++used[size_t(pl.kind)];
+      }
+      for (size_t k = 0; k < used.size(); ++k) EXPECT_LE(used[k], p.amounts[k]) << "more pieces than the tray holds";
+      auto opens = [&](int a, int b) {
+        if (choice[size_t(a)] < 0) return false;
+        const auto& nb = p.nodes[size_t(a)].neighbours;
+        const size_t k = size_t(std::find(nb.begin(), nb.end(), b) - nb.begin());
+        return bool((p.nodes[size_t(a)].options[size_t(choice[size_t(a)])].open >> k) & 1u);
+      };
+      auto walked = CRouteRule::Walk<int>(
+          p.start, p.goal, p.dir, [&](int n) { return p.nodes[size_t(n)].neighbours; },
+          [&](int a, int b) { return opens(a, b) && opens(b, a); }, [&](int n) { return p.nodes[size_t(n)].position; });
+      EXPECT_EQ(walked, r.nodes);
+    }
+  }
+}
+
+TEST(CRouteSearchTest, StopsAtItsLimitAndSaysSo) {
+  std::mt19937 rng(3);
+  for (int round = 0; round < 40; ++round) {
+    Problem p = MakeProblem(rng, 3, 2);
+    p.amounts = {3, 3, 3};
+    const size_t all = CRouteSearch::Solve(p).routes.size();
+    if (all < 2) continue;
+    p.maxRoutes = 1;
+    const auto limited = CRouteSearch::Solve(p);
+    EXPECT_EQ(limited.routes.size(), 1u);
+    EXPECT_FALSE(limited.complete);
+    return;
+  }
+  FAIL() << "no random board had two routes";
+}
