@@ -3,6 +3,7 @@
 #include "engine/core/Lifetime.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/io/AsyncFileReader.h"
 #include "engine/time/Application.h"
 #include "game/app/CGameManager.h"
 #include "game/app/SceneWrapper.h"
@@ -66,6 +67,10 @@ void Driver::Update() {
 eng::Routine Driver::UpdateLoader() {
   while (true) {
     ++m_loaderTicks;
+    // A headless run's simulated clock runs frames as fast as the machine allows, faster than package
+    // files can be read: the tick lets the reads started so far finish, so a headless run loads the same
+    // way on any machine instead of outrunning its own storage.
+    if (eng::Application::isHeadless()) eng::AsyncFileReader::Drain();
     LoadHelper::Update();
     co_await eng::WaitForRealSeconds{0.02f};
   }

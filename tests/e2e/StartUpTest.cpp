@@ -19,6 +19,7 @@
 #include "engine/render/Screenshot.h"
 #include "engine/services/ArTrackingService.h"
 #include "engine/services/JsonLinesAnalytics.h"
+#include "engine/time/Application.h"
 #include "engine/time/Clock.h"
 #include "engine/time/FrameLoop.h"
 #include "engine/ui/EventSystem.h"
@@ -67,6 +68,7 @@ class GameRun {
       eng::Graphics::Init(window);
       eng::Input::AttachToWindow(*window);
     } else {
+      eng::Application::SetHeadless(true);
       eng::Graphics::InitNull();
     }
     eng::ui::UiSystem::Install();
@@ -90,6 +92,7 @@ class GameRun {
     CSplashScreen::SetCommandLineLanguage(std::nullopt);
     eng::PreferenceStore::Install(nullptr);
     eng::services::AnalyticsService::Install(nullptr);
+    eng::Application::SetHeadless(false);
     mtest::ResetEngine();
   }
   void Frames(int n) {
