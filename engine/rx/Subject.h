@@ -64,7 +64,9 @@ class Subject {
         auto en = we.lock();
         if (!c || !en || !en->alive) return;
         en->alive = false;
-        en->fn = nullptr;
+        // The observer may be the very function running now (it disposed itself): it is dropped only
+        // once no delivery is under way.
+        if (c->delivering == 0) en->fn = nullptr;
         ++c->dead;
         c->Compact();
       });
@@ -83,6 +85,8 @@ class Subject {
 
     void Compact() {
       if (delivering > 0 || dead == 0) return;
+      for (auto& e : entries)
+        if (!e->alive) e->fn = nullptr;
       entries.erase(std::remove_if(entries.begin(), entries.end(), [](const auto& e) { return !e->alive; }),
                     entries.end());
       dead = 0;
@@ -92,7 +96,7 @@ class Subject {
       for (auto& e : entries) {
         if (!e->alive) continue;
         e->alive = false;
-        e->fn = nullptr;
+        if (delivering == 0) e->fn = nullptr;
         ++dead;
       }
       Compact();

@@ -30,6 +30,22 @@ TEST(Subject, DisposeAndSubscribeDuringDeliveryAreSafe) {
   EXPECT_EQ(late, std::vector<int>{2});  // joined during 1, so it starts with 2
 }
 
+TEST(Subject, AnObserverThatDisposesItselfKeepsRunningToItsEnd) {
+  // The observer's own captures must still be alive after it disposed itself mid-call.
+  Subject<int> s;
+  std::vector<std::string> seen;
+  auto holder = std::make_shared<Disposable>();
+  std::string label = "captured text that lives in the observer";
+  *holder = s.Subscribe([holder, label, &seen](const int&) {
+    holder->Dispose();
+    seen.push_back(label);  // reads a capture after disposing
+  });
+  s.OnNext(1);
+  s.OnNext(2);
+  EXPECT_EQ(seen, std::vector<std::string>{label});
+  EXPECT_EQ(s.observerCount(), 0u);
+}
+
 TEST(Subject, OperatorsFilterSkipTakeAndOutliveTheSubject) {
   std::vector<int> got;
   Disposable d;
@@ -123,6 +139,16 @@ TEST_F(TimerTest, GameTimersFollowTheTimeScaleRealTimersDoNot) {
   // 1 game second at scale 2.5 is 0.4 real seconds: fires in the first frame at or after 0.4 s.
   EXPECT_NEAR(gameAt, 0.4, 1.0 / 30 + 1e-6);
   EXPECT_NEAR(realAt, 1.0, 1.0 / 30 + 1e-6);
+}
+
+TEST_F(TimerTest, NextFrameFiresOnceInTheFollowingFrame) {
+  std::vector<long> frames;
+  std::string label(64, 'x');  // a capture large enough to live on the heap
+  sim.RunFrames(2);
+  long subscribedIn = Time::frameCount();
+  rx::NextFrame().Subscribe([&frames, label](const Unit&) { frames.push_back(Time::frameCount() + (label.size() - 64)); });
+  sim.RunFrames(3);
+  EXPECT_EQ(frames, std::vector<long>{subscribedIn + 1});
 }
 
 TEST_F(TimerTest, PerFrameStreamsRunEveryFrameAndFixedEveryStep) {
