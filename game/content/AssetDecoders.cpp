@@ -5,8 +5,10 @@
 #include "engine/cut/Breakable.h"
 #include "engine/core/Log.h"
 #include "engine/prefab/TemplateBuilder.h"
+#include "engine/render/Light.h"
 #include "engine/render/Texture.h"
 #include "game/content/LoadHelper.h"
+#include "game/util/Utility.h"
 
 namespace mossgrove {
 namespace {
@@ -26,7 +28,16 @@ AssetPtr NewAsset(eng::PackageKind kind, const std::string& path) {
   return a;
 }
 
-// Components a template names in its extras: the decorations' looping motion.
+// {"type": "Light", "kind": "directional"|"point"|"spot", "color": "RRGGBB", "intensity": 1.1}
+void AddLight(eng::GameObject& go, const nlohmann::json& entry) {
+  auto* light = go.AddComponent<eng::Light>();
+  const std::string kind = entry.value("kind", "directional");
+  light->SetType(kind == "point" ? eng::LightType::Point : kind == "spot" ? eng::LightType::Spot : eng::LightType::Directional);
+  if (entry.contains("color") && entry["color"].is_string()) light->SetColor(Utility::HexToColor(entry["color"].get<std::string>()));
+  if (entry.contains("intensity") && entry["intensity"].is_number()) light->SetIntensity(entry["intensity"].get<float>());
+}
+
+// Components a template names in its extras: lights, breakable parts, the decorations' looping motion.
 eng::TemplateHooks Hooks() {
   eng::TemplateHooks hooks;
   hooks.component = [](eng::GameObject& go, const nlohmann::json& entry) {
@@ -34,6 +45,8 @@ eng::TemplateHooks Hooks() {
     if (type == "Breakable") {
       if (!eng::cut::Breakable::AddFromTemplate(go, entry))
         eng::LogWarning("template object " + go.name() + ": breakable settings unreadable");
+    } else if (type == "Light") {
+      AddLight(go, entry);
     } else if (type == "animation") {
       auto* anim = go.AddComponent<eng::SimpleAnimation>();
       if (!anim->ReadSettings(entry)) eng::LogWarning("template object " + go.name() + ": animation settings unreadable");
