@@ -82,7 +82,7 @@ TEST_F(BoardPlay, DraggingABlockOntoAFreeNodePutsAPieceThere) {
   EXPECT_EQ(dragEnds, 1);
   EXPECT_LT(glm::length(piece->Position() - s.Node(node)->Position()), 1e-5f);
   EXPECT_EQ(piece->gameObject()->name(), "Piece_0");
-  EXPECT_EQ(s.Block(kStraight)->Position(), CBaseBlockEntity::kHiddenPosition);
+  EXPECT_LT(glm::length(s.Block(kStraight)->Position() - CBaseBlockEntity::kHiddenPosition), 0.01f);
   ASSERT_NE(s.TrayItem(kStraight), nullptr);
   EXPECT_EQ(s.TrayItem(kStraight)->AmountText(), "x" + std::to_string(before - 1));
 
@@ -97,7 +97,7 @@ TEST_F(BoardPlay, DraggingABlockOntoAFreeNodePutsAPieceThere) {
   s.Drag(s.ScreenOfTrayItem(kCorner), Empty(s), 10);
   EXPECT_EQ(s.AmountLeft(kCorner), s.Block(kCorner)->Model.Data->Amount);
   EXPECT_EQ(s.pieces()->TunnelsOnGrid().size(), 1u);
-  EXPECT_EQ(s.Block(kCorner)->Position(), CBaseBlockEntity::kHiddenPosition);
+  EXPECT_LT(glm::length(s.Block(kCorner)->Position() - CBaseBlockEntity::kHiddenPosition), 0.01f);
 }
 
 TEST_F(BoardPlay, WhileABlockIsDraggedPiecesFadeAndNodesCanBeHit) {

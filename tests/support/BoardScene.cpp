@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 
 #include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
@@ -36,6 +37,9 @@
 #include "game/camera/CCameraController.h"
 #include "game/content/CDynamicElementManager.h"
 #include "game/content/LoadHelper.h"
+#include "game/data/CSVCourse.h"
+#include "game/data/CSVNodesOfStage.h"
+#include "game/data/CSVTunnel.h"
 #include "game/data/CStageCourseModel.h"
 #include "game/data/Component_Name.h"
 #include "game/ui/CDynamicComponent.h"
@@ -49,6 +53,9 @@ namespace {
 constexpr int kTouch = 0;
 constexpr int kSecondTouch = 1;
 constexpr float kTraySpacing = 210.0f;
+constexpr const char* kCourseHeader =
+    "id\tStartNodeID\tStartMoveDir\tEndNode\tWinCount\tNextCourse\tTime\tMoveStyle\tStageID\tTutorialID\t"
+    "TunelFileName\tNodeFileName\tBackgroundImage\tHomeImage\tLongestRoad\tMaxPattern";
 
 // One hidden window with the GL renderer for the whole program, opened on first need.
 bool EnsureWindow() {
@@ -70,12 +77,24 @@ bool EnsureWindow() {
 
 std::string BuiltDataDir() {
   if (const char* env = std::getenv("MOSSGROVE_DATA"); env && *env) return env;
+  // Test programs live in <build>/bin, beside the data folder that build made.
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    const auto beside = exe.parent_path().parent_path() / "data";
+    if (std::filesystem::is_directory(beside)) return beside.string();
+  }
   return (SourceDir() / "build" / "data").string();
 }
 
-BoardScene::BoardScene(uint32_t courseId, Options options) : m_options(options) { Build(courseId); }
+BoardScene::BoardScene(uint32_t courseId, Options options) : m_options(options) { Build(courseId, nullptr); }
 
-void BoardScene::Build(uint32_t courseId) {
+BoardScene::BoardScene(const CustomCourse& course, Options options) : m_options(options) {
+  const uint32_t id = static_cast<uint32_t>(std::strtoul(course.courseRow.c_str(), nullptr, 10));
+  Build(id, &course);
+}
+
+void BoardScene::Build(uint32_t courseId, const CustomCourse* custom) {
   m_sim = std::make_unique<Sim>();
   eng::Input::Reset();
   eng::Screen::Reset();
@@ -104,8 +123,20 @@ void BoardScene::Build(uint32_t courseId) {
 
   CBoardView::Create();
   std::string error;
-  if (!CCourseLoader::UseDataFolder(BuiltDataDir(), &error) || !CCourseLoader::LoadGlobalTables(&error) ||
-      !CCourseLoader::SelectCourse(courseId, &error)) {
+  if (!CCourseLoader::UseDataFolder(BuiltDataDir(), &error) || !CCourseLoader::LoadGlobalTables(&error)) {
+    m_error = error;
+    return;
+  }
+  if (custom) {
+    // The test's course replaces the course table for this scene; the next scene reads the real one again.
+    CSV::CSVCourse::InitDataMap(std::string(kCourseHeader) + "\n" + custom->courseRow + "\n");
+    CSV::CSVNodesOfStage::InitDataMap(custom->nodes, {}, "test nodes");
+    CSV::CSVTunnel::InitDataMap(custom->tunnels, {}, "test tunnels");
+    if (!CStageCourseModel::SetCourse(courseId)) {
+      m_error = "the test course could not be made current";
+      return;
+    }
+  } else if (!CCourseLoader::SelectCourse(courseId, &error)) {
     m_error = error;
     return;
   }

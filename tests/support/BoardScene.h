@@ -1,6 +1,6 @@
 #pragma once
-// BoardScene is the board scene of the end-to-end tests: the real built content (MOSSGROVE_DATA, else
-// build/data), a simulated clock, and the board of one course built the way the battle builds it (the
+// BoardScene is the board scene of the end-to-end tests: the real built content (BuiltDataDir), a
+// simulated clock, and the board of one course built the way the battle builds it (the
 // map controller's LoadObjects, then the tray's), with the camera and lights of the board view, the touch
 // recogniser, the piece actions and the camera handler entered, and a test panel on the canvas holding one
 // "Component_Block_UI" tray item per block. Touches are scripted through the input module's scripted
@@ -51,8 +51,17 @@ class BoardScene {
     bool tray = true;
   };
 
+  /// A course of the test's own: its row of the course table (every cell, tab-separated, without the
+  /// header) and the texts of its node and tunnel tables (header row first). The real templates are used.
+  struct CustomCourse {
+    std::string courseRow;
+    std::string nodes;
+    std::string tunnels;
+  };
+
   explicit BoardScene(uint32_t courseId) : BoardScene(courseId, Options{}) {}
   BoardScene(uint32_t courseId, Options options);
+  BoardScene(const CustomCourse& course, Options options);
   ~BoardScene();
   BoardScene(const BoardScene&) = delete;
   BoardScene& operator=(const BoardScene&) = delete;
@@ -124,7 +133,7 @@ class BoardScene {
   bool Capture(const std::string& pngPath);
 
  private:
-  void Build(uint32_t courseId);
+  void Build(uint32_t courseId, const CustomCourse* custom);
   void BuildTray();
   void Frame();
 
@@ -139,7 +148,8 @@ class BoardScene {
   bool m_drawing = false;
 };
 
-/// The built data folder the e2e tests read.
+/// The built data folder the board tests read: MOSSGROVE_DATA, else the data folder beside the test
+/// program's bin folder, else build/data of the source tree.
 std::string BuiltDataDir();
 
 }  // namespace mtest

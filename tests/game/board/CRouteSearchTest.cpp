@@ -168,6 +168,50 @@ TEST(CRouteSearchTest, ExtraOpeningsThatDivertTheBallRuleRoutesOut) {
   EXPECT_GT(routes, 10u);
 }
 
+// A tie at the start: two neighbours equally along the start direction, both open (crosses only); the
+// first in the start's stored order is taken, so the long way round exists for one order only.
+TEST(CRouteSearchTest, AtTheStartATieGoesToTheFirstNeighbourInStoredOrder) {
+  for (bool goalFirst : {true, false}) {
+    Problem p;
+    // A ring round the middle of a 3 x 3 board; the middle (1, 1) is missing.
+    const std::pair<int, int> cells[] = {{0, 1}, {0, 2}, {1, 2}, {2, 2}, {2, 1}, {2, 0}, {1, 0}, {0, 0}};
+    for (size_t i = 0; i < 8; ++i) {
+      CRouteSearch::Node n;
+      n.id = uint32_t(i + 1);
+      n.position = eng::Vec3(float(cells[i].first), 0, float(cells[i].second));
+      p.nodes.push_back(n);
+    }
+    auto link = [&](int a, int b) {
+      p.nodes[size_t(a)].neighbours.push_back(b);
+      p.nodes[size_t(b)].neighbours.push_back(a);
+    };
+    for (int i = 1; i < 7; ++i) link(i, i + 1);
+    if (goalFirst) {
+      link(0, 7);
+      link(0, 1);
+    } else {
+      link(0, 1);
+      link(0, 7);
+    }
+    for (auto& n : p.nodes) {
+      CRouteSearch::Option cross;
+      cross.kind = 0;
+      cross.open = (uint64_t(1) << n.neighbours.size()) - 1;
+      cross.startOpen = true;
+      n.options.push_back(cross);
+    }
+    p.start = 0;
+    p.goal = 7;
+    p.dir = eng::Vec3(1, 0, 0);  // both neighbours of the start lie square to it
+    p.amounts = {8};
+    const auto got = SearchSet(p);
+    EXPECT_EQ(got, BruteForceSet(p));
+    const std::vector<int> longWay = {0, 1, 2, 3, 4, 5, 6, 7};
+    EXPECT_EQ(got.count(longWay), goalFirst ? 0u : 1u);
+    EXPECT_EQ(got.count(std::vector<int>{0, 7}), 1u);
+  }
+}
+
 TEST(CRouteSearchTest, EachReportedPlacementWalksItsRoute) {
   std::mt19937 rng(7);
   for (int round = 0; round < 12; ++round) {
