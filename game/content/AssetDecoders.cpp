@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/prefab/TemplateBuilder.h"
 #include "engine/render/Light.h"
+#include "engine/render/TextMesh.h"
 #include "engine/render/Texture.h"
 #include "game/content/LoadHelper.h"
 #include "game/util/Utility.h"
@@ -37,9 +38,34 @@ void AddLight(eng::GameObject& go, const nlohmann::json& entry) {
   if (entry.contains("intensity") && entry["intensity"].is_number()) light->SetIntensity(entry["intensity"].get<float>());
 }
 
-// Components a template names in its extras: lights, breakable parts, the decorations' looping motion.
+// A 3D text label: `size` is the height of a line in local units, laid out at a raster size that stays
+// crisp at the distances the game shows labels from; "left" and "right" labels start or end at the
+// object's origin, "center" ones are centred on it.
+void AddTextLabel(eng::GameObject& go, const eng::TextLabelInfo& info) {
+  constexpr int kFontSize = 64;
+  auto* label = go.AddComponent<eng::TextMesh>();
+  label->SetText(info.text);
+  label->SetFont(info.font);
+  label->SetFontSize(kFontSize);
+  label->SetCharacterSize(info.size * 10.0f / kFontSize);
+  label->SetColor(info.color);
+  if (info.alignment == "left") {
+    label->SetAnchor(eng::TextMeshAnchor::MiddleLeft);
+    label->SetAlignment(eng::TextMeshAlignment::Left);
+  } else if (info.alignment == "right") {
+    label->SetAnchor(eng::TextMeshAnchor::MiddleRight);
+    label->SetAlignment(eng::TextMeshAlignment::Right);
+  } else {
+    label->SetAnchor(eng::TextMeshAnchor::MiddleCenter);
+    label->SetAlignment(eng::TextMeshAlignment::Center);
+  }
+}
+
+// Components a template names in its extras: text labels, lights, breakable parts, the decorations'
+// looping motion.
 eng::TemplateHooks Hooks() {
   eng::TemplateHooks hooks;
+  hooks.textLabel = AddTextLabel;
   hooks.component = [](eng::GameObject& go, const nlohmann::json& entry) {
     const std::string type = entry.value("type", "");
     if (type == "Breakable") {
