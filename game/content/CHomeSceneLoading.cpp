@@ -1,6 +1,10 @@
 #include "game/content/CHomeSceneLoading.h"
 
+#include "game/app/CControllerContainer.h"
 #include "game/app/CGameManager.h"
+#include "game/screens/home/CHomeLogicController.h"
+#include "game/screens/home/CHomeSceneVM.h"
+#include "game/screens/home/CInfomationStageLockedVM.h"
 #include "game/ui/BaseMediator.h"
 
 namespace mossgrove {
@@ -9,6 +13,9 @@ CHomeSceneLoading::CHomeSceneLoading() {
   CGameManager::Instance()->ChangeState(eGameSceneState::LOADING);
   // The home screens join m_Screens here, in the order: home HUD, character choice, settings, guide,
   // home offer, locked-stage information.
+  m_Screens.push_back(std::make_unique<CHomeSceneVM>());
+  m_Screens.push_back(std::make_unique<CInfomationStageLockedVM>());
+  CControllerContainer::Get<CHomeLogicController>();
 }
 
 CHomeSceneLoading::~CHomeSceneLoading() = default;
@@ -27,6 +34,7 @@ void CHomeSceneLoading::Dispose() {
   m_Disposable.Clear();
   for (auto& screen : m_Screens) screen->DestroyAll();
   m_Screens.clear();
+  if (auto* logic = CControllerContainer::Peek<CHomeLogicController>()) CControllerContainer::Destroy(logic);
 }
 
 }  // namespace mossgrove

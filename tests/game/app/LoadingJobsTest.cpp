@@ -93,8 +93,9 @@ TEST_F(LoadingJobsTest, DecorationsArePlacedFromTheConfigurationOneRequestPerTem
   long reads = eng::AsyncFileReader::ReadsStarted();
   CHomeSceneLoading* job = StartHome();
   ASSERT_TRUE(world.TickUntil([&] { return job->finished(); }));
-  // Config, four dependency lists, one texture, the scene, four templates.
-  EXPECT_EQ(eng::AsyncFileReader::ReadsStarted() - reads, 11);
+  // Config, four dependency lists, one texture, the scene, four templates; and the panels of the home HUD
+  // and the locked-stage notice, which this world does not have: each is tried twice before the job ends.
+  EXPECT_EQ(eng::AsyncFileReader::ReadsStarted() - reads, 11 + 2 * 2);
   eng::GameObject* a = Placed("Tree/pine_a");
   eng::GameObject* b = Placed("Tree/pine_b");
   ASSERT_TRUE(a && b);
