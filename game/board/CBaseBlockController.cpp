@@ -19,12 +19,16 @@ CBaseBlockController::CBaseBlockController()
     : m_OnloadedPiece(std::make_unique<eng::Subject<CBaseBlockEntity*>>()),
       m_OnDragEnd(std::make_unique<eng::Subject<eng::Unit>>()) {}
 
-CBaseBlockController::~CBaseBlockController() { Dispose(); }
+CBaseBlockController::~CBaseBlockController() {
+  Dispose();
+}
 
 eng::Observable<CBaseBlockEntity*> CBaseBlockController::OnloadedPiece() const {
   return m_OnloadedPiece->AsObservable();
 }
-eng::Observable<eng::Unit> CBaseBlockController::OnDragEnd() const { return m_OnDragEnd->AsObservable(); }
+eng::Observable<eng::Unit> CBaseBlockController::OnDragEnd() const {
+  return m_OnDragEnd->AsObservable();
+}
 
 void CBaseBlockController::LoadObjects() {
   CControllerContainer::Get<CNodeController>();

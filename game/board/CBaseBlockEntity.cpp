@@ -14,9 +14,13 @@ CBaseBlockEntity::CBaseBlockEntity(std::shared_ptr<const CSV::CSVTunnel> data)
   SetBornPosition(kHiddenPosition);
 }
 
-CBaseBlockEntity::~CBaseBlockEntity() { m_Disposable.Dispose(); }
+CBaseBlockEntity::~CBaseBlockEntity() {
+  m_Disposable.Dispose();
+}
 
-std::string CBaseBlockEntity::PathFor(const std::string& sPrefab) { return "resources/prefab/Tunnels/" + sPrefab + ".x"; }
+std::string CBaseBlockEntity::PathFor(const std::string& sPrefab) {
+  return "resources/prefab/Tunnels/" + sPrefab + ".x";
+}
 
 void CBaseBlockEntity::LoadObjectCompleted(const std::string& interim, AssetPtr asset) {
   CGameObject::LoadObjectCompleted(interim, std::move(asset));
@@ -26,7 +30,8 @@ void CBaseBlockEntity::LoadObjectCompleted(const std::string& interim, AssetPtr 
   if (!root) return;  // the board went while the template was loading
   go->transform()->SetParent(root->transform(), false);
   go->transform()->SetPosition(kHiddenPosition);
-  go->transform()->SetLocalRotation(eng::math::Euler(Model.Data ? Model.Data->vStartRotation : eng::Vec3(0.0f)));
+  go->transform()->SetLocalRotation(
+      eng::math::Euler(Model.Data ? Model.Data->vStartRotation : eng::Vec3(0.0f)));
   go->SetName(eng::Str("Block_", Model.Data ? Model.Data->id : 0));
 }
 

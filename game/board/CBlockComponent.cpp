@@ -23,12 +23,18 @@ const eng::Vec3 kRecord2Offset{20.0f, 15.0f, 0.0f};
 
 const char* CBlockComponent::PieceTypeName(ePieceType type) {
   switch (type) {
-    case ePieceType::Default: return "Default";
-    case ePieceType::Jump: return "Jump";
-    case ePieceType::Acceleration: return "Acceleration";
-    case ePieceType::Teleport_In: return "Teleport_In";
-    case ePieceType::Teleport_Out: return "Teleport_Out";
-    case ePieceType::End: return "End";
+    case ePieceType::Default:
+      return "Default";
+    case ePieceType::Jump:
+      return "Jump";
+    case ePieceType::Acceleration:
+      return "Acceleration";
+    case ePieceType::Teleport_In:
+      return "Teleport_In";
+    case ePieceType::Teleport_Out:
+      return "Teleport_Out";
+    case ePieceType::End:
+      return "End";
   }
   return "Default";
 }
@@ -52,7 +58,8 @@ CBlockComponent::CBlockComponent(PanelUI* panel, int index, CBaseBlockEntity* bl
   const auto& data = m_BaseBlockEnt->Model.Data;
   if (eng::GameObject* item = m_Panel->ElementObj()) item->SetName(ItemName(data->id, data->PieceType));
 
-  m_BaseBlockEnt->Model.AmountLeft.Subscribe([this](const int32_t& amount) { OnAmount(amount); }, m_Disposable);
+  m_BaseBlockEnt->Model.AmountLeft.Subscribe([this](const int32_t& amount) { OnAmount(amount); },
+                                             m_Disposable);
 
   if (eng::GameObject* drag = DragObject()) {
     // The drag image is what the finger grabs, so it must be hit by the canvas's ray casts.
@@ -82,14 +89,21 @@ CBlockComponent::CBlockComponent(PanelUI* panel, int index, CBaseBlockEntity* bl
   CreatePiceUI();
 }
 
-CBlockComponent::~CBlockComponent() { Dispose(); }
+CBlockComponent::~CBlockComponent() {
+  Dispose();
+}
 
-eng::GameObject* CBlockComponent::DragObject() const { return m_DragObject ? m_DragObject->ElementObj() : nullptr; }
+eng::GameObject* CBlockComponent::DragObject() const {
+  return m_DragObject ? m_DragObject->ElementObj() : nullptr;
+}
 
-std::string CBlockComponent::AmountText() const { return m_AmountText ? m_AmountText->Content() : std::string(); }
+std::string CBlockComponent::AmountText() const {
+  return m_AmountText ? m_AmountText->Content() : std::string();
+}
 
 ePieceType CBlockComponent::GetPieceType() const {
-  return m_BaseBlockEnt && m_BaseBlockEnt->Model.Data ? m_BaseBlockEnt->Model.Data->PieceType : ePieceType::Default;
+  return m_BaseBlockEnt && m_BaseBlockEnt->Model.Data ? m_BaseBlockEnt->Model.Data->PieceType
+                                                      : ePieceType::Default;
 }
 
 void CBlockComponent::OnAmount(int amount) {
@@ -115,7 +129,8 @@ void CBlockComponent::CreatePiceUI() {
     // The copy is only looked at: nothing of it takes part in the collision world.
     std::vector<eng::Component*> doomed;
     for (auto* c : first->gameObject()->GetComponentsInChildren<eng::MeshCollider>(true)) doomed.push_back(c);
-    for (auto* c : first->gameObject()->GetComponentsInChildren<eng::KinematicBody>(true)) doomed.push_back(c);
+    for (auto* c : first->gameObject()->GetComponentsInChildren<eng::KinematicBody>(true))
+      doomed.push_back(c);
     for (auto* c : doomed) eng::DestroyImmediate(c);
   }
   Utility::SetLayer(copy, kUiLayer);
@@ -135,6 +150,8 @@ void CBlockComponent::Lock(bool b) {
   if (m_BackgroundDeActive) m_BackgroundDeActive->SetActive(b);
 }
 
-void CBlockComponent::Dispose() { m_Disposable.Dispose(); }
+void CBlockComponent::Dispose() {
+  m_Disposable.Dispose();
+}
 
 }  // namespace mossgrove

@@ -4,7 +4,9 @@
 
 namespace mossgrove {
 namespace {
-eng::Vec3 At(const eng::PointerEventData& e) { return eng::Vec3(e.position.x, e.position.y, 0.0f); }
+eng::Vec3 At(const eng::PointerEventData& e) {
+  return eng::Vec3(e.position.x, e.position.y, 0.0f);
+}
 }  // namespace
 
 void CBlockDragHandler::Init() {

@@ -17,10 +17,10 @@ constexpr eng::Color kBackground{0.957f, 0.933f, 0.875f, 1.0f};
 constexpr eng::Color kKeyLight{1.0f, 0.945f, 0.863f, 1.0f};
 constexpr eng::Color kSky{0.62f, 0.68f, 0.78f, 1.0f};
 constexpr eng::Color kGround{0.42f, 0.38f, 0.34f, 1.0f};
-constexpr eng::Color kShadow{0.227f, 0.2f, 0.173f, 0.10f};
+constexpr eng::Color kShadow{0.227f, 0.2f, 0.173f, 0.09f};
 constexpr float kShadowBelow = 0.03f;
-// The shadow reaches this far beyond the outermost node.
-constexpr float kShadowMargin = 0.045f;
+// The shadow reaches this far beyond the outermost nodes.
+constexpr float kShadowMargin = 0.035f;
 
 eng::ObjectRef<eng::GameObject> g_Camera;
 eng::ObjectRef<eng::GameObject> g_Shadow;
@@ -72,13 +72,15 @@ eng::Vec3 CBoardView::FocusPoint() {
   return cam->transform()->position() + cam->transform()->forward() * kViewDistance;
 }
 
-void CBoardView::Frame(eng::Vec3 centerOfNodes, float extent) {
+void CBoardView::Frame(eng::Vec3 centerOfNodes, eng::Vec2 halfSize) {
   eng::GameObject* gameRoot = CMapController::ARGameRoot.get();
   if (!gameRoot) return;
   gameRoot->transform()->SetPosition(FocusPoint() - centerOfNodes);
   if (eng::GameObject* shadow = g_Shadow.get()) {
-    const float size = 2.0f * (extent + kShadowMargin);  // the disc's mesh is one unit across
-    shadow->transform()->SetLocalScale(eng::Vec3(size, 1.0f, size));
+    // The disc's mesh is one unit across; stretched, it lies under the board as a soft oval.
+    const float sx = 2.0f * (halfSize.x + kShadowMargin) * 1.2f,
+                sz = 2.0f * (halfSize.y + kShadowMargin) * 1.2f;
+    shadow->transform()->SetLocalScale(eng::Vec3(sx, 1.0f, sz));
     shadow->transform()->SetLocalPosition(centerOfNodes - eng::Vec3(0.0f, kShadowBelow, 0.0f));
   }
 }

@@ -24,8 +24,8 @@ class CBoardView {
   /// ambient light, and makes GameRoot the board's AR game root. Returns the view's root object.
   static eng::GameObject* Create();
   /// Moves GameRoot so that `centerOfNodes` (in the board root's space) sits at the camera's focus point,
-  /// and sizes the shadow to the board: `extent` is the farthest node's distance from the centre.
-  static void Frame(eng::Vec3 centerOfNodes, float extent);
+  /// and sizes the shadow to the board: `halfSize` is how far the nodes reach from the centre along x and z.
+  static void Frame(eng::Vec3 centerOfNodes, eng::Vec2 halfSize);
   /// Where the camera looks: kViewDistance straight ahead of it.
   static eng::Vec3 FocusPoint();
 };

@@ -61,12 +61,12 @@ bool CCourseLoader::UseDataFolder(const std::string& dataDir, std::string* error
   InstallAssetDecoders();
   UITool::InstallUiDecoder();
   CGameLayers::Install();
-  DataMapManager::Instance()->SetTableFetcher(
-      [](const std::string& name, const std::string& path, DataMapManager::TextDelivery deliver) {
-        LoadHelper::LoadObject(name, path, eLoadPriority::High, [deliver](const std::string&, AssetPtr asset) {
-          if (asset) deliver(asset->text);
-        });
-      });
+  DataMapManager::Instance()->SetTableFetcher([](const std::string& name, const std::string& path,
+                                                 DataMapManager::TextDelivery deliver) {
+    LoadHelper::LoadObject(name, path, eLoadPriority::High, [deliver](const std::string&, AssetPtr asset) {
+      if (asset) deliver(asset->text);
+    });
+  });
   return true;
 }
 
@@ -90,7 +90,8 @@ bool CCourseLoader::LoadGlobalTables(std::string* error) {
   const bool courses = LoadInto<CSV::CSVCourse>("course");
   LoadInto<CSV::CSVTutorial>("Tutorial/tutorial_01");
   if (!stages || !courses) {
-    SetError(error, std::string("the data folder has no ") + (!courses ? "\"course\"" : "\"stages\"") + " table");
+    SetError(error,
+             std::string("the data folder has no ") + (!courses ? "\"course\"" : "\"stages\"") + " table");
     return false;
   }
   return true;

@@ -9,7 +9,9 @@
 namespace mossgrove {
 namespace {
 
-eng::Vec3 NodePos(const CNodeEntity* n) { return n->Model.Data ? n->Model.Data->vPosition : eng::Vec3(0.0f); }
+eng::Vec3 NodePos(const CNodeEntity* n) {
+  return n->Model.Data ? n->Model.Data->vPosition : eng::Vec3(0.0f);
+}
 
 eng::Vec3 UnitDir(const CNodeEntity* from, const CNodeEntity* to) {
   eng::Vec3 d = NodePos(to) - NodePos(from);

@@ -18,8 +18,12 @@
 namespace mossgrove {
 namespace {
 
-float Now() { return static_cast<float>(eng::Time::time()); }
-float Distance(eng::Vec3 a, eng::Vec3 b) { return glm::length(a - b); }
+float Now() {
+  return static_cast<float>(eng::Time::time());
+}
+float Distance(eng::Vec3 a, eng::Vec3 b) {
+  return glm::length(a - b);
+}
 bool IsEnd(const CTunnelEntity* piece) {
   return piece->Model.Data && piece->Model.Data->PieceType == ePieceType::End;
 }
@@ -31,30 +35,39 @@ CInputHandler::CInputHandler()
       m_PieceController(CControllerContainer::Get<CTunnelController>()),
       m_NodeController(CControllerContainer::Get<CNodeController>()),
       m_OnPressedBlock(std::make_unique<eng::Subject<eng::Unit>>()) {
-  m_InputController->OnMouseDownAsObservable().Subscribe([this](const eng::Vec3& p) { OnDown(p); }, m_Disposable);
-  m_InputController->OnMouseMoveAsObservable().Subscribe([this](const eng::Vec3& p) { OnMove(p); }, m_Disposable);
+  m_InputController->OnMouseDownAsObservable().Subscribe([this](const eng::Vec3& p) { OnDown(p); },
+                                                         m_Disposable);
+  m_InputController->OnMouseMoveAsObservable().Subscribe([this](const eng::Vec3& p) { OnMove(p); },
+                                                         m_Disposable);
   m_InputController->OnMouseUpAsObservable().Subscribe([this](const eng::Vec3& p) { OnUp(p); }, m_Disposable);
-  m_InputController->OnMouseStationaryAsObservable().Subscribe([this](const eng::Vec3& p) { OnStationary(p); },
-                                                               m_Disposable);
+  m_InputController->OnMouseStationaryAsObservable().Subscribe(
+      [this](const eng::Vec3& p) { OnStationary(p); }, m_Disposable);
   Pieces()->AttachInputHandler(this);
   m_ActionType = ActionType::None;
 }
 
-CInputHandler::~CInputHandler() { Dispose(); }
+CInputHandler::~CInputHandler() {
+  Dispose();
+}
 
 // Looked up at each use: the board's controllers may be destroyed before the battle lets go of this
 // handler, and an event arriving in between must find nothing rather than freed memory.
 CTunnelController* CInputHandler::Pieces() const {
   return CControllerContainer::Peek<CTunnelController>();
 }
-CNodeController* CInputHandler::Nodes() const { return CControllerContainer::Peek<CNodeController>(); }
+CNodeController* CInputHandler::Nodes() const {
+  return CControllerContainer::Peek<CNodeController>();
+}
 
-eng::Observable<eng::Unit> CInputHandler::OnPressedBlock() const { return m_OnPressedBlock->AsObservable(); }
+eng::Observable<eng::Unit> CInputHandler::OnPressedBlock() const {
+  return m_OnPressedBlock->AsObservable();
+}
 
 void CInputHandler::Dispose() {
   m_Disposable.Dispose();
   // The piece controller may already be gone with the board; only detach from the one still registered.
-  if (auto* pieces = CControllerContainer::Peek<CTunnelController>(); pieces && pieces->InputHandler() == this)
+  if (auto* pieces = CControllerContainer::Peek<CTunnelController>();
+      pieces && pieces->InputHandler() == this)
     pieces->AttachInputHandler(nullptr);
   m_PieceController = nullptr;
   m_NodeController = nullptr;

@@ -25,7 +25,9 @@ void CMapController::LoadObjects() {
   m_CameraController->LoadObjects();
 }
 
-void CMapController::CreateMap() { m_CameraController->Init(m_NodeController->CenterOfNodes); }
+void CMapController::CreateMap() {
+  m_CameraController->Init(m_NodeController->CenterOfNodes);
+}
 
 void CMapController::Dispose() {
   if (Root) eng::Destroy(Root.get());

@@ -17,10 +17,13 @@ constexpr float kLineWidth = 0.00125f;
 constexpr float kLineAlpha = 0.3f;
 }  // namespace
 
-CNodeController::~CNodeController() { Dispose(); }
+CNodeController::~CNodeController() {
+  Dispose();
+}
 
 void CNodeController::LoadObjects() {
-  eng::Color lineColor = CStageCourseModel::stageData ? CStageCourseModel::stageData->StageColor : eng::Color{};
+  eng::Color lineColor =
+      CStageCourseModel::stageData ? CStageCourseModel::stageData->StageColor : eng::Color{};
   lineColor.a = kLineAlpha;
   m_MtrlLine = std::make_shared<eng::Material>("Sprites/Default");
   m_MtrlLine->SetName("NodeLine");
@@ -158,7 +161,8 @@ void CNodeController::SetActive(bool b) {
 std::vector<CNodeEntity*> CNodeController::GetPath(CNodeEntity* node, eng::Vec3 dir) const {
   if (!node) return {};
   // The goal is where the apple stands: the course's end node.
-  CNodeEntity* goal = CStageCourseModel::courseData ? GetNode(CStageCourseModel::courseData->EndNode) : nullptr;
+  CNodeEntity* goal =
+      CStageCourseModel::courseData ? GetNode(CStageCourseModel::courseData->EndNode) : nullptr;
   auto neighbours = [](CNodeEntity* n) {
     std::vector<CNodeEntity*> out;
     out.reserve(n->Connected.size());

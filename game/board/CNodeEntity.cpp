@@ -50,7 +50,8 @@ void CNodeEntity::LoadObjectCompleted(const std::string& interim, AssetPtr asset
   m_Mesh = first ? first->gameObject()->GetComponent<eng::Renderer>() : nullptr;
   go->SetName(eng::Str("Node_", id()));
 
-  m_DefaultColor = CStageCourseModel::stageData ? CStageCourseModel::stageData->StageColor : eng::Color{1, 1, 1, 1};
+  m_DefaultColor =
+      CStageCourseModel::stageData ? CStageCourseModel::stageData->StageColor : eng::Color{1, 1, 1, 1};
   SetColor(m_DefaultColor);
 }
 
@@ -98,7 +99,9 @@ void CNodeEntity::SetColor(eng::Color c) {
   if (eng::Renderer* r = m_Mesh.get()) r->material()->SetColor("_Color", c);
 }
 
-void CNodeEntity::SetGrayColor() { SetColor(Constants::GrayColor); }
+void CNodeEntity::SetGrayColor() {
+  SetColor(Constants::GrayColor);
+}
 
 void CNodeEntity::EnableTrigger(bool b) {
   m_TriggerWanted = b;

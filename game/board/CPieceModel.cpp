@@ -4,7 +4,9 @@
 
 namespace mossgrove {
 
-CPieceModel::~CPieceModel() { SetCurrentNode(nullptr); }
+CPieceModel::~CPieceModel() {
+  SetCurrentNode(nullptr);
+}
 
 void CPieceModel::SetCurrentNode(CNodeModel* node) {
   if (m_CurrentNode && m_CurrentNode->PieceOn == this) m_CurrentNode->PieceOn = nullptr;

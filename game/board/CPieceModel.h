@@ -13,7 +13,8 @@ class CNodeModel;
 
 class CPieceModel {
  public:
-  CPieceModel(int32_t gameId, std::shared_ptr<const CSV::CSVTunnel> data) : GameID(gameId), Data(std::move(data)) {}
+  CPieceModel(int32_t gameId, std::shared_ptr<const CSV::CSVTunnel> data)
+      : GameID(gameId), Data(std::move(data)) {}
   ~CPieceModel();
   CPieceModel(const CPieceModel&) = delete;
   CPieceModel& operator=(const CPieceModel&) = delete;

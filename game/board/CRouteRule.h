@@ -16,8 +16,8 @@ class CRouteRule {
   /// `neighbours(n)`: n's linked nodes in stored order; `hasWay(a, b)`: is the way from a to b open;
   /// `position(n)`: n's position in the board's own space. Node must be comparable (a pointer or id).
   template <class Node, class Neighbours, class HasWay, class Position>
-  static std::vector<Node> Walk(Node start, Node goal, eng::Vec3 dir, Neighbours&& neighbours, HasWay&& hasWay,
-                                Position&& position) {
+  static std::vector<Node> Walk(Node start, Node goal, eng::Vec3 dir, Neighbours&& neighbours,
+                                HasWay&& hasWay, Position&& position) {
     std::vector<Node> route{start};
     Node best{};
     bool found = false;

@@ -23,7 +23,8 @@ class Search {
 
   CRouteSearch::Result Run() {
     const int n = int(m_p.nodes.size());
-    if (m_p.start < 0 || m_p.start >= n || m_p.goal < 0 || m_p.goal >= n || m_p.start == m_p.goal) return m_result;
+    if (m_p.start < 0 || m_p.start >= n || m_p.goal < 0 || m_p.goal >= n || m_p.start == m_p.goal)
+      return m_result;
     m_path.push_back(m_p.start);
     m_onPath[size_t(m_p.start)] = 1;
     Paths(m_p.start);
@@ -94,7 +95,8 @@ class Search {
     const int node = m_path[i];
     const size_t last = m_path.size() - 1;
     for (const Option& o : m_p.nodes[size_t(node)].options) {
-      if (o.kind < 0 || size_t(o.kind) >= m_used.size() || m_used[size_t(o.kind)] >= m_p.amounts[size_t(o.kind)])
+      if (o.kind < 0 || size_t(o.kind) >= m_used.size() ||
+          m_used[size_t(o.kind)] >= m_p.amounts[size_t(o.kind)])
         continue;
       if (i == 0 && !o.startOpen) continue;
       if (i > 0 && !Opens(node, o, m_path[i - 1])) continue;
@@ -128,6 +130,8 @@ class Search {
 
 }  // namespace
 
-CRouteSearch::Result CRouteSearch::Solve(const Problem& problem) { return Search(problem).Run(); }
+CRouteSearch::Result CRouteSearch::Solve(const Problem& problem) {
+  return Search(problem).Run();
+}
 
 }  // namespace mossgrove

@@ -21,9 +21,9 @@ namespace mossgrove {
 class CRouteSearch {
  public:
   struct Option {
-    int kind = 0;         // index into Problem::amounts
-    int orientation = 0;  // caller's index of the orientation
-    uint64_t open = 0;    // bit i: open toward the node's i-th neighbour (stored order)
+    int kind = 0;            // index into Problem::amounts
+    int orientation = 0;     // caller's index of the orientation
+    uint64_t open = 0;       // bit i: open toward the node's i-th neighbour (stored order)
     bool startOpen = false;  // on the start node: open toward the ball
   };
   struct Node {

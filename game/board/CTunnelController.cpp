@@ -22,25 +22,38 @@ CTunnelController::CTunnelController()
       m_OnRotatedTunnel(std::make_unique<eng::Subject<CTunnelEntity*>>()),
       m_OnGetBack(std::make_unique<eng::Subject<CTunnelEntity*>>()),
       m_OnSplashTunnel(std::make_unique<eng::Subject<CTunnelEntity*>>()) {
-  IsDraggingBlock.Changes().Subscribe([this](const bool& dragging) { OnDraggingBlock(dragging); }, m_Disposable);
+  IsDraggingBlock.Changes().Subscribe([this](const bool& dragging) { OnDraggingBlock(dragging); },
+                                      m_Disposable);
 }
 
-CTunnelController::~CTunnelController() { Dispose(); }
+CTunnelController::~CTunnelController() {
+  Dispose();
+}
 
-eng::Observable<CTunnelEntity*> CTunnelController::OnPutedTunnel() const { return m_OnPutedTunnel->AsObservable(); }
+eng::Observable<CTunnelEntity*> CTunnelController::OnPutedTunnel() const {
+  return m_OnPutedTunnel->AsObservable();
+}
 eng::Observable<CTunnelEntity*> CTunnelController::OnRotatedTunnel() const {
   return m_OnRotatedTunnel->AsObservable();
 }
-eng::Observable<CTunnelEntity*> CTunnelController::OnGetBack() const { return m_OnGetBack->AsObservable(); }
+eng::Observable<CTunnelEntity*> CTunnelController::OnGetBack() const {
+  return m_OnGetBack->AsObservable();
+}
 eng::Observable<CTunnelEntity*> CTunnelController::OnSplashTunnel() const {
   return m_OnSplashTunnel->AsObservable();
 }
 
-void CTunnelController::RaiseRotatedTunnel(CTunnelEntity* piece) { m_OnRotatedTunnel->OnNext(piece); }
+void CTunnelController::RaiseRotatedTunnel(CTunnelEntity* piece) {
+  m_OnRotatedTunnel->OnNext(piece);
+}
 
-CNodeController* CTunnelController::NodeController() const { return CControllerContainer::Peek<CNodeController>(); }
+CNodeController* CTunnelController::NodeController() const {
+  return CControllerContainer::Peek<CNodeController>();
+}
 
-void CTunnelController::LoadObjects() { CControllerContainer::Get<CNodeController>(); }
+void CTunnelController::LoadObjects() {
+  CControllerContainer::Get<CNodeController>();
+}
 
 std::unique_ptr<CTunnelEntity> CTunnelController::MakePiece(CBaseBlockEntity* block) {
   // The jump, acceleration and warp kinds get their own classes with the special pieces; until then every
@@ -90,7 +103,8 @@ void CTunnelController::GetBack(CTunnelEntity* piece, bool recall) {
   if (!piece || !m_TunnelOnGrid.count(piece->Model.GameID)) return;
   SetSelectedTunnel(nullptr, true);
   if (piece->BaseBlockEntity) piece->BaseBlockEntity->Model.GetBack();
-  if (eng::Transform* t = piece->transform()) t->SetPositionAndRotation(CTunnelEntity::kPoolPosition, eng::math::Identity());
+  if (eng::Transform* t = piece->transform())
+    t->SetPositionAndRotation(CTunnelEntity::kPoolPosition, eng::math::Identity());
   piece->Model.SetCurrentNode(nullptr);
   m_TunnelTemp.push_back(piece);
   m_TunnelOnGrid.erase(piece->Model.GameID);
@@ -129,7 +143,9 @@ void CTunnelController::SplashTunnel(const CPieceModel& model) {
   m_OnSplashTunnel->OnNext(it->second);
 }
 
-bool CTunnelController::HasTunnel(const CNodeModel* node) const { return PieceOn(node) != nullptr; }
+bool CTunnelController::HasTunnel(const CNodeModel* node) const {
+  return PieceOn(node) != nullptr;
+}
 
 CTunnelEntity* CTunnelController::PieceOn(const CNodeModel* node) const {
   if (!node) return nullptr;

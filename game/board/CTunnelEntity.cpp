@@ -33,7 +33,9 @@ constexpr float kSelectedEmission = 3.0f;
 constexpr float kGlowSeconds = 1.0f;
 constexpr float kGlowHoldSeconds = 2.0f;
 
-uint32_t TutorialID() { return CStageCourseModel::courseData ? CStageCourseModel::courseData->TutorialID : 0; }
+uint32_t TutorialID() {
+  return CStageCourseModel::courseData ? CStageCourseModel::courseData->TutorialID : 0;
+}
 
 // The nearest multiple of 90 with halves rounded away from zero. Angles read back from a rotation carry
 // float noise (45 comes back as 44.99998), so they are first rounded to a thousandth of a degree.
@@ -53,8 +55,12 @@ CTunnelEntity::~CTunnelEntity() {
   m_Disposable.Dispose();
 }
 
-CNodeController* CTunnelEntity::NodeController() const { return CControllerContainer::Peek<CNodeController>(); }
-CTunnelController* CTunnelEntity::PieceController() const { return CControllerContainer::Peek<CTunnelController>(); }
+CNodeController* CTunnelEntity::NodeController() const {
+  return CControllerContainer::Peek<CNodeController>();
+}
+CTunnelController* CTunnelEntity::PieceController() const {
+  return CControllerContainer::Peek<CTunnelController>();
+}
 
 void CTunnelEntity::LoadObject() {
   const std::string loadName = eng::Str("Tunnel_", Model.GameID);
@@ -72,14 +78,17 @@ void CTunnelEntity::LoadObjectCompleted(const std::string& interim, AssetPtr ass
   BaseObject::LoadObjectCompleted(interim, std::move(asset));
   eng::GameObject* go = gameObject();
   if (!go) return;
-  if (eng::GameObject* root = CMapController::Root.get()) go->transform()->SetParent(root->transform(), false);
+  if (eng::GameObject* root = CMapController::Root.get())
+    go->transform()->SetParent(root->transform(), false);
   go->SetActive(true);
-  go->transform()->SetLocalRotation(eng::math::Euler(Model.Data ? Model.Data->vStartRotation : eng::Vec3(0.0f)));
+  go->transform()->SetLocalRotation(
+      eng::math::Euler(Model.Data ? Model.Data->vStartRotation : eng::Vec3(0.0f)));
 
   m_MeshRenders.clear();
   for (eng::Renderer* r : go->GetComponentsInChildren<eng::Renderer>(true)) m_MeshRenders.emplace_back(r);
   m_MeshColliders.clear();
-  for (eng::MeshCollider* c : go->GetComponentsInChildren<eng::MeshCollider>(true)) m_MeshColliders.emplace_back(c);
+  for (eng::MeshCollider* c : go->GetComponentsInChildren<eng::MeshCollider>(true))
+    m_MeshColliders.emplace_back(c);
 
   auto* trail = go->AddComponent<eng::TrailRenderer>();
   trail->SetTime(0.2f);
@@ -89,9 +98,10 @@ void CTunnelEntity::LoadObjectCompleted(const std::string& interim, AssetPtr ass
   auto trailMaterial = std::make_shared<eng::Material>("Sprites/Default");
   trailMaterial->SetName("PieceTrail");
   trail->SetSharedMaterial(trailMaterial);
-  trail->SetColorGradient(eng::Gradient(
-      {{eng::Color{1, 1, 1, 1}, 0.0f}, {eng::Color{0.9764706f, 0.4f, 0.10980392f, 1}, 0.5f}, {eng::Color{1, 1, 1, 1}, 1.0f}},
-      {{1.0f, 0.0f}, {1.0f, 1.0f}}));
+  trail->SetColorGradient(eng::Gradient({{eng::Color{1, 1, 1, 1}, 0.0f},
+                                         {eng::Color{0.9764706f, 0.4f, 0.10980392f, 1}, 0.5f},
+                                         {eng::Color{1, 1, 1, 1}, 1.0f}},
+                                        {{1.0f, 0.0f}, {1.0f, 1.0f}}));
   m_Trail = trail;
 
   go->AddComponent<CPieceActor>(this);
@@ -157,11 +167,12 @@ void CTunnelEntity::FixRotate(bool isLerp) {
   const eng::Quat snapped = eng::math::Euler(Snap90(e.x), Snap90(e.y), Snap90(e.z));
   if (isLerp) {
     eng::tween::LocalRotate(go->transform(), snapped, kSnapSeconds);
-    eng::rx::Timer(kSnapSeconds).Subscribe(
-        [this](const eng::Unit&) {
-          if (auto* pc = PieceController()) pc->RaiseRotatedTunnel(this);
-        },
-        m_Disposable);
+    eng::rx::Timer(kSnapSeconds)
+        .Subscribe(
+            [this](const eng::Unit&) {
+              if (auto* pc = PieceController()) pc->RaiseRotatedTunnel(this);
+            },
+            m_Disposable);
   } else {
     go->transform()->SetLocalRotation(snapped);
     if (auto* pc = PieceController()) pc->RaiseRotatedTunnel(this);
@@ -283,7 +294,8 @@ void CTunnelEntity::ClearTrail() {
 
 float CTunnelEntity::CurrentAlpha() const {
   for (size_t i = 0; i < m_MeshRenders.size(); ++i)
-    if (eng::Renderer* r = m_MeshRenders[i].get(); r && m_DefaultColor[i]) return r->material()->GetColor("_Color").a;
+    if (eng::Renderer* r = m_MeshRenders[i].get(); r && m_DefaultColor[i])
+      return r->material()->GetColor("_Color").a;
   return 1.0f;
 }
 
@@ -294,6 +306,8 @@ std::optional<eng::Color> CTunnelEntity::CurrentEmission() const {
   return std::nullopt;
 }
 
-eng::TrailRenderer* CTunnelEntity::Trail() const { return m_Trail.get(); }
+eng::TrailRenderer* CTunnelEntity::Trail() const {
+  return m_Trail.get();
+}
 
 }  // namespace mossgrove

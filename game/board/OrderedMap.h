@@ -42,7 +42,8 @@ class OrderedMap {
 
   /// Removes `key`; false when it was not there.
   bool Erase(const K& key) {
-    auto it = std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.first == key; });
+    auto it =
+        std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.first == key; });
     if (it == m_entries.end()) return false;
     m_entries.erase(it);
     return true;

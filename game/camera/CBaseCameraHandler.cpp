@@ -79,7 +79,8 @@ void CBaseCameraHandler::OnMove(eng::Vec3 p) {
   if (m_Status == eStauts::None) {
     m_LastMousePos = p;
     m_Status = eStauts::RotateOneFinger;
-  } else if (m_Status == eStauts::RotateOneFinger && CBoardGate::CheckAction(eAction::RotateStageOnefinger, nullptr)) {
+  } else if (m_Status == eStauts::RotateOneFinger &&
+             CBoardGate::CheckAction(eAction::RotateStageOnefinger, nullptr)) {
     const eng::Vec3 d = (p - m_LastMousePos) * eng::Time::deltaTime() * kOneFingerFactor;
     m_AddVector += eng::Vec3(d.x, d.y, 0.0f);
     m_LastMousePos = p;
@@ -127,7 +128,9 @@ void CBaseCameraHandler::On2Up(const stTwoFinger&) {
   if (bRotateTwoFinger && m_CameraController) m_CameraController->RaiseRotatedStage();
 }
 
-void CBaseCameraHandler::OnPinch(float v) { m_DeltaPinch = (m_DeltaPinch + v) * kPinchFactor; }
+void CBaseCameraHandler::OnPinch(float v) {
+  m_DeltaPinch = (m_DeltaPinch + v) * kPinchFactor;
+}
 
 void CBaseCameraHandler::Recentre() {
   eng::GameObject* root = CMapController::Root.get();
@@ -164,7 +167,8 @@ void CBaseCameraHandler::Step(bool withZoom) {
       return;
     }
     if (eng::GameObject* ar = CMapController::ARGameRoot.get())
-      ar->transform()->Translate(-(m_DeltaPinch * eng::Time::deltaTime() * kZoomSpeed) * (d / dist), eng::Space::World);
+      ar->transform()->Translate(-(m_DeltaPinch * eng::Time::deltaTime() * kZoomSpeed) * (d / dist),
+                                 eng::Space::World);
     m_DeltaPinch = 0.0f;
   }
 }

@@ -11,10 +11,16 @@ CCameraController::CCameraController()
       m_CameraARHandlder(std::make_unique<CCameraARHandler>(this)),
       m_OnRotatedStage(std::make_unique<eng::Subject<eng::Unit>>()) {}
 
-CCameraController::~CCameraController() { Dispose(); }
+CCameraController::~CCameraController() {
+  Dispose();
+}
 
-eng::Observable<eng::Unit> CCameraController::OnRotatedStage() const { return m_OnRotatedStage->AsObservable(); }
-void CCameraController::RaiseRotatedStage() { m_OnRotatedStage->OnNext(eng::Unit{}); }
+eng::Observable<eng::Unit> CCameraController::OnRotatedStage() const {
+  return m_OnRotatedStage->AsObservable();
+}
+void CCameraController::RaiseRotatedStage() {
+  m_OnRotatedStage->OnNext(eng::Unit{});
+}
 
 bool CCameraController::IsARMode() {
   CPlayerData* p = CPlayerData::Instance();

@@ -7,6 +7,7 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
+#include "game/app/CControllerContainer.h"
 #include "game/board/CBaseBlockController.h"
 #include "game/board/CBaseBlockEntity.h"
 #include "game/board/CBlockComponent.h"
@@ -17,7 +18,6 @@
 #include "game/board/CTunnelController.h"
 #include "game/board/CTunnelEntity.h"
 #include "game/camera/CCameraController.h"
-#include "game/app/CControllerContainer.h"
 #include "game/data/CStageCourseModel.h"
 #include "game/data/Constants.h"
 #include "game/ui/PanelUI.h"
@@ -47,9 +47,13 @@ bool Near(eng::Color a, eng::Color b) {
 }
 
 // A point on the table beside the board, where no node or piece lies.
-eng::Vec2 Empty(const BoardScene& s) { return s.ScreenOfNode(NodeAt(s, 0, 0)) + eng::Vec2(-140.0f, 40.0f); }
+eng::Vec2 Empty(const BoardScene& s) {
+  return s.ScreenOfNode(NodeAt(s, 0, 0)) + eng::Vec2(-140.0f, 40.0f);
+}
 
-float Yaw(CTunnelEntity* p) { return p->transform()->localEulerAngles().y; }
+float Yaw(CTunnelEntity* p) {
+  return p->transform()->localEulerAngles().y;
+}
 
 class BoardPlay : public ::testing::Test {
  protected:
@@ -122,7 +126,8 @@ TEST_F(BoardPlay, WhileABlockIsDraggedPiecesFadeAndNodesCanBeHit) {
 
 TEST_F(BoardPlay, TappingAPieceShowsItsTargetsAndABlockedTargetFlashesItsBlocker) {
   BoardScene& s = *scene;
-  const uint32_t home = NodeAt(s, 0, 0), free1 = NodeAt(s, 1, 0), blocked = NodeAt(s, 2, 0), beyond = NodeAt(s, 3, 0);
+  const uint32_t home = NodeAt(s, 0, 0), free1 = NodeAt(s, 1, 0), blocked = NodeAt(s, 2, 0),
+                 beyond = NodeAt(s, 3, 0);
   CTunnelEntity* piece = s.Place(kStraight, home);
   CTunnelEntity* blocker = s.Place(kCorner, blocked);
   ASSERT_TRUE(piece && blocker);
@@ -133,8 +138,10 @@ TEST_F(BoardPlay, TappingAPieceShowsItsTargetsAndABlockedTargetFlashesItsBlocker
   EXPECT_TRUE(Near(s.Node(free1)->CurrentColor(), green));
   EXPECT_TRUE(Near(s.Node(NodeAt(s, 0, 1))->CurrentColor(), green));
   EXPECT_TRUE(Near(s.Node(NodeAt(s, 0, 2))->CurrentColor(), green));
-  EXPECT_TRUE(Near(s.Node(blocked)->CurrentColor(), Constants::GrayColor)) << "a target holding a piece stays grey";
-  EXPECT_TRUE(Near(s.Node(beyond)->CurrentColor(), s.Node(beyond)->DefaultColor())) << "a blocked target is not green";
+  EXPECT_TRUE(Near(s.Node(blocked)->CurrentColor(), Constants::GrayColor))
+      << "a target holding a piece stays grey";
+  EXPECT_TRUE(Near(s.Node(beyond)->CurrentColor(), s.Node(beyond)->DefaultColor()))
+      << "a blocked target is not green";
   for (uint32_t t : {free1, blocked, beyond}) EXPECT_TRUE(s.Node(t)->IsTriggerEnabled());
   EXPECT_FALSE(s.Node(NodeAt(s, 1, 1))->IsTriggerEnabled()) << "off the straight lines: no target";
   EXPECT_TRUE(Near(s.Node(NodeAt(s, 1, 1))->CurrentColor(), s.Node(NodeAt(s, 1, 1))->DefaultColor()));
@@ -163,7 +170,8 @@ TEST_F(BoardPlay, TappingAFreeTargetSlidesTheSelectedPiece) {
   ASSERT_EQ(s.pieces()->SelectedTunnel.Value(), piece);
   s.Tap(s.ScreenOfNode(far));
   EXPECT_TRUE(piece->IsMoving);
-  EXPECT_TRUE(CControllerContainer::Peek<CInputController>()->IsLocked()) << "touch input is locked during a slide";
+  EXPECT_TRUE(CControllerContainer::Peek<CInputController>()->IsLocked())
+      << "touch input is locked during a slide";
   EXPECT_EQ(s.inputHandler()->CurrentAction(), CInputHandler::ActionType::Move);
   s.Wait(0.2);  // two grid steps are 0.1 world units: 0.1 s
   EXPECT_FALSE(piece->IsMoving);

@@ -78,17 +78,26 @@ void ReplayCourse(uint32_t course, size_t maxRoutes, bool turnByDrag = true) {
   if (std::find(picks.begin(), picks.end(), longest) == picks.end()) picks.push_back(longest);
   for (size_t i : picks) {
     const auto& route = result.routeReports[i];
-    EXPECT_EQ(PlayRoute(s, route, turnByDrag, turned), route.nodes) << "course " << course << " route " << i + 1;
+    EXPECT_EQ(PlayRoute(s, route, turnByDrag, turned), route.nodes)
+        << "course " << course << " route " << i + 1;
     TakeAllBack(s);
   }
-  if (turnByDrag) EXPECT_GT(turned, 0) << "no route needed a turn: the replay proved less than it should";
+  if (turnByDrag) {
+    EXPECT_GT(turned, 0) << "no route needed a turn: the replay proved less than it should";
+  }
 }
 
 }  // namespace
 
-TEST(BoardRoutes, Course11EveryRouteTheCheckerFindsIsWalkedByTheBoard) { ReplayCourse(11, 100); }
+TEST(BoardRoutes, Course11EveryRouteTheCheckerFindsIsWalkedByTheBoard) {
+  ReplayCourse(11, 100);
+}
 
-TEST(BoardRoutes, Course22RoutesTheCheckerFindsAreWalkedByTheBoard) { ReplayCourse(22, 4); }
+TEST(BoardRoutes, Course22RoutesTheCheckerFindsAreWalkedByTheBoard) {
+  ReplayCourse(22, 4);
+}
 
 // The tutorial's first course turns pieces only about a level axis, so its routes are set up directly.
-TEST(BoardRoutes, Course1TutorialRoutesAreWalkedByTheBoard) { ReplayCourse(1, 100, false); }
+TEST(BoardRoutes, Course1TutorialRoutesAreWalkedByTheBoard) {
+  ReplayCourse(1, 100, false);
+}

@@ -28,7 +28,8 @@ coursecheck::CourseResult Check(const BoardScene::CustomCourse& c) {
 }
 
 bool Says(const coursecheck::CourseResult& r, const std::string& text) {
-  return std::any_of(r.problems.begin(), r.problems.end(), [&](const std::string& p) { return p.find(text) != std::string::npos; });
+  return std::any_of(r.problems.begin(), r.problems.end(),
+                     [&](const std::string& p) { return p.find(text) != std::string::npos; });
 }
 
 std::string CourseRow(uint32_t start, const std::string& dir, uint32_t end, int longest, int patterns) {
@@ -38,8 +39,12 @@ std::string CourseRow(uint32_t start, const std::string& dir, uint32_t end, int 
 }
 
 // Two rows of three: 1 2 3 / 4 5 6, start 1 going +x, goal 6.
-const std::string kNodes =
-    Nodes({{1, 0, 0, 0, {}}, {2, 1, 0, 0, {1}}, {3, 2, 0, 0, {2}}, {4, 0, 0, 1, {1}}, {5, 1, 0, 1, {4, 2}}, {6, 2, 0, 1, {5, 3}}});
+const std::string kNodes = Nodes({{1, 0, 0, 0, {}},
+                                  {2, 1, 0, 0, {1}},
+                                  {3, 2, 0, 0, {2}},
+                                  {4, 0, 0, 1, {1}},
+                                  {5, 1, 0, 1, {4, 2}},
+                                  {6, 2, 0, 1, {5, 3}}});
 const std::string kTray = Tunnels({{1, "Straight", 2}, {2, "Corner", 3}});
 
 }  // namespace

@@ -61,6 +61,10 @@ constexpr const char* kCourseHeader =
 bool EnsureWindow() {
   static int state = 0;  // 0 not tried, 1 running, -1 unavailable
   if (state == 0) {
+    // Pictures are drawn off screen in software unless the caller chose otherwise.
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+    setenv("GALLIUM_DRIVER", "llvmpipe", 0);
     eng::WindowSettings ws;
     ws.title = "Mossgrove board scene";
     ws.hidden = true;
@@ -75,6 +79,11 @@ bool EnsureWindow() {
 }
 }  // namespace
 
+std::string PictureDir() {
+  if (const char* env = std::getenv("MOSSGROVE_BOARD_OUT"); env && *env) return env;
+  return (std::filesystem::path(BuiltDataDir()).parent_path() / "test-output" / "board").string();
+}
+
 std::string BuiltDataDir() {
   if (const char* env = std::getenv("MOSSGROVE_DATA"); env && *env) return env;
   // Test programs live in <build>/bin, beside the data folder that build made.
@@ -87,7 +96,9 @@ std::string BuiltDataDir() {
   return (SourceDir() / "build" / "data").string();
 }
 
-BoardScene::BoardScene(uint32_t courseId, Options options) : m_options(options) { Build(courseId, nullptr); }
+BoardScene::BoardScene(uint32_t courseId, Options options) : m_options(options) {
+  Build(courseId, nullptr);
+}
 
 BoardScene::BoardScene(const CustomCourse& course, Options options) : m_options(options) {
   const uint32_t id = static_cast<uint32_t>(std::strtoul(course.courseRow.c_str(), nullptr, 10));
@@ -148,18 +159,21 @@ void BoardScene::Build(uint32_t courseId, const CustomCourse* custom) {
   m_InputHandler = std::make_unique<CInputHandler>();
   CControllerContainer::Get<CMapController>()->CreateMap();
   camera()->OnChangeMode();
-  float extent = 0.0f;
-  for (const auto& [id, n] : nodes()->Nodes())
-    extent = std::max(extent, glm::length(n->Model.Data->vPosition - nodes()->CenterOfNodes));
-  CBoardView::Frame(nodes()->CenterOfNodes, extent);
+  eng::Vec2 half(0.0f);
+  for (const auto& [id, n] : nodes()->Nodes()) {
+    const eng::Vec3 d = glm::abs(n->Model.Data->vPosition - nodes()->CenterOfNodes);
+    half = glm::max(half, eng::Vec2(d.x, d.z));
+  }
+  CBoardView::Frame(nodes()->CenterOfNodes, half);
   if (m_options.tray) BuildTray();
   Frames(2);
 }
 
 void BoardScene::BuildTray() {
   eng::ui::Canvas* canvas = eng::ui::UiFactory::CreateCanvas("CanvasUI", 0);
-  eng::GameObject* panel = eng::ui::UiFactory::CreateElement("TrayPanel", canvas->transform(), eng::Vec2(0, 0),
-                                                             eng::Vec2(1, 0), eng::Vec2(0, 170), eng::Vec2(0, 260));
+  eng::GameObject* panel =
+      eng::ui::UiFactory::CreateElement("TrayPanel", canvas->transform(), eng::Vec2(0, 0), eng::Vec2(1, 0),
+                                        eng::Vec2(0, 170), eng::Vec2(0, 260));
   m_Tray = std::make_unique<CDynamicComponent>();
   m_Tray->SetElementObj(panel);
   m_Tray->SetElementName("(DynamicComponent)Tray");
@@ -177,7 +191,8 @@ void BoardScene::BuildTray() {
   int index = 0;
   for (const auto& [id, block] : all) {
     PanelUI* item = m_Tray->AddItem(Component_Name::Component_Block_UI, true);
-    if (auto* rt = item->rectTransform()) rt->SetAnchoredPosition(eng::Vec2(first + kTraySpacing * float(index), 0));
+    if (auto* rt = item->rectTransform())
+      rt->SetAnchoredPosition(eng::Vec2(first + kTraySpacing * float(index), 0));
     m_TrayItems.push_back(std::make_unique<CBlockComponent>(item, index, block.get()));
     ++index;
   }
@@ -328,18 +343,23 @@ eng::Vec2 BoardScene::ScreenOfTrayItem(uint32_t tunnelId) const {
   return eng::Vec2(c.x, c.y);
 }
 
-CNodeEntity* BoardScene::Node(uint32_t nodeId) const { return nodes() ? nodes()->GetNode(nodeId) : nullptr; }
+CNodeEntity* BoardScene::Node(uint32_t nodeId) const {
+  return nodes() ? nodes()->GetNode(nodeId) : nullptr;
+}
 
 CTunnelEntity* BoardScene::PieceOn(uint32_t nodeId) const {
   CNodeEntity* n = Node(nodeId);
   return n && pieces() ? pieces()->PieceOn(&n->Model) : nullptr;
 }
 
-CBaseBlockEntity* BoardScene::Block(uint32_t tunnelId) const { return blocks() ? blocks()->GetBlock(tunnelId) : nullptr; }
+CBaseBlockEntity* BoardScene::Block(uint32_t tunnelId) const {
+  return blocks() ? blocks()->GetBlock(tunnelId) : nullptr;
+}
 
 CBlockComponent* BoardScene::TrayItem(uint32_t tunnelId) const {
   for (const auto& item : m_TrayItems)
-    if (item->Block() && item->Block()->Model.Data && item->Block()->Model.Data->id == tunnelId) return item.get();
+    if (item->Block() && item->Block()->Model.Data && item->Block()->Model.Data->id == tunnelId)
+      return item.get();
   return nullptr;
 }
 
@@ -348,11 +368,21 @@ int BoardScene::AmountLeft(uint32_t tunnelId) const {
   return b ? b->Model.AmountLeft.Value() : -1;
 }
 
-CNodeController* BoardScene::nodes() const { return CControllerContainer::Peek<CNodeController>(); }
-CTunnelController* BoardScene::pieces() const { return CControllerContainer::Peek<CTunnelController>(); }
-CBaseBlockController* BoardScene::blocks() const { return CControllerContainer::Peek<CBaseBlockController>(); }
-CCameraController* BoardScene::camera() const { return CControllerContainer::Peek<CCameraController>(); }
-eng::GameObject* BoardScene::root() const { return CMapController::Root.get(); }
+CNodeController* BoardScene::nodes() const {
+  return CControllerContainer::Peek<CNodeController>();
+}
+CTunnelController* BoardScene::pieces() const {
+  return CControllerContainer::Peek<CTunnelController>();
+}
+CBaseBlockController* BoardScene::blocks() const {
+  return CControllerContainer::Peek<CBaseBlockController>();
+}
+CCameraController* BoardScene::camera() const {
+  return CControllerContainer::Peek<CCameraController>();
+}
+eng::GameObject* BoardScene::root() const {
+  return CMapController::Root.get();
+}
 
 std::vector<uint32_t> BoardScene::Path() const {
   std::vector<uint32_t> out;

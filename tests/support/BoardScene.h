@@ -151,5 +151,7 @@ class BoardScene {
 /// The built data folder the board tests read: MOSSGROVE_DATA, else the data folder beside the test
 /// program's bin folder, else build/data of the source tree.
 std::string BuiltDataDir();
+/// Where board pictures go: MOSSGROVE_BOARD_OUT, else test-output/board beside the data folder.
+std::string PictureDir();
 
 }  // namespace mtest

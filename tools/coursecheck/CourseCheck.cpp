@@ -76,7 +76,8 @@ void CourseCheck::CheckTables(uint32_t courseId, CourseResult& r) {
   }
   r.tableLongestRoad = course->LongestRoad;
   r.tableMaxPattern = course->MaxPattern;
-  if (!CSV::CSVStage::Get(course->StageID)) r.problems.push_back(eng::Str("its stage ", course->StageID, " is not in the stage table"));
+  if (!CSV::CSVStage::Get(course->StageID))
+    r.problems.push_back(eng::Str("its stage ", course->StageID, " is not in the stage table"));
   if (course->NextCourse != 0 && !CSV::CSVCourse::Get(course->NextCourse))
     r.problems.push_back(eng::Str("its next course ", course->NextCourse, " is not in the course table"));
 
@@ -98,7 +99,8 @@ void CourseCheck::CheckTables(uint32_t courseId, CourseResult& r) {
       if (other == n->id) {
         r.problems.push_back(eng::Str("node ", n->id, " lists a link to itself"));
       } else if (!order.count(other)) {
-        r.problems.push_back(eng::Str("node ", n->id, " lists a link to ", other, ", which is no node of the course"));
+        r.problems.push_back(
+            eng::Str("node ", n->id, " lists a link to ", other, ", which is no node of the course"));
       } else if (!listed.insert(other).second) {
         r.problems.push_back(eng::Str("node ", n->id, " lists its link to ", other, " twice"));
       } else if (order[other] > order[n->id]) {
@@ -121,7 +123,8 @@ void CourseCheck::CheckTables(uint32_t courseId, CourseResult& r) {
 
   const auto* start = nodes->Find(course->StartNodeID);
   const auto* end = nodes->Find(course->EndNode);
-  if (!start) r.problems.push_back(eng::Str("its start node ", course->StartNodeID, " is not in its node table"));
+  if (!start)
+    r.problems.push_back(eng::Str("its start node ", course->StartNodeID, " is not in its node table"));
   if (!end) r.problems.push_back(eng::Str("its end node ", course->EndNode, " is not in its node table"));
   if (start && end && start == end) r.problems.push_back("its start and end nodes are the same");
   if (start) {
@@ -129,7 +132,8 @@ void CourseCheck::CheckTables(uint32_t courseId, CourseResult& r) {
     bool pointsAtNeighbour = false;
     if (auto it = links.find(start->id); it != links.end())
       for (uint32_t other : it->second)
-        if (glm::dot(Unit(nodes->Find(other)->vPosition - start->vPosition), dir) > 0.999f) pointsAtNeighbour = true;
+        if (glm::dot(Unit(nodes->Find(other)->vPosition - start->vPosition), dir) > 0.999f)
+          pointsAtNeighbour = true;
     if (glm::length(course->StartMoveDir) == 0.0f)
       r.problems.push_back("its StartMoveDir is zero");
     else if (!pointsAtNeighbour)
@@ -141,7 +145,8 @@ void CourseCheck::CheckTables(uint32_t courseId, CourseResult& r) {
   if (tunnels)
     for (const auto& t : *tunnels) {
       if (static_cast<uint32_t>(t->PieceType) > 5)
-        r.problems.push_back(eng::Str("tunnel ", t->id, " has the unknown piece type ", static_cast<uint32_t>(t->PieceType)));
+        r.problems.push_back(
+            eng::Str("tunnel ", t->id, " has the unknown piece type ", static_cast<uint32_t>(t->PieceType)));
       if (t->Amount < 0) r.problems.push_back(eng::Str("tunnel ", t->id, " has a negative amount"));
       if (t->sPrefab.empty()) r.problems.push_back(eng::Str("tunnel ", t->id, " names no model"));
       if (t->IsOfferedInTray()) {
@@ -150,8 +155,10 @@ void CourseCheck::CheckTables(uint32_t courseId, CourseResult& r) {
       }
     }
   if (kinds == 0 || pieces == 0) r.problems.push_back("its tray offers no pieces");
-  if (nodes->size() < 6 || nodes->size() > 30) r.notes.push_back(eng::Str("a board of ", nodes->size(), " nodes (the guide asks 6 to 30)"));
-  if (pieces < 3 || pieces > 12) r.notes.push_back(eng::Str("a tray of ", pieces, " pieces (the guide asks 3 to 12)"));
+  if (nodes->size() < 6 || nodes->size() > 30)
+    r.notes.push_back(eng::Str("a board of ", nodes->size(), " nodes (the guide asks 6 to 30)"));
+  if (pieces < 3 || pieces > 12)
+    r.notes.push_back(eng::Str("a tray of ", pieces, " pieces (the guide asks 3 to 12)"));
 }
 
 namespace {
@@ -263,8 +270,8 @@ void CourseCheck::CheckBoard(CourseResult& r) {
     for (const auto& p : route.placement) {
       const Orientation& o = orientations[size_t(p.orientation)];
       CBaseBlockEntity* kind = kinds[size_t(p.kind)];
-      report.placement.push_back({entities[size_t(p.node)]->id(), kind->Model.Data->sPrefab, kind->Model.Data->id,
-                                  int(o.euler.x), int(o.euler.y), int(o.euler.z)});
+      report.placement.push_back({entities[size_t(p.node)]->id(), kind->Model.Data->sPrefab,
+                                  kind->Model.Data->id, int(o.euler.x), int(o.euler.y), int(o.euler.z)});
       board.Place(kind, entities[size_t(p.node)], o.rotation);
     }
     // The game must walk exactly this route with this placement.
@@ -281,11 +288,14 @@ void CourseCheck::CheckBoard(CourseResult& r) {
         CNodeEntity* b = board.nodes->GetNode(report.nodes[i]);
         const uint32_t mask = eng::Layers::GetMask({mossgrove::LayerName::Default});
         if (auto hit = eng::PhysicsWorld::Linecast(a->Position(), b->Position(), mask))
-          why = eng::Str(" (the way ", a->id(), "-", b->id(), " is closed by ", hit->gameObject->name(), " of ",
-                         (hit->gameObject->parentObject() ? hit->gameObject->parentObject()->name() : std::string("?")), " at ", hit->point.x / 0.05f, " ", hit->point.y / 0.05f, " ", hit->point.z / 0.05f, ")");
+          why = eng::Str(
+              " (the way ", a->id(), "-", b->id(), " is closed by ", hit->gameObject->name(), " of ",
+              (hit->gameObject->parentObject() ? hit->gameObject->parentObject()->name() : std::string("?")),
+              " at ", hit->point.x / 0.05f, " ", hit->point.y / 0.05f, " ", hit->point.z / 0.05f, ")");
       }
-      r.problems.push_back(eng::Str("a found route's placement walks ", w, startOpen ? "" : " with the start closed",
-                                    " on the board", why, ": the search and the board disagree"));
+      r.problems.push_back(eng::Str("a found route's placement walks ", w,
+                                    startOpen ? "" : " with the start closed", " on the board", why,
+                                    ": the search and the board disagree"));
     }
     board.Clear();
     r.longest = std::max(r.longest, int(report.nodes.size()));
@@ -298,11 +308,11 @@ void CourseCheck::CheckBoard(CourseResult& r) {
 void CourseCheck::CompareWithTable(CourseResult& r) {
   if (!r.solvable) r.problems.push_back("no route reaches the goal: the course cannot be solved");
   if (r.tableLongestRoad != r.longest)
-    r.problems.push_back(eng::Str("LongestRoad is ", r.tableLongestRoad, " in the course table; the longest route has ",
-                                  r.longest, " nodes"));
+    r.problems.push_back(eng::Str("LongestRoad is ", r.tableLongestRoad,
+                                  " in the course table; the longest route has ", r.longest, " nodes"));
   if (r.tableMaxPattern != r.routes)
-    r.problems.push_back(eng::Str("MaxPattern is ", r.tableMaxPattern, " in the course table; the course has ", r.routes,
-                                  " routes"));
+    r.problems.push_back(eng::Str("MaxPattern is ", r.tableMaxPattern,
+                                  " in the course table; the course has ", r.routes, " routes"));
   if (r.tableMaxPattern > kMaxCoursePatterns)
     r.problems.push_back(eng::Str("MaxPattern ", r.tableMaxPattern, " is above ", kMaxCoursePatterns,
                                   ", so the Red medal could never be earned"));

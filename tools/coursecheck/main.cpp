@@ -6,7 +6,6 @@
 // when one fails (a table fault, a course that cannot be solved, LongestRoad or MaxPattern not as found,
 // MaxPattern above 45) or the data folder cannot be used, 2 for a bad command line.
 #include <CLI/CLI.hpp>
-
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -15,9 +14,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "game/content/LoadHelper.h"
 #include "game/battle/CFindPath.h"
 #include "game/board/CCourseLoader.h"
+#include "game/content/LoadHelper.h"
 #include "game/data/CSVCourse.h"
 #include "tools/coursecheck/CourseCheck.h"
 
@@ -55,7 +54,8 @@ void Print(const coursecheck::CourseResult& r, bool quiet) {
     for (size_t k = 0; k < route.nodes.size(); ++k) std::cout << (k ? " -> " : " ") << route.nodes[k];
     std::cout << "\n   ";
     for (const auto& p : route.placement)
-      std::cout << " node " << p.node << " " << p.kind << " (" << p.rx << ", " << p.ry << ", " << p.rz << ");";
+      std::cout << " node " << p.node << " " << p.kind << " (" << p.rx << ", " << p.ry << ", " << p.rz
+                << ");";
     std::cout << "\n";
   }
 }
@@ -70,8 +70,9 @@ int FindPath(uint32_t id) {
   mossgrove::CFindPath::Instance()->Find();
   eng::SetLogLevel(eng::LogLevel::Warning);
   std::cout << "course " << id << ": " << mossgrove::CFindPath::Instance()->Paths().size()
-            << " paths left over the node graph (straight " << mossgrove::CFindPath::Instance()->StraightCount()
-            << ", curved " << mossgrove::CFindPath::Instance()->CurvedCount() << " on the longest)\n";
+            << " paths left over the node graph (straight "
+            << mossgrove::CFindPath::Instance()->StraightCount() << ", curved "
+            << mossgrove::CFindPath::Instance()->CurvedCount() << " on the longest)\n";
   mossgrove::CCourseLoader::DestroyBoard();
   return 0;
 }
@@ -88,7 +89,9 @@ int Run(int argc, char** argv);
 
 }  // namespace
 
-int main(int argc, char** argv) { return Finish(Run(argc, argv)); }
+int main(int argc, char** argv) {
+  return Finish(Run(argc, argv));
+}
 
 namespace {
 

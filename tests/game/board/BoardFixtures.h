@@ -30,8 +30,8 @@ inline std::string Nodes(const std::vector<NodeRow>& rows) {
   for (const auto& r : rows) {
     std::string links;
     for (uint32_t l : r.links) links += (links.empty() ? "" : "~") + std::to_string(l);
-    t += std::to_string(r.id) + "\t0\t" + std::to_string(r.x) + "~" + std::to_string(r.y) + "~" + std::to_string(r.z) +
-         "\t" + (links.empty() ? "0" : links) + "\n";
+    t += std::to_string(r.id) + "\t0\t" + std::to_string(r.x) + "~" + std::to_string(r.y) + "~" +
+         std::to_string(r.z) + "\t" + (links.empty() ? "0" : links) + "\n";
   }
   return t;
 }
@@ -39,16 +39,17 @@ inline std::string Nodes(const std::vector<NodeRow>& rows) {
 inline std::string Tunnels(const std::vector<TunnelRow>& rows) {
   std::string t = "id\tsPrefab\tPieceType\tvStartRotation\tParams\tAmount\n";
   for (const auto& r : rows)
-    t += std::to_string(r.id) + "\t" + r.prefab + "\t" + std::to_string(r.type) + "\t" + r.startRotation + "\t0\t" +
-         std::to_string(r.amount) + "\n";
+    t += std::to_string(r.id) + "\t" + r.prefab + "\t" + std::to_string(r.type) + "\t" + r.startRotation +
+         "\t0\t" + std::to_string(r.amount) + "\n";
   return t;
 }
 
 /// A course row: start, direction ("1~0~0"), end, move style, tutorial id.
-inline std::string Course(uint32_t id, uint32_t start, const std::string& dir, uint32_t end, int moveStyle = 0,
-                          uint32_t tutorial = 0) {
-  return std::to_string(id) + "\t" + std::to_string(start) + "\t" + dir + "\t" + std::to_string(end) + "\t1\t0\t120\t" +
-         std::to_string(moveStyle) + "\t1\t" + std::to_string(tutorial) + "\tT\tN\tB\tH\t0\t0";
+inline std::string Course(uint32_t id, uint32_t start, const std::string& dir, uint32_t end,
+                          int moveStyle = 0, uint32_t tutorial = 0) {
+  return std::to_string(id) + "\t" + std::to_string(start) + "\t" + dir + "\t" + std::to_string(end) +
+         "\t1\t0\t120\t" + std::to_string(moveStyle) + "\t1\t" + std::to_string(tutorial) +
+         "\tT\tN\tB\tH\t0\t0";
 }
 
 inline mtest::BoardScene::Options NoTray() {

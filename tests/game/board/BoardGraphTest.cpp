@@ -44,9 +44,11 @@ TEST(BoardGraph, LinksAreRecordedOnceWhereTheLaterNodeListsThem) {
   ASSERT_EQ(s.error(), "");
   CNodeController* nodes = s.nodes();
   EXPECT_EQ(nodes->LineCount(), 7u);
-  for (const char* key : {"2_1", "3_2", "4_1", "5_4", "5_2", "6_3", "6_5"}) EXPECT_NE(nodes->GetLine(key), nullptr) << key;
+  for (const char* key : {"2_1", "3_2", "4_1", "5_4", "5_2", "6_3", "6_5"})
+    EXPECT_NE(nodes->GetLine(key), nullptr) << key;
   EXPECT_EQ(nodes->GetLine("4_5"), nullptr);
-  EXPECT_EQ(Ids(s.Node(2)->Connected), (std::vector<uint32_t>{1, 3, 5})) << "own links first, then later nodes' in file order";
+  EXPECT_EQ(Ids(s.Node(2)->Connected), (std::vector<uint32_t>{1, 3, 5}))
+      << "own links first, then later nodes' in file order";
   EXPECT_EQ(Ids(s.Node(5)->Connected), (std::vector<uint32_t>{4, 2, 6}));
   EXPECT_EQ(Ids(s.Node(6)->Connected), (std::vector<uint32_t>{3, 5}));
   EXPECT_EQ(Ids(s.Node(3)->Connected), (std::vector<uint32_t>{2, 6}));
@@ -72,9 +74,10 @@ TEST(BoardGraph, LinksAreRecordedOnceWhereTheLaterNodeListsThem) {
 }
 
 TEST(BoardGraph, TwoPiecesAreJoinedExactlyWhereNeitherHasAWallBetweenThem) {
-  BoardScene s(BoardScene::CustomCourse{Course(900, 1, "1~0~0", 3),
-                                        Nodes({{1, 0, 0, 0, {}}, {2, 1, 0, 0, {1}}, {3, 2, 0, 0, {2}}}), kTray},
-               NoTray());
+  BoardScene s(
+      BoardScene::CustomCourse{Course(900, 1, "1~0~0", 3),
+                               Nodes({{1, 0, 0, 0, {}}, {2, 1, 0, 0, {1}}, {3, 2, 0, 0, {2}}}), kTray},
+      NoTray());
   ASSERT_EQ(s.error(), "");
   CNodeEntity *a = s.Node(1), *b = s.Node(2);
   s.Place(1, 1, {0, 90, 0});
@@ -93,7 +96,8 @@ TEST(BoardGraph, TwoPiecesAreJoinedExactlyWhereNeitherHasAWallBetweenThem) {
 
 TEST(BoardGraph, TheRouteTakesTheStartDirectionFirstThenTheFirstOpenNeighbour) {
   // 1 - 2 - 3 in a row; 4 above 2, listed before 3 so that 2's stored order is 1, 4, 3.
-  const std::string nodes = Nodes({{1, 0, 0, 0, {}}, {2, 1, 0, 0, {1}}, {4, 1, 0, 1, {2}}, {3, 2, 0, 0, {2}}});
+  const std::string nodes =
+      Nodes({{1, 0, 0, 0, {}}, {2, 1, 0, 0, {1}}, {4, 1, 0, 1, {2}}, {3, 2, 0, 0, {2}}});
   {
     BoardScene s(BoardScene::CustomCourse{Course(900, 1, "1~0~0", 3), nodes, kTray}, NoTray());
     ASSERT_EQ(s.error(), "");
@@ -102,7 +106,8 @@ TEST(BoardGraph, TheRouteTakesTheStartDirectionFirstThenTheFirstOpenNeighbour) {
     s.Place(1, 3, {0, 90, 0});
     EXPECT_EQ(s.Path(), (std::vector<uint32_t>{1, 2, 3})) << "with 4 empty the fork is no fork";
     s.Place(1, 4, {0, 0, 0});
-    EXPECT_EQ(s.Path(), (std::vector<uint32_t>{1, 2, 4})) << "the first open neighbour in stored order, not the straightest";
+    EXPECT_EQ(s.Path(), (std::vector<uint32_t>{1, 2, 4}))
+        << "the first open neighbour in stored order, not the straightest";
   }
   {
     // The only open neighbour lies exactly against the start direction: the route is the start alone.
@@ -132,8 +137,10 @@ TEST(BoardGraph, MoveTargetsRunAlongStraightLinesAndStopAtTheFirstPiece) {
   const auto& targets = s.nodes()->HighlightSet().HighlightNodes;
   std::vector<uint32_t> ids;
   for (const auto& [id, t] : targets) ids.push_back(id);
-  EXPECT_EQ(ids, (std::vector<uint32_t>{2, 5, 3, 4})) << "three free nodes in a row and the one above; 6 is off both lines";
-  for (uint32_t id : {2u, 3u, 4u, 5u}) EXPECT_TRUE(Near(s.Node(id)->CurrentColor(), eng::Color{0, 1, 0, 1})) << id;
+  EXPECT_EQ(ids, (std::vector<uint32_t>{2, 5, 3, 4}))
+      << "three free nodes in a row and the one above; 6 is off both lines";
+  for (uint32_t id : {2u, 3u, 4u, 5u})
+    EXPECT_TRUE(Near(s.Node(id)->CurrentColor(), eng::Color{0, 1, 0, 1})) << id;
   EXPECT_FALSE(s.Node(6)->IsTriggerEnabled());
 
   // A piece on the second node of the row: the second and third stop being free targets.

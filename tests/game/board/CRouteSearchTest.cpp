@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <random>
-#include <functional>
 #include <set>
 
 #include "game/board/CRouteRule.h"
@@ -26,10 +26,10 @@ struct Shape {
 
 std::vector<Shape> Shapes() {
   std::vector<Shape> out;
-  for (int r = 0; r < 2; ++r) out.push_back({0, (1u << r) | (1u << (r + 2))});                   // straight
-  for (int r = 0; r < 4; ++r) out.push_back({1, (1u << r) | (1u << ((r + 1) % 4))});             // corner
-  for (int r = 0; r < 4; ++r) out.push_back({2, 15u & ~(1u << r)});                              // T
-  out.push_back({3, 15u});                                                                        // cross
+  for (int r = 0; r < 2; ++r) out.push_back({0, (1u << r) | (1u << (r + 2))});        // straight
+  for (int r = 0; r < 4; ++r) out.push_back({1, (1u << r) | (1u << ((r + 1) % 4))});  // corner
+  for (int r = 0; r < 4; ++r) out.push_back({2, 15u & ~(1u << r)});                   // T
+  out.push_back({3, 15u});                                                            // cross
   return out;
 }
 
@@ -125,7 +125,9 @@ std::set<std::vector<int>> BruteForce(const Problem& p) {
   return routes;
 }
 
-std::set<std::vector<int>> BruteForceSet(const Problem& p) { return BruteForce(p); }
+std::set<std::vector<int>> BruteForceSet(const Problem& p) {
+  return BruteForce(p);
+}
 std::set<std::vector<int>> SearchSet(const Problem& p) {
   std::set<std::vector<int>> got;
   for (const auto& r : CRouteSearch::Solve(p).routes) got.insert(r.nodes);
@@ -221,12 +223,14 @@ TEST(CRouteSearchTest, EachReportedPlacementWalksItsRoute) {
       std::vector<int> used(p.amounts.size(), 0);
       for (const auto& pl : r.placement) {
         const auto& opts = p.nodes[size_t(pl.node)].options;
-        auto it = std::find_if(opts.begin(), opts.end(), [&](const auto& o) { return o.orientation == pl.orientation; });
+        auto it = std::find_if(opts.begin(), opts.end(),
+                               [&](const auto& o) { return o.orientation == pl.orientation; });
         ASSERT_NE(it, opts.end());
         choice[size_t(pl.node)] = int(it - opts.begin());
         ++used[size_t(pl.kind)];
       }
-      for (size_t k = 0; k < used.size(); ++k) EXPECT_LE(used[k], p.amounts[k]) << "more pieces than the tray holds";
+      for (size_t k = 0; k < used.size(); ++k)
+        EXPECT_LE(used[k], p.amounts[k]) << "more pieces than the tray holds";
       auto opens = [&](int a, int b) {
         if (choice[size_t(a)] < 0) return false;
         const auto& nb = p.nodes[size_t(a)].neighbours;
@@ -235,7 +239,8 @@ TEST(CRouteSearchTest, EachReportedPlacementWalksItsRoute) {
       };
       auto walked = CRouteRule::Walk<int>(
           p.start, p.goal, p.dir, [&](int n) { return p.nodes[size_t(n)].neighbours; },
-          [&](int a, int b) { return opens(a, b) && opens(b, a); }, [&](int n) { return p.nodes[size_t(n)].position; });
+          [&](int a, int b) { return opens(a, b) && opens(b, a); },
+          [&](int n) { return p.nodes[size_t(n)].position; });
       EXPECT_EQ(walked, r.nodes);
     }
   }

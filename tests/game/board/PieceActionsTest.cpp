@@ -19,7 +19,9 @@ BoardScene::CustomCourse Board(uint32_t tutorial = 0) {
           Tunnels({{1, "Corner", 4}})};
 }
 
-eng::Vec2 Beside(BoardScene& s) { return s.ScreenOfNode(1) + eng::Vec2(-150.0f, 80.0f); }
+eng::Vec2 Beside(BoardScene& s) {
+  return s.ScreenOfNode(1) + eng::Vec2(-150.0f, 80.0f);
+}
 
 }  // namespace
 
@@ -59,7 +61,8 @@ TEST(PieceActions, APressNeedsAStillFingerAndThenOnlyTheCancelTapCounts) {
   ASSERT_EQ(s.inputHandler()->CurrentAction(), CInputHandler::ActionType::Delete);
   const eng::Quat before = p->transform()->localRotation();
   s.SlowDrag(at, at + eng::Vec2(-60.0f, 0.0f), 6);
-  EXPECT_LT(eng::math::Angle(before, p->transform()->localRotation()), 1e-3f) << "after a press drags do not turn";
+  EXPECT_LT(eng::math::Angle(before, p->transform()->localRotation()), 1e-3f)
+      << "after a press drags do not turn";
   EXPECT_EQ(s.inputHandler()->CurrentAction(), CInputHandler::ActionType::Delete);
   s.Tap(s.ScreenOfNode(3));
   EXPECT_EQ(s.inputHandler()->CurrentAction(), CInputHandler::ActionType::None) << "the next tap cancels";

@@ -19,7 +19,10 @@ using mtest::BoardScene;
 namespace {
 BoardScene::CustomCourse Board() {
   return {Course(900, 1, "1~0~0", 3), Nodes({{1, 0, 0, 0, {}}, {2, 1, 0, 0, {1}}, {3, 2, 0, 0, {2}}}),
-          Tunnels({{1, "Straight", 1}, {2, "Corner", 2, 0, "0~90~0"}, {3, "Cross", 0}, {4, "Tee", 1, 5},
+          Tunnels({{1, "Straight", 1},
+                   {2, "Corner", 2, 0, "0~90~0"},
+                   {3, "Cross", 0},
+                   {4, "Tee", 1, 5},
                    {5, "CornerUp", 1, 4}})};
 }
 }  // namespace

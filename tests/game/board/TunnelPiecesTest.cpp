@@ -18,17 +18,25 @@ using mtest::BoardScene;
 
 namespace {
 
-const std::string kRow = Nodes({{1, 0, 0, 0, {}}, {2, 1, 0, 0, {1}}, {3, 2, 0, 0, {2}}, {4, 3, 0, 0, {3}},
-                                {5, 0, 0, 1, {1}}, {6, 1, 0, 1, {2, 5}}});
+const std::string kRow = Nodes({{1, 0, 0, 0, {}},
+                                {2, 1, 0, 0, {1}},
+                                {3, 2, 0, 0, {2}},
+                                {4, 3, 0, 0, {3}},
+                                {5, 0, 0, 1, {1}},
+                                {6, 1, 0, 1, {2, 5}}});
 
 BoardScene::CustomCourse Board(uint32_t tutorial = 0) {
   return {Course(900, 1, "1~0~0", 4, 0, tutorial), kRow,
           Tunnels({{1, "Straight", 4, 0, "0~90~0"}, {2, "Corner", 6}})};
 }
 
-float Yaw(CTunnelEntity* p) { return p->transform()->localEulerAngles().y; }
+float Yaw(CTunnelEntity* p) {
+  return p->transform()->localEulerAngles().y;
+}
 // The yaw in whole degrees, 0 to 359.
-float WholeYaw(CTunnelEntity* p) { return std::fmod(std::round(Yaw(p)) + 360.0f, 360.0f); }
+float WholeYaw(CTunnelEntity* p) {
+  return std::fmod(std::round(Yaw(p)) + 360.0f, 360.0f);
+}
 
 }  // namespace
 
@@ -89,7 +97,8 @@ TEST(TunnelPieces, TheTurnKeepsTheAxisOfItsFirstStepAndSnapsToTheNearest90) {
   for (const auto& c : cases) {
     p->transform()->SetLocalRotation(eng::math::Euler(0, c.yaw, 0));
     p->FixRotate(false);
-    EXPECT_NEAR(eng::math::Angle(p->transform()->localRotation(), eng::math::Euler(0, c.snapped, 0)), 0.0f, 0.01f)
+    EXPECT_NEAR(eng::math::Angle(p->transform()->localRotation(), eng::math::Euler(0, c.snapped, 0)), 0.0f,
+                0.01f)
         << c.yaw << " should snap to " << c.snapped;
     EXPECT_EQ(p->RotateStatus(), ePeiceRotateStatus::None);
   }
