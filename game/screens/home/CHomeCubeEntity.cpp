@@ -126,6 +126,8 @@ void CHomeCubeEntity::SetStage(uint32_t stageID) {
     eng::LogWarning(eng::Str("HomeCube: no face for stage ", stageID));
     return;
   }
+  // A placement wins over a snap still on its way (and the choice that snap would make).
+  StopSnap();
   const auto& e = stageRotateValue[stageID - 1];
   const eng::Quat q = eng::math::Euler(e[0], e[1], e[2]);
   if (m_CubeStage) m_CubeStage->SetRotation(q);

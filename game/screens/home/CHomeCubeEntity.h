@@ -61,7 +61,8 @@ class CHomeCubeEntity : public CGameObject {
   /// The stage whose face meets the line from Forward to the cube's centre (that face is turned upright
   /// for the player); 0 when the line meets none.
   uint32_t GetCurrentSelectedStage();
-  /// Turns the cube and its shadow to face stage `stageID` to the player (1 to 6; others are ignored).
+  /// Turns the cube and its shadow to face stage `stageID` to the player (1 to 6; others are ignored); a
+  /// snap in progress ends and makes no choice.
   void SetStage(uint32_t stageID);
   /// Each face's lock shows the player's apples (and, where the face has an "AppleRequired" label, "/" and
   /// the stage's requirement), and is shown only while its stage is not open.
