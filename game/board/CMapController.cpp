@@ -3,6 +3,7 @@
 #include "engine/core/Lifetime.h"
 #include "game/app/CControllerContainer.h"
 #include "game/board/CBaseBlockController.h"
+#include "game/board/CGameLayers.h"
 #include "game/board/CNodeController.h"
 #include "game/board/CTunnelController.h"
 #include "game/camera/CCameraController.h"
@@ -13,7 +14,11 @@ CMapController::CMapController()
     : m_NodeController(CControllerContainer::Get<CNodeController>()),
       m_PieceController(CControllerContainer::Get<CTunnelController>()),
       m_CameraController(CControllerContainer::Get<CCameraController>()),
-      m_BaseBlockController(CControllerContainer::Get<CBaseBlockController>()) {}
+      m_BaseBlockController(CControllerContainer::Get<CBaseBlockController>()) {
+  // The board's templates name the game's layers; they must have their names before the first one is
+  // built (naming them again changes nothing).
+  CGameLayers::Install();
+}
 
 void CMapController::LoadObjects() {
   if (Root) eng::Destroy(Root.get());
