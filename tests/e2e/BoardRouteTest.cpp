@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "engine/camera/Screen.h"
+#include "game/board/CNodeController.h"
 #include "game/board/CTunnelController.h"
 #include "game/board/CTunnelEntity.h"
 #include "tests/support/BoardScene.h"
@@ -16,8 +18,11 @@ using mtest::BoardScene;
 namespace {
 
 eng::Vec2 Beside(BoardScene& s, const coursecheck::RouteReport& route) {
-  // Left of the route's first node, on the table: a tap there selects nothing and clears a selection.
-  return s.ScreenOfNode(route.nodes.front()) + eng::Vec2(-150.0f, 60.0f);
+  // Above the board's far edge, on the table: a tap there selects nothing and clears a selection.
+  (void)route;
+  eng::Vec2 far(0.0f);
+  for (const auto& [id, n] : s.nodes()->Nodes()) far = glm::max(far, s.ScreenOfNode(id));
+  return eng::Vec2(eng::Screen::width() * 0.5f, far.y + 120.0f);
 }
 
 // Puts the route's pieces down the way a player would and answers the route the board then computes.
