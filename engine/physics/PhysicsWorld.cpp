@@ -19,8 +19,12 @@ namespace eng {
 
 namespace {
 
-btVector3 ToBt(Vec3 v) { return btVector3(v.x, v.y, v.z); }
-Vec3 FromBt(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
+// Bullet's convex casts work with absolute tolerances near 0.01 of its units; the board's walls are a few
+// thousandths of a world unit thick, so the collision world runs Bullet at 100 of its units per world unit.
+constexpr float kBulletScale = 100.0f;
+btVector3 ToBt(Vec3 v) { return btVector3(v.x * kBulletScale, v.y * kBulletScale, v.z * kBulletScale); }
+btVector3 ScaleToBt(Vec3 v) { return btVector3(v.x, v.y, v.z); }
+Vec3 FromBt(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()) / kBulletScale; }
 btQuaternion ToBt(Quat q) { return btQuaternion(q.x, q.y, q.z, q.w); }
 
 // The search tree of one mesh, shared by every collider that uses the same CollisionMesh. It keeps the
@@ -141,14 +145,14 @@ bool BuildShape(ColliderProxy& p, const Collider& c, Vec3 scale) {
       break;
     }
     case ColliderKind::Sphere:
-      p.shape = std::make_unique<btSphereShape>(s.radius * std::max(as.x, std::max(as.y, as.z)));
+      p.shape = std::make_unique<btSphereShape>(kBulletScale * s.radius * std::max(as.x, std::max(as.y, as.z)));
       break;
     case ColliderKind::Capsule: {
       const int axis = std::clamp(s.direction, 0, 2);
       const float along = as[axis];
       const float across = axis == 0 ? MaxAbs(as.y, as.z) : axis == 1 ? MaxAbs(as.x, as.z) : MaxAbs(as.x, as.y);
-      const float r = s.radius * across;
-      const float cylinder = std::max(0.0f, s.height * along - 2.0f * r);
+      const float r = kBulletScale * s.radius * across;
+      const float cylinder = std::max(0.0f, kBulletScale * s.height * along - 2.0f * r);
       if (axis == 0) p.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
       else if (axis == 1) p.shape = std::make_unique<btCapsuleShape>(r, cylinder);
       else p.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
@@ -160,13 +164,13 @@ bool BuildShape(ColliderProxy& p, const Collider& c, Vec3 scale) {
         auto hull = std::make_unique<btConvexHullShape>();
         for (Vec3 v : s.mesh->vertices) hull->addPoint(ToBt(v), false);
         hull->recalcLocalAabb();
-        hull->setLocalScaling(ToBt(scale));
+        hull->setLocalScaling(ScaleToBt(scale));
         hull->setMargin(0);
         p.shape = std::move(hull);
       } else {
         p.mesh = MeshShapeFor(s.mesh);
         if (!p.mesh) return false;
-        p.shape = std::make_unique<btScaledBvhTriangleMeshShape>(p.mesh->bvh.get(), ToBt(scale));
+        p.shape = std::make_unique<btScaledBvhTriangleMeshShape>(p.mesh->bvh.get(), ScaleToBt(scale));
       }
       break;
     }
