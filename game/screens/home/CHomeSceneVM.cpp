@@ -122,6 +122,13 @@ void CHomeSceneVM::Open() {
   RefreshCharacter();
 }
 
+void CHomeSceneVM::Update() {
+  BaseMediator::Update();
+  if (m_ShownLogged || !IsOpen() || m_StageID == 0) return;
+  m_ShownLogged = true;
+  eng::LogInfo(eng::Str("Home HUD open: stage ", m_StageID));
+}
+
 void CHomeSceneVM::SetValue() {
   const Data* data = CPlayerData::Instance()->data.get();
   if (!data) return;

@@ -34,6 +34,9 @@ class CHomeSceneVM : public BaseMediator {
   void InitComponent() override;
   /// The base open, then the home music "BGM_01", then the character picture.
   void Open() override;
+  /// The base step; the first frame the HUD is open with a stage shown, logs "Home HUD open: stage N"
+  /// (where start-up measurements stop).
+  void Update() override;
   /// Apples and medals texts from the player record.
   void SetValue();
   /// Shows the picture of the selected character only.
@@ -71,6 +74,7 @@ class CHomeSceneVM : public BaseMediator {
   CDynamicComponent* m_CourseComponentRoot = nullptr;
   std::vector<std::unique_ptr<CHomeCourseComponent>> m_CourseList;
   uint32_t m_StageID = 0;
+  bool m_ShownLogged = false;
   eng::DisposableGroup m_Disposable;
   // The stage's apple picture answers later; only the answer for the stage still shown is used.
   std::shared_ptr<uint32_t> m_pictureFor = std::make_shared<uint32_t>(0);
