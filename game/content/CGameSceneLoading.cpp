@@ -1,11 +1,22 @@
 #include "game/content/CGameSceneLoading.h"
 
+#include "engine/rx/Rx.h"
+#include "game/app/CControllerContainer.h"
 #include "game/app/CGameManager.h"
+#include "game/battle/CBattleController.h"
 #include "game/data/CPlayerData.h"
 #include "game/data/CStageCourseModel.h"
 #include "game/data/DataMapManager.h"
+#include "game/screens/game/CClearVM.h"
+#include "game/screens/game/CCooldownVM.h"
+#include "game/screens/game/CGameAdVM.h"
+#include "game/screens/game/CGameSceneVM.h"
+#include "game/screens/game/CLoseVM.h"
+#include "game/screens/game/CNoteARVM.h"
+#include "game/screens/game/CReadyGoVM.h"
 #include "game/ui/BaseMediator.h"
 #include "game/ui/LoadingUI.h"
+#include "game/util/Utility.h"
 
 namespace mossgrove {
 
@@ -15,6 +26,15 @@ CGameSceneLoading::CGameSceneLoading() {
   // The game screens join the two lists here: first the HUD, the ready-go count, the tutorial screen (on
   // tutorial courses only) and the AR note; later the in-game menu, the clear and lose screens, the guide
   // and the reward offer.
+  CControllerContainer::Get<CBattleController>();
+  m_FirstScreens.push_back(std::make_unique<CGameSceneVM>());
+  m_FirstScreens.push_back(std::make_unique<CReadyGoVM>());
+  m_FirstScreens.push_back(std::make_unique<CNoteARVM>());
+  m_LaterScreens.push_back(std::make_unique<CClearVM>());
+  m_LaterScreens.push_back(std::make_unique<CLoseVM>());
+  m_LaterScreens.push_back(std::make_unique<CGameAdVM>());
+  // The battle's cooldown state asks for this screen by name, so the scene makes it too.
+  m_LaterScreens.push_back(std::make_unique<CCooldownVM>());
 }
 
 CGameSceneLoading::~CGameSceneLoading() = default;
@@ -30,7 +50,18 @@ void CGameSceneLoading::LoadSceneCompleted() {
   // The battle closes the loading screen once its board is up.
   LoadingUI::Instance()->ForceOpen();
   if (!m_FirstScreens.empty()) m_FirstScreens.front()->Open();
+  const Data* data = CPlayerData::Instance()->data.get();
+  if (Utility::IsSupportedAR() && data && data->ARMode)
+    for (auto& screen : m_FirstScreens)
+      if (dynamic_cast<CNoteARVM*>(screen.get())) screen->Open();
   for (auto& screen : m_LaterScreens) screen->PreloadUI();
+  // The battle: its board now, its states 0.2 s later.
+  if (auto* battle = CControllerContainer::Peek<CBattleController>()) battle->LoadObjects();
+  eng::rx::Timer(0.2f).Subscribe(
+      [](eng::Unit) {
+        if (auto* battle = CControllerContainer::Peek<CBattleController>()) battle->Begin();
+      },
+      m_Disposable);
 }
 
 void CGameSceneLoading::Dispose() {
@@ -42,6 +73,7 @@ void CGameSceneLoading::Dispose() {
   for (auto& screen : m_LaterScreens) screen->DestroyAll();
   m_FirstScreens.clear();
   m_LaterScreens.clear();
+  if (auto* battle = CControllerContainer::Peek<CBattleController>()) CControllerContainer::Destroy(battle);
 }
 
 }  // namespace mossgrove

@@ -1,0 +1,135 @@
+#include "game/battle/CGameController.h"
+
+#include "engine/core/Log.h"
+#include "engine/rx/Rx.h"
+#include "game/app/CControllerContainer.h"
+#include "game/app/Driver.h"
+#include "game/battle/CBattleController.h"
+#include "game/board/CBaseBlockController.h"
+#include "game/board/CMapController.h"
+#include "game/camera/CARAndroidNoSupportState.h"
+#include "game/camera/CARAndroidState.h"
+#include "game/camera/CCameraController.h"
+#include "game/data/CPlayerData.h"
+#include "game/data/CStageCourseModel.h"
+#include "game/data/Panel_Name.h"
+#include "game/screens/game/CGameSceneVM.h"
+#include "game/screens/game/CReadyGoVM.h"
+#include "game/ui/LoadingUI.h"
+#include "game/ui/UIManager.h"
+#include "game/util/Utility.h"
+
+namespace mossgrove {
+namespace {
+
+template <class T>
+T* Screen(const char* name) {
+  UIManager* ui = UIManager::Instance();
+  return ui ? ui->GetMediator<T>(name) : nullptr;
+}
+
+bool ARModeOn() {
+  Data* data = CPlayerData::Instance()->data.get();
+  return data && data->ARMode;
+}
+
+void ShowBackgroundAR(bool show) {
+  if (Driver* driver = Driver::Instance())
+    if (eng::GameObject* bg = driver->backgroundAR.get()) bg->SetActive(show);
+}
+
+}  // namespace
+
+CGameController::CGameController() : m_Disposable(std::make_unique<eng::DisposableGroup>()) {
+  if (Utility::IsSupportedAR())
+    m_ARGameState = std::make_unique<CARAndroidState>(this);
+  else
+    m_ARGameState = std::make_unique<CARAndroidNoSupportState>(this);
+}
+
+CGameController::~CGameController() {
+  Dispose();
+}
+
+void CGameController::Init() {
+  if (!m_ARGameState) return;
+  m_ARGameState->Init();
+  m_ARGameState->LoadObjects();
+}
+
+void CGameController::LoadObjectsCompleted() {
+  if (auto* blocks = CControllerContainer::Peek<CBaseBlockController>()) blocks->LoadObjects();
+  CheckCoolDownLoadCompleted();
+}
+
+void CGameController::CheckCoolDownLoadCompleted() {
+  if (!m_Disposable) return;
+  CReadyGoVM* readyGo = Screen<CReadyGoVM>(Panel_Name::ReadyGo);
+  if (!CMapController::Root) return;
+  UpdateGameMode();
+  eng::rx::Timer(kReadyGoDelay)
+      .Subscribe(
+          [this, readyGo](eng::Unit) {
+            if (!CMapController::Root) return;
+            LoadingUI::Instance()->ForceClose();
+            if (auto* hud = Screen<CGameSceneVM>(Panel_Name::Game)) hud->HideBackground();
+            if (readyGo) {
+              readyGo->Open();
+              readyGo->Begin();
+            } else {
+              eng::LogError("CGameController: no ready-go screen; play begins at once");
+            }
+            eng::rx::Timer(kPlaceDelay).Subscribe([this](eng::Unit) { ResetPos(); }, *m_Disposable);
+            if (!readyGo) GoToPuzzle();
+          },
+          *m_Disposable);
+  if (readyGo) readyGo->OnCountDownFinished().Subscribe([this](eng::Unit) { GoToPuzzle(); }, *m_Disposable);
+}
+
+void CGameController::UpdateGameMode() {
+  if (!m_ARGameState) return;
+  m_ARGameState->Enter();
+  ChangeGameMode();
+}
+
+void CGameController::ChangeGameMode() {
+  if (!m_ARGameState || !m_Disposable) return;
+  if (ARModeOn()) {
+    m_ARGameState->EnableAR();
+    ShowBackgroundAR(false);
+    eng::rx::Timer(kPlaceDelay).Subscribe([this](eng::Unit) { ResetPos(); }, *m_Disposable);
+  } else {
+    m_ARGameState->DisableAR();
+    ShowBackgroundAR(true);
+    if (eng::GameObject* root = CMapController::Root.get())
+      root->transform()->SetRotation(eng::math::Identity());
+    m_ARGameState->ResetPos();
+  }
+  if (auto* camera = CControllerContainer::Peek<CCameraController>()) camera->OnChangeMode();
+}
+
+void CGameController::GoToPuzzle() {
+  if (m_Disposable) m_Disposable->Clear();
+  const auto& course = CStageCourseModel::courseData;
+  if (course && course->TutorialID != 0 && BeginTutorial) BeginTutorial(course->TutorialID);
+  if (auto* battle = CControllerContainer::Peek<CBattleController>())
+    battle->ChangeState(eBattleState::Puzzle);
+}
+
+void CGameController::ResetPos() {
+  if (m_ARGameState) m_ARGameState->ResetPos();
+}
+
+void CGameController::HideToExit() {
+  if (m_ARGameState) m_ARGameState->Hide();
+}
+
+void CGameController::Dispose() {
+  if (!m_Disposable) return;
+  m_Disposable->Clear();
+  m_Disposable->Dispose();
+  m_Disposable.reset();
+  if (m_ARGameState) m_ARGameState->Dispose();
+}
+
+}  // namespace mossgrove

@@ -1,0 +1,53 @@
+#include "game/screens/game/CResultFlow.h"
+
+#include "engine/core/Log.h"
+#include "engine/rx/Rx.h"
+#include "game/app/CControllerContainer.h"
+#include "game/app/SceneWrapper.h"
+#include "game/battle/CGameController.h"
+#include "game/data/CPlayerData.h"
+#include "game/data/CSVCourse.h"
+#include "game/data/CStageCourseModel.h"
+
+namespace mossgrove {
+
+void CResultFlow::HideBoard() {
+  if (auto* game = CControllerContainer::Peek<CGameController>()) game->HideToExit();
+}
+
+void CResultFlow::ReplayLater() {
+  eng::rx::Timer(kLeaveDelay).Subscribe([](eng::Unit) {
+    SceneWrapper::Instance()->LoadScene(eSceneType::GAME);
+  });
+}
+
+void CResultFlow::NextLater() {
+  eng::rx::Timer(kLeaveDelay).Subscribe([](eng::Unit) {
+    if (CStageCourseModel::courseData)
+      CStageCourseModel::SetCourse(CStageCourseModel::courseData->NextCourse);
+    SceneWrapper::Instance()->LoadScene(eSceneType::GAME);
+  });
+}
+
+void CResultFlow::HomeLater() {
+  eng::rx::Timer(kLeaveDelay).Subscribe([](eng::Unit) {
+    SceneWrapper::Instance()->LoadScene(eSceneType::HOME);
+  });
+}
+
+void CResultFlow::HomeNow() {
+  SceneWrapper::Instance()->LoadScene(eSceneType::HOME);
+}
+
+void CResultFlow::PlayCourseNow(uint32_t next) {
+  CStageCourseModel::SetCourse(next);
+  SceneWrapper::Instance()->LoadScene(eSceneType::GAME);
+}
+
+bool CResultFlow::NextCourseOpen(uint32_t nextCourse) {
+  if (nextCourse == 0 || !CSV::CSVCourse::Get(nextCourse)) return false;
+  const Data* data = CPlayerData::Instance()->data.get();
+  return data && data->StageClearID >= nextCourse / 10;
+}
+
+}  // namespace mossgrove
