@@ -454,9 +454,11 @@ TEST_P(GamePictures, TheGameScreens) {
   Shot("game_" + tag + "_video.png");
 }
 
+std::string LanguageName(const ::testing::TestParamInfo<eLanguage>& p) {
+  return p.param == eLanguage::Japanese ? "Japanese" : "English";
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, GamePictures, ::testing::Values(eLanguage::English, eLanguage::Japanese),
-                         [](const auto& info) {
-                           return info.param == eLanguage::Japanese ? "Japanese" : "English";
-                         });
+                         LanguageName);
 
 }  // namespace
