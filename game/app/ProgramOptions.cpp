@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "game/battle/CQuickCourse.h"
+
 namespace mossgrove {
 
 int ParseCommandLine(int argc, char** argv, ProgramOptions& out) {
@@ -17,6 +19,8 @@ int ParseCommandLine(int argc, char** argv, ProgramOptions& out) {
   app.add_option("--ads", out.ads, "Advertising service: test, or test-fail to make every load fail")
       ->check(CLI::IsMember({"test", "test-fail"}));
   app.add_flag("--lock-ads", out.lockAds, "No adverts and no web pages");
+  app.add_option("--course", out.course, "Start straight into course ID after the init scene (11 to 66, 1 for the tutorial)")
+      ->check(CLI::PositiveNumber);
   bool windowed = false, fullscreen = false;
   app.add_flag("--windowed", windowed, "Start in a window");
   app.add_flag("--fullscreen", fullscreen, "Start full screen");
@@ -48,6 +52,7 @@ int ParseCommandLine(int argc, char** argv, ProgramOptions& out) {
   }
   out.windowMode = windowed ? 1 : (fullscreen ? 2 : 0);
   out.verbosity = verbose ? 1 : (quiet ? -1 : 0);
+  CQuickCourse::Request(out.course);
   return -1;
 }
 
