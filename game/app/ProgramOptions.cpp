@@ -19,7 +19,8 @@ int ParseCommandLine(int argc, char** argv, ProgramOptions& out) {
   app.add_option("--ads", out.ads, "Advertising service: test, or test-fail to make every load fail")
       ->check(CLI::IsMember({"test", "test-fail"}));
   app.add_flag("--lock-ads", out.lockAds, "No adverts and no web pages");
-  app.add_option("--course", out.course, "Start straight into course ID after the init scene (11 to 66, 1 for the tutorial)")
+  app.add_option("--course", out.course,
+                 "Start straight into course ID after the init scene (11 to 66, 1 for the tutorial)")
       ->check(CLI::PositiveNumber);
   bool windowed = false, fullscreen = false;
   app.add_flag("--windowed", windowed, "Start in a window");
