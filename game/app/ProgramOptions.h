@@ -19,7 +19,7 @@ struct ProgramOptions {
   std::string ar = "none";  // the AR tracking service: "none" or "sim"
   std::string ads = "test";  // the advertising service: "test" or "test-fail" (every load fails)
   bool lockAds = false;      // --lock-ads: no adverts and no web pages (the driver's bLock)
-  unsigned course = 0;       // --course ID: straight into that course after the init scene (0: the normal flow)
+  unsigned course = 0;       // --course ID: straight into that course after the init scene (0: none)
 };
 
 /// Parses argv. Returns -1 to go on, or the exit status to end with (0 after --help/--version, 2 with the
