@@ -72,6 +72,7 @@
 #include "game/data/PlayerPrefKey.h"
 #include "game/screens/game/CGameSceneVM.h"
 #include "game/services/CAdManager.h"
+#include "game/ui/ButtonUI.h"
 #include "game/ui/LoadingUI.h"
 #include "game/ui/UIManager.h"
 
