@@ -48,8 +48,8 @@ class GameScreens : public ::testing::Test {
  protected:
   void SetUp() override {
     world.MakeManagers();
-    for (const char* p : {"Panel_Cooldown", "Panel_ReadyGo", "Panel_Game_Clear", "Panel_Game_Lose", "Panel_Game_Ads",
-                          "Panel_Game"})
+    for (const char* p : {"Panel_Cooldown", "Panel_ReadyGo", "Panel_Game_Clear", "Panel_Game_Lose",
+                          "Panel_Game_Ads", "Panel_Game"})
       world.WritePanel(p, Source(p));
     world.Player();
     CSV::CSVCourse::InitDataMap(
@@ -60,8 +60,9 @@ class GameScreens : public ::testing::Test {
         "24\t1\t1~0~0\t8\t1\t31\t120\t0\t2\t0\tTunnel_24\tNode_24\tC\tH\t10\t32\n"
         "26\t1\t1~0~0\t11\t1\t0\t120\t0\t2\t0\tTunnel_26\tNode_26\tC\tH\t11\t9\n"
         "31\t1\t1~0~0\t8\t1\t32\t120\t0\t3\t0\tTunnel_31\tNode_31\tC\tH\t10\t32\n");
-    CSV::CSVStage::InitDataMap("id\tAppleRequired\tStageColor\tAppleFile\tStageIcon\n1\t0\tB4DD43\tA1\tS1\n"
-                               "2\t8\tF4CF19\tA2\tS2\n3\t20\tF99D30\tA3\tS3\n");
+    CSV::CSVStage::InitDataMap(
+        "id\tAppleRequired\tStageColor\tAppleFile\tStageIcon\n1\t0\tB4DD43\tA1\tS1\n"
+        "2\t8\tF4CF19\tA2\tS2\n3\t20\tF99D30\tA3\tS3\n");
   }
   void TearDown() override {
     CSV::CSVCourse::ResetDataMap();
@@ -147,7 +148,7 @@ TEST_F(GameScreens, ReadyAndGoSlideInOnTheirScheduleAndTheCountEndsAfterOnePoint
   EXPECT_FLOAT_EQ(x(ready.ImgGo()), 900.0f);
   world.sim.RunSeconds(0.19);
   EXPECT_FLOAT_EQ(x(ready.ImgReady()), 900.0f);  // Ready waits 0.2 s
-  world.sim.RunSeconds(0.34);                     // 0.53 s
+  world.sim.RunSeconds(0.34);                    // 0.53 s
   EXPECT_NEAR(x(ready.ImgReady()), -4.0f, 0.01f);
   EXPECT_GT(x(ready.ImgGo()), 0.0f);  // Go is on its way
   world.sim.RunSeconds(0.3);          // 0.83 s
@@ -165,8 +166,8 @@ struct ClearCase {
   const char* name;
   std::vector<S> statuses;
   CClearVM::eSubPanel panel;
-  const char* message;     // the course-cleared text, or the medal picture shown first
-  bool summaryAppleLine;   // the summary's "Get an apple!" line after the offer
+  const char* message;    // the course-cleared text, or the medal picture shown first
+  bool summaryAppleLine;  // the summary's "Get an apple!" line after the offer
 };
 
 class ClearScreenCases : public GameScreens, public ::testing::WithParamInterface<ClearCase> {};
@@ -184,8 +185,9 @@ TEST_P(ClearScreenCases, TheRatingChoosesTheFirstPanelItsMessageAndTheSummarysAp
   clear.Open();
   EXPECT_EQ(clear.Shown(), c.panel);
   int visiblePanels = 0;
-  for (const char* p : {"Background/Panel_ClearCourse", "Background/Panel_GetMedal", "Background/Panel_OpenCharacter",
-                        "Background/Panel_OpenNextStage", "Background/Panel_ClearStage"})
+  for (const char* p :
+       {"Background/Panel_ClearCourse", "Background/Panel_GetMedal", "Background/Panel_OpenCharacter",
+        "Background/Panel_OpenNextStage", "Background/Panel_ClearStage"})
     visiblePanels += Shown(clear, p);
   EXPECT_EQ(visiblePanels, 1);
   if (medal)
@@ -201,10 +203,16 @@ INSTANTIATE_TEST_SUITE_P(
     Ratings, ClearScreenCases,
     ::testing::Values(
         ClearCase{"NewRoute", {S::Normal}, CClearVM::eSubPanel::ClearCourse, "Get an apple!", true},
-        ClearCase{"RouteRunBefore", {S::Normal, S::Exists}, CClearVM::eSubPanel::ClearCourse,
-                  "This route has already been cleared.", false},
-        ClearCase{"ApplesAllGiven", {S::Normal, S::OverApple}, CClearVM::eSubPanel::ClearCourse,
-                  "You can not get an apple \nat this stage any more.", false},
+        ClearCase{"RouteRunBefore",
+                  {S::Normal, S::Exists},
+                  CClearVM::eSubPanel::ClearCourse,
+                  "This route has already been cleared.",
+                  false},
+        ClearCase{"ApplesAllGiven",
+                  {S::Normal, S::OverApple},
+                  CClearVM::eSubPanel::ClearCourse,
+                  "You can not get an apple \nat this stage any more.",
+                  false},
         // The queue has been emptied by the medal panels, so the summary shows the apple line.
         ClearCase{"Purple", {S::GetMedal2}, CClearVM::eSubPanel::GetMedal, "(Image)Medal2_EN", true},
         ClearCase{"OverAppleThenRed", {S::OverApple, S::GetMedal3}, CClearVM::eSubPanel::GetMedal, "", true}),
@@ -239,10 +247,13 @@ TEST_F(GameScreens, InJapaneseTheMedalPanelShowsTheJapanesePictureAndTheStageTit
   EXPECT_TRUE(Shown(clear, "Background/Panel_GetMedal/(Image)Medal2_JP"));
   EXPECT_FALSE(Shown(clear, "Background/Panel_GetMedal/(Image)Medal2_EN"));
   clear.EnterOpenNextStage();
-  EXPECT_EQ(TextAt(clear, "Background/Panel_OpenNextStage/(Image)OpenStageBackground/(Text)Stage_JP"), "Stage2");
-  EXPECT_EQ(TextAt(clear, "Background/Panel_OpenNextStage/(Image)OpenStageBackground/(Text)Stage_EN"), "Stage 2");
+  EXPECT_EQ(TextAt(clear, "Background/Panel_OpenNextStage/(Image)OpenStageBackground/(Text)Stage_JP"),
+            "Stage2");
+  EXPECT_EQ(TextAt(clear, "Background/Panel_OpenNextStage/(Image)OpenStageBackground/(Text)Stage_EN"),
+            "Stage 2");
   clear.EnterClearCouse({S::Normal});
-  EXPECT_EQ(TextAt(clear, "Background/Panel_ClearCourse/(Text)ClearCourse_Content"), "りんごを１つ獲得しました！");
+  EXPECT_EQ(TextAt(clear, "Background/Panel_ClearCourse/(Text)ClearCourse_Content"),
+            "りんごを１つ獲得しました！");
 }
 
 TEST_F(GameScreens, ATutorialCoursesOkGoesHomeWithoutAnOffer) {
@@ -266,7 +277,8 @@ TEST_F(GameScreens, NextFollowsTheStageRuleAndCourse66OrACourseWithoutANextNever
     bool clearNext;
     bool loseNext;
   };
-  for (Case c : {Case{23, 2, true, true}, Case{24, 2, false, false}, Case{24, 3, true, true}, Case{26, 6, false, false}}) {
+  for (Case c : {Case{23, 2, true, true}, Case{24, 2, false, false}, Case{24, 3, true, true},
+                 Case{26, 6, false, false}}) {
     world.Player().StageClearID = c.stageClear;
     Course(c.course);
     CClearVM clear;
