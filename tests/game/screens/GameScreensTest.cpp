@@ -199,6 +199,10 @@ TEST_P(ClearScreenCases, TheRatingChoosesTheFirstPanelItsMessageAndTheSummarysAp
   EXPECT_EQ(Shown(clear, "Background/Panel_ClearStage/(Text)ClearStage_Content"), c.summaryAppleLine);
 }
 
+std::string RatingName(const ::testing::TestParamInfo<ClearCase>& p) {
+  return p.param.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Ratings, ClearScreenCases,
     ::testing::Values(
@@ -216,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The queue has been emptied by the medal panels, so the summary shows the apple line.
         ClearCase{"Purple", {S::GetMedal2}, CClearVM::eSubPanel::GetMedal, "(Image)Medal2_EN", true},
         ClearCase{"OverAppleThenRed", {S::OverApple, S::GetMedal3}, CClearVM::eSubPanel::GetMedal, "", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RatingName);
 
 TEST_F(GameScreens, TwoMedalsShowTwoMedalPanelsThenTheNewCharacterIsAskedForOnce) {
   Course(23);
