@@ -187,7 +187,7 @@ class GameSceneRun {
   }
   /// Waits for a (new) game scene's battle to reach Puzzle.
   bool WaitForPuzzle(int limit = 3000) {
-    return Until([this] { return InPuzzle() && TrayReady(); }, limit);
+    return Until([] { return InPuzzle() && TrayReady(); }, limit);
   }
 
   // ---- Time -------------------------------------------------------------------------------------------
