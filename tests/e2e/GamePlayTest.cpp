@@ -203,6 +203,24 @@ TEST_F(GamePlay, AClearedRouteGlowsAtTheAppleClearsTwoSecondsLaterAndGivesAnAppl
   EXPECT_TRUE(Shown(clear(), "Background/Panel_ClearCourse"));
   EXPECT_EQ(TextOf(clear(), "Background/Panel_ClearCourse/(Text)ClearCourse_Content"), "Get an apple!");
   EXPECT_EQ(run->player().Apple, apples + 1);
+  // The run's sounds: the rolling loop from the first step, the ball's jingle at the touch, the clear
+  // screen's jingle and the play music again 1.528 s after it.
+  auto* audio = GameSceneRun::audio();
+  ASSERT_NE(audio, nullptr);
+  auto rolls = audio->PlaysOf("SE_11");
+  ASSERT_FALSE(rolls.empty());
+  EXPECT_NEAR(rolls.front().gameTime, r.stepStart.front(), kFrame);
+  auto touch = audio->PlaysOf("SE_12");
+  ASSERT_EQ(touch.size(), 1u);
+  EXPECT_NEAR(touch.front().gameTime, EnteredAt(S::Glow), kFrame);
+  run->Wait(2.0);
+  auto jingle = audio->PlaysOf("SE_16");
+  ASSERT_EQ(jingle.size(), 1u);
+  EXPECT_NEAR(jingle.front().gameTime, EnteredAt(S::Clear), kFrame);
+  bool music = false;
+  for (const auto& e : audio->PlaysOf("BGM_02"))
+    music = music || std::fabs(e.gameTime - (jingle.front().gameTime + 1.528)) < kFrame + 1e-6;
+  EXPECT_TRUE(music) << "no play music 1.528 s after the clear jingle";
   Shot("clear_course_en.png");
 }
 
