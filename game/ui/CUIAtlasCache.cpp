@@ -43,7 +43,10 @@ CUIAtlasCache::Atlas& CUIAtlasCache::Load(const std::string& atlasName) {
     return atlas;
   }
   texture->SetName(atlasName);
-  for (auto& [name, r] : (*doc)["sprites"].items()) {
+  for (auto& item : (*doc)["sprites"].items()) {
+    // A plain reference, not a structured binding: lambdas may capture it on every compiler.
+    const std::string& name = item.key();
+    const nlohmann::json& r = item.value();
     if (!r.is_object()) continue;
     auto num = [&](const char* k) { return r.contains(k) && r[k].is_number() ? r[k].get<float>() : 0.0f; };
     eng::Rect rect{num("x"), num("y"), num("width"), num("height")};
