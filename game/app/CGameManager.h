@@ -1,7 +1,7 @@
 #pragma once
 // CGameManager wires the pluggable pieces of the frame together (scene manager, data-map loader,
 // dynamic-element manager) and keeps the coarse scene state. It lives for the whole process.
-#include "game/app/Singleton.h"
+#include "game/core/Singleton.h"
 
 namespace mossgrove {
 

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "game/app/SceneController.h"
-#include "game/content/CGameSceneLoading.h"
+#include "game/screens/game/CGameSceneLoading.h"
 
 namespace mossgrove {
 

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "game/app/SceneController.h"
-#include "game/content/CHomeSceneLoading.h"
+#include "game/screens/home/CHomeSceneLoading.h"
 
 namespace mossgrove {
 

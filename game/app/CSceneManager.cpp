@@ -6,7 +6,7 @@
 #include "game/app/CGameManager.h"
 #include "game/app/CGameSceneController.h"
 #include "game/app/CHomeSceneController.h"
-#include "game/app/SceneFactory.h"
+#include "game/core/SceneFactory.h"
 #include "game/app/SceneWrapper.h"
 #include "game/data/CStageCourseModel.h"
 #include "game/data/PlayerPrefKey.h"

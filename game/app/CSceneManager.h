@@ -3,7 +3,7 @@
 // what nothing uses any more), and the choice after the init scene between the first tutorial course (the
 // very first start) and home. Installed in SceneWrapper by CGameManager::Init.
 #include "engine/rx/Disposable.h"
-#include "game/app/ISceneManager.h"
+#include "game/core/ISceneManager.h"
 
 namespace mossgrove {
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "game/app/Singleton.h"
+#include "game/core/Singleton.h"
 
 namespace mossgrove {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
-#include "game/app/BaseSceneController.h"
+#include "game/core/BaseSceneController.h"
 #include "game/content/CGameObject.h"
 #include "game/data/CSVScene.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "game/app/InitSceneController.h"
-#include "game/app/SceneFactory.h"
+#include "game/core/SceneFactory.h"
 
 namespace mossgrove {
 

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "game/app/ISceneManager.h"
-#include "game/app/Singleton.h"
-#include "game/data/eSceneType.h"
+#include "game/core/ISceneManager.h"
+#include "game/core/Singleton.h"
+#include "game/core/eSceneType.h"
 
 namespace mossgrove {
 

@@ -5,7 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Renderer.h"
-#include "game/app/CControllerContainer.h"
+#include "game/core/CControllerContainer.h"
 #include "game/battle/CCharacterController.h"
 #include "game/battle/CCharacterEntity.h"
 #include "game/board/CMapController.h"

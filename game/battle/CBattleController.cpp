@@ -1,8 +1,8 @@
 #include "game/battle/CBattleController.h"
 
 #include "engine/core/Log.h"
-#include "game/app/CControllerContainer.h"
-#include "game/app/CModelContainer.h"
+#include "game/core/CControllerContainer.h"
+#include "game/core/CModelContainer.h"
 #include "game/battle/CApplelEntity.h"
 #include "game/battle/CBattleModel.h"
 #include "game/battle/CBattleStates.h"

@@ -16,7 +16,7 @@
 
 #include "engine/rx/Observable.h"
 #include "engine/rx/Subject.h"
-#include "game/app/IController.h"
+#include "game/core/IController.h"
 #include "game/battle/eBattleState.h"
 
 namespace mossgrove {

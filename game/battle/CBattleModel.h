@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "engine/rx/ReactiveProperty.h"
-#include "game/app/IModel.h"
+#include "game/core/IModel.h"
 #include "game/battle/eBattleState.h"
 
 namespace mossgrove {

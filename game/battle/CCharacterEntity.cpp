@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/rx/Rx.h"
-#include "game/app/CControllerContainer.h"
+#include "game/core/CControllerContainer.h"
 #include "game/battle/CApplelEntity.h"
 #include "game/battle/CBattleController.h"
 #include "game/battle/CBattleModel.h"

@@ -9,7 +9,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/rx/Disposable.h"
-#include "game/app/IController.h"
+#include "game/core/IController.h"
 
 namespace mossgrove {
 

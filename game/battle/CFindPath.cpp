@@ -1,7 +1,7 @@
 #include "game/battle/CFindPath.h"
 
 #include "engine/core/Log.h"
-#include "game/app/CControllerContainer.h"
+#include "game/core/CControllerContainer.h"
 #include "game/board/CNodeController.h"
 #include "game/board/CNodeEntity.h"
 #include "game/data/CStageCourseModel.h"

@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/rx/Rx.h"
-#include "game/app/CControllerContainer.h"
+#include "game/core/CControllerContainer.h"
 #include "game/app/Driver.h"
 #include "game/battle/CBattleController.h"
 #include "game/board/CBaseBlockController.h"

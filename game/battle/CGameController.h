@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "engine/rx/Disposable.h"
-#include "game/app/IController.h"
+#include "game/core/IController.h"
 
 namespace mossgrove {
 

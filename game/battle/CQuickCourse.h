@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "engine/rx/Disposable.h"
-#include "game/app/ISceneManager.h"
+#include "game/core/ISceneManager.h"
 
 namespace mossgrove {
 

@@ -5,7 +5,7 @@
 #include "engine/core/Lifetime.h"
 #include "engine/cut/PlaneCutter.h"
 #include "engine/rx/Rx.h"
-#include "game/app/CControllerContainer.h"
+#include "game/core/CControllerContainer.h"
 #include "game/battle/CTunnelExplosionEntity.h"
 #include "game/board/CMapController.h"
 #include "game/board/CTunnelController.h"

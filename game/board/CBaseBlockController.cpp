@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
-#include "game/app/CControllerContainer.h"
+#include "game/core/CControllerContainer.h"
 #include "game/board/CBaseBlockEntity.h"
 #include "game/board/CBoardGate.h"
 #include "game/board/CNodeActor.h"

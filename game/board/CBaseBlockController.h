@@ -10,7 +10,7 @@
 #include "engine/rx/Observable.h"
 #include "engine/rx/Subject.h"
 #include "engine/rx/Unit.h"
-#include "game/app/IController.h"
+#include "game/core/IController.h"
 #include "game/board/OrderedMap.h"
 
 namespace mossgrove {

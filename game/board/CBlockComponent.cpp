@@ -5,7 +5,7 @@
 #include "engine/physics/KinematicBody.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/ui/Image.h"
-#include "game/app/CControllerContainer.h"
+#include "game/core/CControllerContainer.h"
 #include "game/board/CBaseBlockController.h"
 #include "game/board/CBaseBlockEntity.h"
 #include "game/board/CBlockDragHandler.h"

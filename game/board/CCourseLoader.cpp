@@ -6,7 +6,7 @@
 #include "engine/core/Lifetime.h"
 #include "engine/core/Log.h"
 #include "engine/io/AsyncFileReader.h"
-#include "game/app/CControllerContainer.h"
+#include "game/core/CControllerContainer.h"
 #include "game/board/CBaseBlockController.h"
 #include "game/board/CBaseBlockEntity.h"
 #include "game/board/CGameLayers.h"

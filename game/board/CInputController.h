@@ -20,7 +20,7 @@
 #include "engine/rx/Disposable.h"
 #include "engine/rx/Observable.h"
 #include "engine/rx/Subject.h"
-#include "game/app/IController.h"
+#include "game/core/IController.h"
 #include "game/board/stTwoFinger.h"
 
 namespace mossgrove {

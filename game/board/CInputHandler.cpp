@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Time.h"
-#include "game/app/CControllerContainer.h"
+#include "game/core/CControllerContainer.h"
 #include "game/board/CBoardGate.h"
 #include "game/board/CInputController.h"
 #include "game/board/CNodeActor.h"

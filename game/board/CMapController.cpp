@@ -1,7 +1,7 @@
 #include "game/board/CMapController.h"
 
 #include "engine/core/Lifetime.h"
-#include "game/app/CControllerContainer.h"
+#include "game/core/CControllerContainer.h"
 #include "game/board/CBaseBlockController.h"
 #include "game/board/CGameLayers.h"
 #include "game/board/CNodeController.h"

@@ -12,7 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
-#include "game/app/IController.h"
+#include "game/core/IController.h"
 
 namespace mossgrove {
 

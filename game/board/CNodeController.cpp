@@ -4,7 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
-#include "game/app/CControllerContainer.h"
+#include "game/core/CControllerContainer.h"
 #include "game/board/CMapController.h"
 #include "game/board/CRouteRule.h"
 #include "game/board/CTunnelController.h"

@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "game/app/CControllerContainer.h"
+#include "game/core/CControllerContainer.h"
 #include "game/board/CBaseBlockEntity.h"
 #include "game/board/CBoardGate.h"
 #include "game/board/CInputController.h"

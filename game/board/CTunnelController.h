@@ -13,7 +13,7 @@
 #include "engine/rx/Observable.h"
 #include "engine/rx/ReactiveProperty.h"
 #include "engine/rx/Subject.h"
-#include "game/app/IController.h"
+#include "game/core/IController.h"
 
 namespace mossgrove {
 

@@ -12,7 +12,7 @@
 #include "engine/render/TrailRenderer.h"
 #include "engine/rx/Rx.h"
 #include "engine/tween/Tween.h"
-#include "game/app/CControllerContainer.h"
+#include "game/core/CControllerContainer.h"
 #include "game/board/CBaseBlockEntity.h"
 #include "game/board/CBoardGate.h"
 #include "game/board/CMapController.h"

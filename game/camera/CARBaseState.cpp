@@ -2,7 +2,7 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/core/Log.h"
-#include "game/app/CControllerContainer.h"
+#include "game/core/CControllerContainer.h"
 #include "game/battle/CGameController.h"
 #include "game/board/CMapController.h"
 #include "game/board/CNodeController.h"

@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/rx/Rx.h"
-#include "game/app/CControllerContainer.h"
+#include "game/core/CControllerContainer.h"
 #include "game/board/CBoardGate.h"
 #include "game/board/CInputController.h"
 #include "game/board/CMapController.h"

@@ -8,7 +8,7 @@
 #include "engine/rx/Observable.h"
 #include "engine/rx/Subject.h"
 #include "engine/rx/Unit.h"
-#include "game/app/IController.h"
+#include "game/core/IController.h"
 
 namespace mossgrove {
 

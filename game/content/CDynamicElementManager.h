@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
-#include "game/app/Singleton.h"
+#include "game/core/Singleton.h"
 #include "game/content/Asset.h"
 
 namespace mossgrove {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/app/Singleton.h"
+#include "game/core/Singleton.h"
 
 namespace eng::ui {
 class Font;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/render/Sprite.h"
-#include "game/app/Singleton.h"
+#include "game/core/Singleton.h"
 #include "game/content/Asset.h"
 
 namespace mossgrove {

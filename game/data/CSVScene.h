@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "game/data/CSVData.h"
-#include "game/data/eSceneType.h"
+#include "game/core/eSceneType.h"
 
 namespace mossgrove::CSV {
 

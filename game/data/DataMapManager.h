@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "engine/core/Log.h"
-#include "game/app/Singleton.h"
+#include "game/core/Singleton.h"
 #include "game/data/CSVData.h"
 #include "game/data/IDataMapLoader.h"
 

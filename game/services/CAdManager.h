@@ -13,7 +13,7 @@
 #include "engine/rx/Disposable.h"
 #include "engine/rx/Subject.h"
 #include "engine/rx/Unit.h"
-#include "game/app/Singleton.h"
+#include "game/core/Singleton.h"
 #include "game/services/CAdSettings.h"
 #include "game/services/CBaseAd.h"
 

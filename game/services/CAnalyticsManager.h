@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "engine/services/AnalyticsService.h"
-#include "game/app/Singleton.h"
+#include "game/core/Singleton.h"
 
 namespace mossgrove {
 

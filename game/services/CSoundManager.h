@@ -11,7 +11,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
-#include "game/app/Singleton.h"
+#include "game/core/Singleton.h"
 #include "game/content/ResourceInfo.h"
 #include "game/services/ISound.h"
 

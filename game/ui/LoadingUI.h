@@ -8,7 +8,7 @@
 #include "engine/rx/Disposable.h"
 #include "engine/rx/Subject.h"
 #include "engine/rx/Unit.h"
-#include "game/app/Singleton.h"
+#include "game/core/Singleton.h"
 #include "game/ui/BaseMediator.h"
 
 namespace mossgrove {

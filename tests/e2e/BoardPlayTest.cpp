@@ -7,7 +7,7 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
-#include "game/app/CControllerContainer.h"
+#include "game/core/CControllerContainer.h"
 #include "game/board/CBaseBlockController.h"
 #include "game/board/CBaseBlockEntity.h"
 #include "game/board/CBlockComponent.h"

@@ -32,7 +32,7 @@
 #include "game/app/CWindowManager.h"
 #include "game/app/Driver.h"
 #include "game/app/GameFonts.h"
-#include "game/app/SceneFactory.h"
+#include "game/core/SceneFactory.h"
 #include "game/content/AssetDecoders.h"
 #include "game/content/LoadHelper.h"
 #include "game/content/LoadingManager.h"

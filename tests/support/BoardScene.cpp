@@ -20,7 +20,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/UiSystem.h"
-#include "game/app/CControllerContainer.h"
+#include "game/core/CControllerContainer.h"
 #include "game/app/GameFonts.h"
 #include "game/board/CBaseBlockController.h"
 #include "game/board/CBaseBlockEntity.h"

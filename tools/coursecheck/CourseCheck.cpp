@@ -10,7 +10,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "game/app/CControllerContainer.h"
+#include "game/core/CControllerContainer.h"
 #include "game/board/CBaseBlockController.h"
 #include "game/board/CBaseBlockEntity.h"
 #include "game/board/CMapController.h"

@@ -2,7 +2,7 @@
 
 #include "engine/rx/Rx.h"
 #include "engine/ui/Button.h"
-#include "game/app/CControllerContainer.h"
+#include "game/core/CControllerContainer.h"
 #include "game/battle/CBattleController.h"
 #include "game/data/Panel_Name.h"
 #include "game/screens/game/CClearVM.h"

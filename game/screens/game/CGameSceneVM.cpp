@@ -2,7 +2,7 @@
 
 #include "engine/camera/Screen.h"
 #include "engine/ui/RectTransform.h"
-#include "game/app/CControllerContainer.h"
+#include "game/core/CControllerContainer.h"
 #include "game/battle/CBattleController.h"
 #include "game/battle/CCharacterController.h"
 #include "game/battle/CCharacterEntity.h"

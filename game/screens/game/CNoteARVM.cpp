@@ -1,6 +1,6 @@
 #include "game/screens/game/CNoteARVM.h"
 
-#include "game/app/CControllerContainer.h"
+#include "game/core/CControllerContainer.h"
 #include "game/battle/CGameController.h"
 #include "game/data/Panel_Name.h"
 #include "game/ui/ButtonUI.h"

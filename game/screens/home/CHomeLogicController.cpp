@@ -8,7 +8,7 @@
 #include "engine/core/Lifetime.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "game/app/CControllerContainer.h"
+#include "game/core/CControllerContainer.h"
 #include "game/app/Driver.h"
 #include "game/board/CGameLayers.h"
 #include "game/board/CInputController.h"

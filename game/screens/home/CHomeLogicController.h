@@ -14,7 +14,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/rx/Disposable.h"
-#include "game/app/IController.h"
+#include "game/core/IController.h"
 
 namespace eng {
 class GameObject;

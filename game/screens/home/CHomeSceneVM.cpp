@@ -6,7 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/app/CControllerContainer.h"
+#include "game/core/CControllerContainer.h"
 #include "game/content/CTextureDynamic.h"
 #include "game/data/CPlayerData.h"
 #include "game/data/CSVCourse.h"

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "game/app/CControllerContainer.h"
-#include "game/app/CModelContainer.h"
-#include "game/app/SceneFactory.h"
+#include "game/core/CControllerContainer.h"
+#include "game/core/CModelContainer.h"
+#include "game/core/SceneFactory.h"
 
 using namespace mossgrove;
 

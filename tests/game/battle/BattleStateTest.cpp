@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/core/Time.h"
-#include "game/app/CControllerContainer.h"
-#include "game/app/CModelContainer.h"
+#include "game/core/CControllerContainer.h"
+#include "game/core/CModelContainer.h"
 #include "game/battle/CApplelEntity.h"
 #include "game/battle/CBattleController.h"
 #include "game/battle/CBattleModel.h"

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Time.h"
-#include "game/app/CControllerContainer.h"
-#include "game/app/CModelContainer.h"
+#include "game/core/CControllerContainer.h"
+#include "game/core/CModelContainer.h"
 #include "game/battle/CApplelEntity.h"
 #include "game/battle/CBattleModel.h"
 #include "game/battle/CCharacterController.h"

@@ -8,7 +8,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/Time.h"
 #include "engine/cut/PlaneCutter.h"
-#include "game/app/CControllerContainer.h"
+#include "game/core/CControllerContainer.h"
 #include "game/battle/CEffectController.h"
 #include "game/battle/CEffectEntity.h"
 #include "game/battle/CGameController.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "game/app/BaseSceneController.h"
+#include "game/core/BaseSceneController.h"
 
 namespace mossgrove::SceneFrameWork {
 

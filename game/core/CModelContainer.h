@@ -5,8 +5,8 @@
 // main thread only.
 #include <memory>
 
-#include "game/app/IModel.h"
-#include "game/app/TypeKeyedRegistry.h"
+#include "game/core/IModel.h"
+#include "game/core/TypeKeyedRegistry.h"
 
 namespace mossgrove {
 

@@ -1,7 +1,7 @@
 #pragma once
 // ISceneManager is the pluggable scene switch behind SceneWrapper: what comes after the init scene, and
 // loading the home or the game scene. The game installs CSceneManager (CGameManager::Init).
-#include "game/data/eSceneType.h"
+#include "game/core/eSceneType.h"
 
 namespace mossgrove {
 

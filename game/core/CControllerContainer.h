@@ -5,8 +5,8 @@
 // disposes and deletes them) or Dispose (all of them). Class-wide, for the whole process; main thread only.
 #include <memory>
 
-#include "game/app/IController.h"
-#include "game/app/TypeKeyedRegistry.h"
+#include "game/core/IController.h"
+#include "game/core/TypeKeyedRegistry.h"
 
 namespace mossgrove {
 

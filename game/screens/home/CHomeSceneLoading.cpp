@@ -1,6 +1,6 @@
-#include "game/content/CHomeSceneLoading.h"
+#include "game/screens/home/CHomeSceneLoading.h"
 
-#include "game/app/CControllerContainer.h"
+#include "game/core/CControllerContainer.h"
 #include "game/app/CGameManager.h"
 #include "game/screens/home/CHomeLogicController.h"
 #include "game/screens/home/CHomeSceneVM.h"

@@ -1,7 +1,7 @@
-#include "game/content/CGameSceneLoading.h"
+#include "game/screens/game/CGameSceneLoading.h"
 
 #include "engine/rx/Rx.h"
-#include "game/app/CControllerContainer.h"
+#include "game/core/CControllerContainer.h"
 #include "game/app/CGameManager.h"
 #include "game/battle/CBattleController.h"
 #include "game/data/CPlayerData.h"

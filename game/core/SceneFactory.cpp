@@ -1,4 +1,4 @@
-#include "game/app/SceneFactory.h"
+#include "game/core/SceneFactory.h"
 
 namespace mossgrove::SceneFrameWork {
 
