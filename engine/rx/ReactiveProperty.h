@@ -1,7 +1,9 @@
 #pragma once
 // ReactiveProperty<T> is a watched value: a subscriber gets the current value at once, then every change.
 // Setting an equal value notifies nobody; SetValueAndForceNotify does. Streams made from it end quietly
-// when the property is destroyed.
+// when the property is destroyed, also when an observer destroys it (or its owner) during a notification:
+// the notification holds the value and its subject until it returns, and the observers after that one
+// hear nothing.
 #include "engine/rx/Subject.h"
 
 namespace eng {
@@ -15,16 +17,18 @@ class ReactiveProperty {
   explicit ReactiveProperty(T initial) : m_state(std::make_shared<State>()) { m_state->value = std::move(initial); }
   ReactiveProperty(const ReactiveProperty&) = delete;
   ReactiveProperty& operator=(const ReactiveProperty&) = delete;
+  ~ReactiveProperty() { m_state->changes.Clear(); }
 
   const T& Value() const { return m_state->value; }
   void SetValue(const T& v) {
     if (m_state->value == v) return;
-    m_state->value = v;
-    m_state->changes.OnNext(m_state->value);
+    SetValueAndForceNotify(v);
   }
   void SetValueAndForceNotify(const T& v) {
-    m_state->value = v;
-    m_state->changes.OnNext(m_state->value);
+    // Held for the notification: an observer may destroy this property, and m_state with it.
+    std::shared_ptr<State> state = m_state;
+    state->value = v;
+    state->changes.OnNext(state->value);
   }
   ReactiveProperty& operator=(const T& v) {
     SetValue(v);

@@ -1,7 +1,9 @@
 #pragma once
 // Subject<T> is a stream the owner pushes values into with OnNext. Subscribing or disposing from inside a
 // delivery is safe: a new observer starts with the next value, a disposed one gets nothing more. A
-// subscription outliving its subject simply ends.
+// subscription outliving its subject simply ends. An observer may even destroy the subject's owner (a
+// finish observer that ends the battle): the delivery holds the subject's state until it returns, and the
+// observers after that one hear nothing, since their subject is gone.
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -19,8 +21,14 @@ class Subject {
   Subject() : m_core(std::make_shared<Core>()) {}
   Subject(const Subject&) = delete;
   Subject& operator=(const Subject&) = delete;
+  /// Ends every subscription; a delivery under way stops after the observer that is running.
+  ~Subject() { m_core->EndAll(); }
 
-  void OnNext(const T& value) const { m_core->Deliver(value); }
+  void OnNext(const T& value) const {
+    // Held for the delivery: an observer may destroy this subject, and m_core with it.
+    std::shared_ptr<Core> core = m_core;
+    core->Deliver(value);
+  }
 
   Disposable Subscribe(Observer onNext) const { return Core::Add(m_core, std::move(onNext)); }
   Disposable Subscribe(Observer onNext, DisposableGroup& group) const {
