@@ -29,10 +29,21 @@ bool OwnerLive(const Running& r) {
   return b && !b->IsDestroyRequested() && b->gameObject() && b->gameObject()->IsLive();
 }
 
+// The routines being resumed right now, innermost last. A routine stopped while it runs (it stopped
+// itself, or its owner's routines) cannot be freed under its own feet: it runs on to its next wait and the
+// tick that resumed it frees it then.
+std::vector<Routine::Handle>& Resuming() {
+  static std::vector<Routine::Handle> v;
+  return v;
+}
+
 void End(Running& r) {
-  if (r.handle) r.handle.destroy();
-  r.handle = nullptr;
   r.finished = true;
+  if (!r.handle) return;
+  const auto& running = Resuming();
+  if (std::find(running.begin(), running.end(), r.handle) != running.end()) return;
+  r.handle.destroy();
+  r.handle = nullptr;
 }
 
 bool WaitOver(const Routine::promise_type& p) {
@@ -64,12 +75,16 @@ void TickWhere(Pred ready) {
       End(l[i]);
       continue;
     }
-    if (!ready(l[i].handle.promise())) continue;
     // Resuming may start routines (push_back): work on a copy of the handle, then look it up again.
+    // The wait's predicate, or the routine itself, may stop this very routine.
     Routine::Handle h = l[i].handle;
-    h.promise().kind = Routine::WaitKind::None;
-    h.resume();
-    if (h.done()) End(l[i]);
+    Resuming().push_back(h);
+    if (ready(h.promise())) {
+      h.promise().kind = Routine::WaitKind::None;
+      h.resume();
+    }
+    Resuming().pop_back();
+    if (h.done() || l[i].finished) End(l[i]);
   }
   --g_ticking;
   Compact();
@@ -169,7 +184,7 @@ size_t Routines::RunningCount() {
 
 void Routines::Reset() {
   for (auto& r : List()) End(r);
-  List().clear();
+  if (g_ticking == 0) List().clear();  // during a tick, the tick drops them when it is done
 }
 
 }  // namespace eng

@@ -77,6 +77,8 @@ using RoutineId = uint64_t;
 /// Starts a routine owned by `owner`: it runs now up to its first wait. Returns 0 when it finished at once
 /// or the owner is not live.
 RoutineId StartRoutine(Behaviour* owner, Routine routine);
+/// Ends a routine. A routine stopped while it runs (it stopped itself, or all of its owner's routines)
+/// runs on to its next wait and never resumes.
 void StopRoutine(RoutineId id);
 void StopAllRoutines(Behaviour* owner);
 bool IsRoutineRunning(RoutineId id);
