@@ -2,6 +2,9 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/camera/Screen.h"
 #include "engine/core/Log.h"
 #include "engine/time/Application.h"
@@ -35,6 +38,22 @@ constexpr ContextKind kContextKinds[] = {
     {SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false, "OpenGL 3.3 core"},
     {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true, "OpenGL ES 3.0"},
 };
+
+// Calls the listeners there were when the change happened, in the order they were added. A listener may
+// add or remove listeners, itself included: one removed meanwhile is not called, one added hears the next
+// change, and the one running is a copy, so removing itself leaves it whole.
+template <class Slots, class... Args>
+void NotifyListeners(const Slots& live, const Args&... args) {
+  std::vector<Window::Listener> ids;
+  ids.reserve(live.size());
+  for (const auto& l : live) ids.push_back(l.id);
+  for (Window::Listener id : ids) {
+    auto it = std::find_if(live.begin(), live.end(), [id](const auto& l) { return l.id == id; });
+    if (it == live.end()) continue;
+    auto fn = it->fn;
+    fn(args...);
+  }
+}
 }  // namespace
 
 Window* Window::Open(const WindowSettings& settings) {
@@ -167,8 +186,7 @@ void Window::HandleWindowEvent(const SDL_Event& e) {
       const int oldW = m_drawableWidth, oldH = m_drawableHeight;
       RefreshSizes();
       if (oldW != m_drawableWidth || oldH != m_drawableHeight) {
-        auto listeners = m_resizeListeners;  // a listener may remove itself
-        for (auto& l : listeners) l.fn(m_drawableWidth, m_drawableHeight);
+        NotifyListeners(m_resizeListeners, m_drawableWidth, m_drawableHeight);
       }
       break;
     }
@@ -197,8 +215,7 @@ void Window::NotifyFocus(bool focused) {
   if (m_focused == focused) return;
   m_focused = focused;
   Application::SetFocused(focused);
-  auto listeners = m_focusListeners;
-  for (auto& l : listeners) l.fn(focused);
+  NotifyListeners(m_focusListeners, focused);
 }
 
 void Window::SetFullscreen(bool fullscreen) {
@@ -209,8 +226,7 @@ void Window::SetFullscreen(bool fullscreen) {
   }
   m_fullscreen = fullscreen;
   RefreshSizes();
-  auto listeners = m_fullscreenListeners;
-  for (auto& l : listeners) l.fn(fullscreen);
+  NotifyListeners(m_fullscreenListeners, fullscreen);
 }
 
 void Window::SwapBuffers() {

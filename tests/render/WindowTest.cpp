@@ -2,6 +2,9 @@
 // handled by the window; everything else reaches the input handler.
 #include <SDL2/SDL.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/camera/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/time/Application.h"
@@ -84,6 +87,31 @@ TEST_F(WindowEvents, FocusMinimiseAndCloseReachTheApplication) {
   WindowEvent(SDL_WINDOWEVENT_CLOSE);
   w.PumpEvents();
   EXPECT_TRUE(eng::Application::quitRequested());
+}
+
+TEST_F(WindowEvents, AListenerMayRemoveItselfOrALaterOneAndAddOneThatHearsTheNextChange) {
+  eng::Window& w = *eng::Window::Current();
+  std::vector<std::string> heard;
+  const std::string label(80, 'l');  // large enough to live on the heap inside the listener
+  int self = 0, later = 0;
+  m_listeners.push_back(w.AddFocusListener([&](bool f) {
+    heard.push_back(f ? "first gained" : "first lost");
+    if (f) return;
+    w.RemoveListener(later);
+    m_listeners.push_back(w.AddFocusListener([&](bool g) { heard.push_back(g ? "added" : "added lost"); }));
+  }));
+  self = w.AddFocusListener([&w, &self, &heard, label](bool) {
+    w.RemoveListener(self);
+    heard.push_back("self " + std::to_string(label.size()));  // reads a capture after removing itself
+  });
+  m_listeners.push_back(self);
+  later = w.AddFocusListener([&](bool) { heard.push_back("removed"); });
+  m_listeners.push_back(later);
+  WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  w.PumpEvents();
+  WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  w.PumpEvents();
+  EXPECT_EQ(heard, (std::vector<std::string>{"first lost", "self 80", "first gained", "added"}));
 }
 
 TEST_F(WindowEvents, PortraitDefaultAndScreenFollowsTheDrawable) {
