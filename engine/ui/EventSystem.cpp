@@ -224,10 +224,10 @@ void EventSystem::Press(PointerEventData& d) {
 
   if (press) Send<IPointerDownHandler>(press, &Behaviour::OnPointerDown, d);
   if (GameObject* drag = d.pointerDrag.get()) {
-    for (auto& c : drag->components()) {
-      auto* b = dynamic_cast<Behaviour*>(c.get());
-      if (auto* init = dynamic_cast<IInitializePotentialDragHandler*>(b); init && b->isActiveAndEnabled())
-        init->OnInitializePotentialDrag(d);
+    for (auto& ref : TakersOn<IInitializePotentialDragHandler>(drag)) {
+      Behaviour* b = ref.get();
+      if (!b || !b->isActiveAndEnabled()) continue;  // an earlier taker switched it off
+      dynamic_cast<IInitializePotentialDragHandler*>(b)->OnInitializePotentialDrag(d);
     }
   }
 }
@@ -252,8 +252,8 @@ void EventSystem::Drag(PointerEventData& d) {
 }
 
 void EventSystem::Release(PointerEventData& d, bool allowClick) {
-  GameObject* press = d.pointerPress.get();
-  if (press) Send<IPointerUpHandler>(press, &Behaviour::OnPointerUp, d);
+  if (GameObject* up = d.pointerPress.get()) Send<IPointerUpHandler>(up, &Behaviour::OnPointerUp, d);
+  GameObject* press = d.pointerPress.get();  // read again: an up handler may have ended it
   GameObject* clickTaker = FindTaker<IPointerClickHandler>(d.pointerCurrentRaycast.gameObject.get());
   if (allowClick && press && press == clickTaker && d.eligibleForClick) {
     Send<IPointerClickHandler>(press, &Behaviour::OnPointerClick, d);

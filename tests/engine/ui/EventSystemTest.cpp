@@ -223,6 +223,50 @@ TEST_F(Events, ButtonsClickOnlyWhileInteractable) {
   EXPECT_EQ(clicks, 2);
 }
 
+TEST_F(Events, AClickObserverMayFreeTheButtonAtOnce) {
+  // A screen whose close frees its panel now: the button's click stream is gone while it delivers.
+  GameObject* go = Box("(Button)Close", canvas->transform(), Vec2(0), Vec2(300, 140));
+  auto* button = go->AddComponent<Button>();
+  go->AddComponent<PressOnly>();
+  ObjectRef<GameObject> ref(go);
+  std::vector<std::string> heard;
+  DisposableGroup subs;
+  button->OnClickAsObservable().Subscribe(
+      [&](const Unit&) {
+        heard.push_back("closing");
+        DestroyImmediate(ref.get());
+      },
+      subs);
+  button->OnClickAsObservable().Subscribe([&](const Unit&) { heard.push_back("after"); }, subs);
+  Tap(Vec2(270, 480));
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(heard, std::vector<std::string>{"closing"});
+  // The press taker beside the button lost its object with it: it got the down and up, no click.
+  EXPECT_EQ(g_log, (std::vector<std::string>{"(Button)Close:down", "(Button)Close:up"}));
+  Tap(Vec2(270, 480));
+  EXPECT_EQ(heard, std::vector<std::string>{"closing"});
+}
+
+// Takes drags and, when a press makes it the drag target, adds helpers to its own object.
+class GrowsOnPotentialDrag : public Behaviour, public IDragHandler, public IInitializePotentialDragHandler {
+ public:
+  void OnInitializePotentialDrag(PointerEventData&) override {
+    g_log.push_back("init");
+    for (int i = 0; i < 8; ++i) gameObject()->AddComponent<PressOnly>()->SetEnabled(false);
+  }
+  void OnDrag(const PointerEventData&) override { g_log.push_back("drag"); }
+};
+
+TEST_F(Events, ADragTargetMayAddComponentsWhenAPressFindsIt) {
+  GameObject* strip =
+      UiFactory::CreateElement("Strip", canvas->transform(), Vec2(0.5f), Vec2(0.5f), Vec2(0), Vec2(300, 300));
+  strip->AddComponent<GrowsOnPotentialDrag>();
+  strip->AddComponent<Image>();  // after the taker: the press goes on past it through the components
+  Swipe(Vec2(270, 480), Vec2(270, 560), 2);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"init", "drag", "drag"}));
+  EXPECT_EQ(strip->GetComponents<PressOnly>().size(), 8u);
+}
+
 TEST_F(Events, ButtonsShowPressedAndDisabledStatesOnTheirGraphic) {
   GameObject* go = Box("(Button)Tint", canvas->transform(), Vec2(0), Vec2(300, 140));
   auto* button = go->AddComponent<Button>();
