@@ -92,8 +92,14 @@ void UIManager::CloseWnd(BaseMediator* bm) {
 }
 
 void UIManager::Update() {
-  // A step may open or close screens: walk by position and re-read the size each time.
-  for (size_t i = 0; i < m_openMediatorList.size(); ++i) m_openMediatorList[i]->Update();
+  // A step may open, close or delete screens: walk the screens open when the walk began, each still open
+  // at its turn (a deleted screen has left the open list too).
+  const std::vector<BaseMediator*> open = m_openMediatorList;
+  for (BaseMediator* bm : open) {
+    const bool stillOpen =
+        std::find(m_openMediatorList.begin(), m_openMediatorList.end(), bm) != m_openMediatorList.end();
+    if (stillOpen) bm->Update();
+  }
 }
 
 void UIManager::CloseAllWnd() {

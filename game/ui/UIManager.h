@@ -47,7 +47,8 @@ class UIManager {
   }
   void OpenWnd(BaseMediator* bm);
   void CloseWnd(BaseMediator* bm);
-  /// Each open screen's Update, first opened first.
+  /// Each open screen's Update, first opened first. A screen closed or deleted by an earlier step is not
+  /// stepped after it went; one opened during the walk takes its first step in the next frame.
   void Update();
   /// Close() on every registered screen that is open.
   void CloseAllWnd();

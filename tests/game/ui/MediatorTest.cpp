@@ -2,6 +2,9 @@
 // open list and the registry.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include "engine/core/Time.h"
 #include "engine/tween/Tween.h"
 #include "game/ui/CMediatorFadeStyle.h"
@@ -28,7 +31,12 @@ class TestScreen : public BaseMediator {
   void Update() override {
     BaseMediator::Update();
     ++updates;
+    if (!onStep) return;
+    auto step = std::move(onStep);
+    onStep = nullptr;
+    step();
   }
+  std::function<void()> onStep;  // what the screen does in its next step, once
   int inits = 0;
   int updates = 0;
   bool visibleAtInit = false;
@@ -212,6 +220,40 @@ TEST_F(MediatorTest, AScreenDestroyedWhileItsPanelLoadsNeverReceivesIt) {
   s.reset();  // the screen's scene ended before the package arrived
   world.Tick(10);
   EXPECT_EQ(world.ui->GetMediator<TestScreen>("Panel_Test"), nullptr);
+}
+
+TEST_F(MediatorTest, AScreenThatClosesItselfInItsStepLeavesTheNextScreenItsStep) {
+  TestScreen a, b, c;
+  for (TestScreen* s : {&a, &b, &c}) Load(*s);
+  for (TestScreen* s : {&a, &b, &c}) s->Open();
+  a.onStep = [&] { a.Close(); };
+  world.ui->Update();
+  EXPECT_EQ(a.updates, 1);
+  EXPECT_EQ(b.updates, 1) << "the screen after the closed one keeps its step this frame";
+  EXPECT_EQ(c.updates, 1);
+  world.ui->Update();
+  EXPECT_EQ(a.updates, 1);
+  EXPECT_EQ(b.updates, 2);
+}
+
+TEST_F(MediatorTest, AScreenClosedOrDeletedByAnEarlierStepIsNotSteppedAfterItWent) {
+  TestScreen a, c, d, opened;
+  auto b = std::make_unique<TestScreen>();
+  for (TestScreen* s : {&a, b.get(), &c, &d, &opened}) Load(*s);
+  for (TestScreen* s : {&a, b.get(), &c, &d}) s->Open();
+  a.onStep = [&] {
+    b.reset();      // its scene ended
+    c.Close();      // closed before its turn
+    opened.Open();  // takes its first step next frame
+  };
+  world.ui->Update();
+  EXPECT_EQ(c.updates, 0);
+  EXPECT_EQ(d.updates, 1);
+  EXPECT_EQ(opened.updates, 0);
+  world.ui->Update();
+  EXPECT_EQ(c.updates, 0);
+  EXPECT_EQ(d.updates, 2);
+  EXPECT_EQ(opened.updates, 1);
 }
 
 TEST_F(MediatorTest, ARegisteredNameUnderAnotherScreenClassAnswersNull) {
