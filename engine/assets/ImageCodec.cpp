@@ -1,7 +1,9 @@
 #include "engine/assets/ImageCodec.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include "engine/core/Log.h"
 
@@ -47,6 +49,21 @@ namespace eng {
 namespace {
 constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 static_assert(STBI_MAX_DIMENSIONS == AssetLimits::kMaxImageSide, "stb's fence matches the cap");
+
+// Names the picture formats someone might hand over instead of a PNG, so the refusal says what it got.
+// Only their signatures are looked at; none of them is ever decoded.
+const char* OtherPictureFormat(const uint8_t* data, size_t size) {
+  auto starts = [&](std::initializer_list<uint8_t> sig) {
+    return size >= sig.size() && std::equal(sig.begin(), sig.end(), data);
+  };
+  if (starts({0xFF, 0xD8, 0xFF})) return "JPEG";
+  if (starts({'G', 'I', 'F', '8'})) return "GIF";
+  if (starts({'B', 'M'})) return "BMP";
+  static constexpr char kTgaFooter[] = "TRUEVISION-XFILE.";  // the last 18 bytes of a TGA 2 file
+  const size_t footer = sizeof kTgaFooter;
+  if (size >= footer && std::memcmp(data + size - footer, kTgaFooter, footer) == 0) return "TGA";
+  return nullptr;
+}
 }  // namespace
 
 std::optional<Image> ImageCodec::TryDecodePng(const uint8_t* data, size_t size, const ImageCaps& caps,
@@ -55,8 +72,11 @@ std::optional<Image> ImageCodec::TryDecodePng(const uint8_t* data, size_t size, 
     if (error) *error = std::move(why);
     return std::nullopt;
   };
-  if (!data || size < sizeof kPngSignature || std::memcmp(data, kPngSignature, sizeof kPngSignature) != 0)
+  if (!data || size < sizeof kPngSignature || std::memcmp(data, kPngSignature, sizeof kPngSignature) != 0) {
+    if (const char* other = data ? OtherPictureFormat(data, size) : nullptr)
+      return fail(Str("is not a PNG file but a ", other, " picture; only PNG pictures are read"));
     return fail("is not a PNG file");
+  }
   if (size > AssetLimits::kMaxTextureBytes)
     return fail(Str("is ", size, " bytes, more than the ", AssetLimits::kMaxTextureBytes, " allowed"));
   // The size comes from the IHDR chunk, which a PNG must start with; it is checked before stb sees
@@ -101,16 +121,21 @@ std::optional<Image> ImageCodec::DecodePng(const uint8_t* data, size_t size, std
 }
 
 std::vector<uint8_t> ImageCodec::EncodePng(const Image& image) {
-  std::vector<uint8_t> out;
   if (image.width <= 0 || image.height <= 0 ||
       image.rgba.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4)
-    return out;
+    return {};
+  return EncodePng(image.width, image.height, image.rgba.data());
+}
+
+std::vector<uint8_t> ImageCodec::EncodePng(int width, int height, const uint8_t* rgba) {
+  std::vector<uint8_t> out;
+  if (width <= 0 || height <= 0 || !rgba) return out;
   auto sink = [](void* context, void* data, int size) {
     auto* bytes = static_cast<std::vector<uint8_t>*>(context);
     const auto* b = static_cast<const uint8_t*>(data);
     bytes->insert(bytes->end(), b, b + size);
   };
-  stbi_write_png_to_func(sink, &out, image.width, image.height, 4, image.rgba.data(), image.width * 4);
+  stbi_write_png_to_func(sink, &out, width, height, 4, rgba, width * 4);
   return out;
 }
 

@@ -23,7 +23,7 @@ struct ImageCaps {
 class ImageCodec {
  public:
   /// Decodes a PNG to RGBA8. Nothing, with one error line "picture <label>: <what>", for anything that is
-  /// not a PNG, is broken, or is larger than the caps.
+  /// not a PNG (a JPEG, TGA, BMP or GIF picture is named as such), is broken, or is larger than the caps.
   static std::optional<Image> DecodePng(const uint8_t* data, size_t size, std::string_view label,
                                         const ImageCaps& caps = {});
   static std::optional<Image> DecodePng(const std::vector<uint8_t>& bytes, std::string_view label,
@@ -35,6 +35,8 @@ class ImageCodec {
                                            std::string* error);
   /// Encodes RGBA8 pixels as PNG; the same pixels always give the same bytes. Empty for an empty picture.
   static std::vector<uint8_t> EncodePng(const Image& image);
+  /// The same for pixels held elsewhere (width × height × 4 bytes, top row first), such as a screenshot.
+  static std::vector<uint8_t> EncodePng(int width, int height, const uint8_t* rgba);
 };
 
 }  // namespace eng

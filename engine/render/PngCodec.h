@@ -1,7 +1,7 @@
 #pragma once
-// PngCodec reads pictures (PNG, JPEG, TGA, BMP) into RGBA8 pixels and writes RGBA8 pixels as PNG. Used by
-// Texture::Decode, the screenshot writer and the render tests. Plain functions over byte buffers so no
-// picture library leaks into the headers.
+// PngCodec reads and writes PNG files of RGBA8 pixels for the screenshot writer and the render tests. It
+// is a thin file front over ImageCodec, the one checked picture decoder: only PNG is read, and a picture's
+// size and pixel count are checked from its header before anything is decoded.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,8 +15,8 @@ struct DecodedImage {
 
 class PngCodec {
  public:
-  /// Decodes to RGBA8. False, with `error` set, for broken data or a side above maxSide (the header is
-  /// read first, so nothing large is allocated for a lying file).
+  /// Decodes a PNG to RGBA8. False, with `error` set, for anything that is not a PNG, broken data, or a
+  /// picture with a side above maxSide or more pixels than the asset limit.
   static bool Decode(const void* data, size_t size, DecodedImage& out, int maxSide, std::string* error);
   /// Reads and decodes a file.
   static bool DecodeFile(const std::string& path, DecodedImage& out, int maxSide, std::string* error);

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
-#include "engine/render/PngCodec.h"
+#include "engine/assets/ImageCodec.h"
+#include "engine/core/Log.h"
 #include "engine/render/detail/GpuGarbage.h"
 
 namespace eng {
@@ -29,9 +31,18 @@ Texture::Texture(GpuOnly, int width, int height)
 Texture::~Texture() { detail::QueueGpuDelete(detail::GpuKind::Texture, m_gpu.name, m_gpu.context); }
 
 std::shared_ptr<Texture> Texture::Decode(const void* data, size_t size, std::string* error) {
-  DecodedImage img;
-  if (!PngCodec::Decode(data, size, img, kMaxSize, error)) return nullptr;
-  return std::make_shared<Texture>(img.width, img.height, std::move(img.rgba));
+  ImageCaps caps;
+  caps.maxSide = kMaxSize;
+  std::string why;
+  std::optional<Image> img = ImageCodec::TryDecodePng(static_cast<const uint8_t*>(data), size, caps, &why);
+  if (!img) {
+    if (error)
+      *error = why;
+    else
+      LogError(Str("picture: ", why));
+    return nullptr;
+  }
+  return std::make_shared<Texture>(img->width, img->height, std::move(img->rgba));
 }
 
 const std::shared_ptr<Texture>& Texture::White() {

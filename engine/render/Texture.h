@@ -33,8 +33,10 @@ class Texture {
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
 
-  /// Decodes a PNG (or JPEG/TGA/BMP) picture. Null, with `error` set, for a broken file or a picture
-  /// larger than kMaxSize on a side (checked before decoding, so a hostile header costs nothing).
+  /// Decodes a PNG picture through ImageCodec. Null for anything else (a JPEG, TGA or BMP picture too), a
+  /// broken file, or a picture over kMaxSize on a side or over the asset limit's pixel count (checked from
+  /// the header before decoding, so a hostile header costs nothing). The reason goes to `error` when
+  /// given, for the caller to log with its own context; without it, to the log as "picture: <reason>".
   static std::shared_ptr<Texture> Decode(const void* data, size_t size, std::string* error = nullptr);
   /// A 1 × 1 opaque white picture, shared; what an untextured material or canvas image samples.
   static const std::shared_ptr<Texture>& White();

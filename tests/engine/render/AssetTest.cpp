@@ -2,6 +2,7 @@
 // headers), primitive meshes wound the right way, and the canvas draw list's batching.
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "engine/render/PngCodec.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/Sprite.h"
@@ -44,6 +45,85 @@ TEST(Texture, PngRoundTripAndOversizedHeadersAreRefused) {
   const std::vector<uint8_t> junk = {0x89, 'P', 'N', 'G', 1, 2, 3};
   EXPECT_FALSE(eng::Texture::Decode(junk.data(), junk.size(), &error));
   EXPECT_FALSE(eng::Texture::Decode(nullptr, 0, &error));
+}
+
+// Little-endian fields of the picture formats that are not read any more.
+void PutLe(std::vector<uint8_t>& out, uint32_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+// A whole uncompressed 32-bit BMP of w x h pixels; `pixelBytes` of them actually follow the header.
+std::vector<uint8_t> Bmp(uint32_t w, uint32_t h, size_t pixelBytes) {
+  std::vector<uint8_t> b = {'B', 'M'};
+  PutLe(b, static_cast<uint32_t>(54 + pixelBytes), 4);
+  PutLe(b, 0, 4);
+  PutLe(b, 54, 4);  // where the pixels start
+  PutLe(b, 40, 4);  // info header size
+  PutLe(b, w, 4);
+  PutLe(b, h, 4);
+  PutLe(b, 1, 2);   // planes
+  PutLe(b, 32, 2);  // bits per pixel
+  PutLe(b, 0, 4);   // no compression
+  PutLe(b, static_cast<uint32_t>(pixelBytes), 4);
+  for (int i = 0; i < 4; ++i) PutLe(b, 0, 4);
+  b.resize(b.size() + pixelBytes, 0x7f);
+  return b;
+}
+
+// A whole uncompressed 2 x 2 true-colour TGA with the format's closing signature.
+std::vector<uint8_t> Tga() {
+  std::vector<uint8_t> t = {0, 0, 2, 0, 0, 0, 0, 0};
+  PutLe(t, 0, 2);
+  PutLe(t, 0, 2);
+  PutLe(t, 2, 2);
+  PutLe(t, 2, 2);
+  t.push_back(32);
+  t.push_back(0x28);
+  t.resize(t.size() + 16, 0x7f);
+  PutLe(t, 0, 4);
+  PutLe(t, 0, 4);
+  for (char c : std::string("TRUEVISION-XFILE.")) t.push_back(static_cast<uint8_t>(c));
+  t.push_back(0);
+  return t;
+}
+
+TEST(Texture, OnlyPngPicturesAreDecodedAndOtherFormatsAreNamedInTheRefusal) {
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    const char* format;
+  };
+  const Case cases[] = {
+      {"bmp", Bmp(2, 2, 16), "BMP"},
+      // A BMP whose header asks for 8000 x 8000 pixels (256 MB) with almost nothing behind it.
+      {"huge bmp", Bmp(8000, 8000, 16), "BMP"},
+      {"tga", Tga(), "TGA"},
+      {"jpeg", {0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F', 0, 1, 1, 0, 0, 1, 0, 1, 0, 0}, "JPEG"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(eng::Texture::Decode(c.bytes.data(), c.bytes.size(), &error)) << c.name;
+    EXPECT_EQ(error, eng::Str("is not a PNG file but a ", c.format, " picture; only PNG pictures are read"))
+        << c.name;
+    // Without an error string to fill, the refusal is one line in the log.
+    eng::LogCapture log;
+    EXPECT_FALSE(eng::Texture::Decode(c.bytes.data(), c.bytes.size())) << c.name;
+    ASSERT_EQ(log.lines().size(), 1u) << c.name;
+    EXPECT_EQ(log.lines()[0], "picture: " + error) << c.name;
+  }
+}
+
+TEST(Texture, APngOverThePixelCountIsRefusedFromItsHeaderBeforeDecoding) {
+  // A 16-pixel picture whose header says 5000 x 5000: each side within the limit, the pixel count (25
+  // million) over it. The header alone decides, before any decoding.
+  const std::vector<uint8_t> px(4 * 4 * 4, 0x7f);
+  std::vector<uint8_t> png = eng::PngCodec::Encode(4, 4, px.data());
+  for (int i = 0; i < 4; ++i) png[16 + i] = png[20 + i] = static_cast<uint8_t>(5000u >> (24 - 8 * i));
+  eng::LogCapture log;
+  EXPECT_FALSE(eng::Texture::Decode(png.data(), png.size()));
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_EQ(log.lines()[0],
+            "picture: is 5000 x 5000 pixels, larger than the 8192 per side and 16777216 pixels allowed");
 }
 
 TEST(Sprite, RectIsClippedAndUvsFollowThePixels) {
