@@ -114,6 +114,7 @@ void Input::BeginFrame(float deltaTime) {
   std::vector<InputEvent> events;
   events.swap(s.queue);
   for (const InputEvent& e : events) {
+    if (s.listener) s.listener(e);
     switch (e.type) {
       case InputEvent::Type::TouchDown:
       case InputEvent::Type::TouchMove:
@@ -180,6 +181,11 @@ void Input::BeginFrame(float deltaTime) {
 void Input::SetSurfaceSize(int width, int height) {
   detail::State().surfaceWidth = std::max(width, 1);
   detail::State().surfaceHeight = std::max(height, 1);
+}
+
+void Input::SetDeviceInputIgnored(bool ignored) { detail::State().deviceInputIgnored = ignored; }
+void Input::SetEventListener(std::function<void(const InputEvent&)> listener) {
+  detail::State().listener = std::move(listener);
 }
 
 const InputFrame& Input::frame() { return detail::State().frame; }

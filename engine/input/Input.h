@@ -44,6 +44,13 @@ class Input {
   static void HandleSdlEvent(const SDL_Event& e);
   /// The drawable size used to scale touches when no window is attached (default 540 × 960).
   static void SetSurfaceSize(int width, int height);
+  /// The size touches are scaled to: the window's drawable size, or the surface size without a window.
+  static Vec2 surfaceSize();
+  /// While set, the window's input events (and its focus loss) are dropped: a replay stands in for the
+  /// devices. Pushed events still count.
+  static void SetDeviceInputIgnored(bool ignored);
+  /// Hears every event as a frame takes it in, in order, during BeginFrame (the recorder of --record).
+  static void SetEventListener(std::function<void(const InputEvent&)> listener);
 
   // What scripts read.
   static const InputFrame& frame();

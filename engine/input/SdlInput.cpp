@@ -114,6 +114,7 @@ void PushFinger(InputEvent::Type type, const SDL_TouchFingerEvent& f) {
 }  // namespace
 
 void Input::HandleSdlEvent(const SDL_Event& ev) {
+  if (detail::State().deviceInputIgnored) return;
   InputEvent e;
   switch (ev.type) {
     case SDL_MOUSEMOTION:
@@ -163,7 +164,7 @@ void Input::HandleSdlEvent(const SDL_Event& ev) {
 void Input::AttachToWindow(Window& window) {
   window.SetInputHandler([](const SDL_Event& e) { Input::HandleSdlEvent(e); });
   window.AddFocusListener([](bool focused) {
-    if (focused) return;
+    if (focused || detail::State().deviceInputIgnored) return;
     // Fingers and buttons held when focus goes will never report their release.
     Slots().clear();
     InputEvent e;
@@ -175,6 +176,13 @@ void Input::AttachToWindow(Window& window) {
 #if !defined(__ANDROID__)
   SetMousePresent(true);  // a desktop always has a pointer
 #endif
+}
+
+Vec2 Input::surfaceSize() {
+  if (Window* w = Window::Current())
+    return Vec2(static_cast<float>(w->drawableWidth()), static_cast<float>(w->drawableHeight()));
+  const auto& s = detail::State();
+  return Vec2(static_cast<float>(s.surfaceWidth), static_cast<float>(s.surfaceHeight));
 }
 
 void Input::Update() {

@@ -12,6 +12,7 @@
 #include "engine/assets/DataFolder.h"
 #include "engine/audio/Audio.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputTape.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/services/AdService.h"
 #include "engine/platform/Paths.h"
@@ -84,6 +85,9 @@ int RunProgram(const ProgramOptions& options) {
   }
   std::optional<std::string> dataDir = eng::DataFolder::Locate(DataCandidates(options));
   if (!dataDir) return 1;  // Locate said where it looked and what was wrong
+  // --replay and --record: a script that does not read, or a record that cannot be written, stops the start.
+  eng::InputTape tape;
+  if (!tape.Open(options.replayFile, options.recordFile, options.headless)) return 2;
   URLConstants::SetInternalPath(*dataDir);
   InstallAssetDecoders();
   eng::Application::SetHeadless(options.headless);
@@ -119,7 +123,9 @@ int RunProgram(const ProgramOptions& options) {
   }
   // Headless runs play into the recording null output; without a sound device it plays silently too.
   eng::Audio::Init(options.headless ? eng::Audio::Output::Null : eng::Audio::Output::Device);
-  if (!options.screenshotFile.empty()) eng::Screenshot::Schedule(options.screenshotFile, options.screenshotAt);
+  if (!options.screenshotFile.empty())
+    eng::Screenshot::Schedule(options.screenshotFile,
+                              options.screenshotAt.empty() ? std::vector<double>{0.0} : options.screenshotAt);
   std::unique_ptr<eng::Clock> clock;
   if (options.headless) {
     clock = std::make_unique<eng::SimulatedClock>();
@@ -133,7 +139,8 @@ int RunProgram(const ProgramOptions& options) {
   if (window) eng::Input::AttachToWindow(*window);
   // Input::Update pumps the window's events when one is attached; the canvas then answers its pointers
   // before any behaviour runs.
-  loop.SetInputStage([&events] {
+  loop.SetInputStage([&events, &tape] {
+    tape.Feed();
     eng::Input::Update();
     events.ProcessInput();
   });

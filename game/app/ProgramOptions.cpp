@@ -1,18 +1,40 @@
 #include "game/app/ProgramOptions.h"
 
 #include <CLI/CLI.hpp>
+#include <cmath>
 #include <iostream>
+#include <sstream>
 
 #include "game/battle/CQuickCourse.h"
 
 namespace mossgrove {
 
+namespace {
+// Seconds of game time: a finite number, 0 or more ("nan" and "inf" read as numbers, but no clock
+// reaches them).
+const CLI::Validator kSeconds(
+    [](std::string& text) -> std::string {
+      double v = 0;
+      std::istringstream in(text);
+      in >> v;
+      if (in.fail() || !in.eof() || !std::isfinite(v) || v < 0)
+        return "'" + text + "' is not a number of seconds (finite, 0 or more)";
+      return "";
+    },
+    "SECONDS");
+
+std::string Seconds(double v) {
+  std::ostringstream s;
+  s << v;
+  return s.str();
+}
+}  // namespace
+
 int ParseCommandLine(int argc, char** argv, ProgramOptions& out) {
   CLI::App app{"Mossgrove: join the tunnels, roll to the apple.", "mossgrove"};
   app.set_version_flag("--version", std::string("mossgrove ") + MOSSGROVE_VERSION);
   app.add_flag("--headless", out.headless, "No window and no sound device; a simulated clock");
-  app.add_option("--seconds", out.seconds, "Run S seconds of game time, then end normally")
-      ->check(CLI::NonNegativeNumber);
+  app.add_option("--seconds", out.seconds, "Run S seconds of game time, then end normally")->check(kSeconds);
   app.add_option("--data-dir", out.dataDir, "Where the built content lives");
   app.add_option("--pref-dir", out.prefDir, "Where the preference store and the log live");
   app.add_option("--log-file", out.logFile, "Write the log to this file");
@@ -26,8 +48,15 @@ int ParseCommandLine(int argc, char** argv, ProgramOptions& out) {
   app.add_flag("--windowed", windowed, "Start in a window");
   app.add_flag("--fullscreen", fullscreen, "Start full screen");
   app.add_option("--screenshot", out.screenshotFile, "Write a PNG of the window's frame, then end");
-  app.add_option("--screenshot-at", out.screenshotAt, "Game time in seconds of the --screenshot frame")
-      ->check(CLI::NonNegativeNumber);
+  app.add_option("--screenshot-at", out.screenshotAt,
+                 "Game time in seconds of the --screenshot frame; several (repeated or a comma list) "
+                 "write FILE-<seconds>s.png each")
+      ->check(kSeconds)
+      ->delimiter(',')
+      ->expected(1)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  app.add_option("--record", out.recordFile, "Write every input event of the run to FILE (a replay script)");
+  app.add_option("--replay", out.replayFile, "Play the input script FILE instead of the devices (see the README)");
   app.add_option("--lang", out.lang, "The player's language at start: en or ja (answers the first start's choice)")
       ->check(CLI::IsMember({"en", "ja"}));
   app.add_option("--ar", out.ar, "The AR tracking service: none (no AR) or sim (a device with AR)")
@@ -51,6 +80,17 @@ int ParseCommandLine(int argc, char** argv, ProgramOptions& out) {
     std::cerr << "mossgrove: --windowed and --fullscreen exclude each other\n\n" << app.help();
     return 2;
   }
+  if (!out.screenshotAt.empty() && out.screenshotFile.empty()) {
+    std::cerr << "mossgrove: --screenshot-at needs --screenshot FILE to name the picture\n\n" << app.help();
+    return 2;
+  }
+  for (double at : out.screenshotAt)
+    if (out.seconds >= 0 && at > out.seconds) {
+      std::cerr << "mossgrove: --screenshot-at " << Seconds(at) << " is after --seconds " << Seconds(out.seconds)
+                << ": the run ends before that picture\n\n"
+                << app.help();
+      return 2;
+    }
   out.windowMode = windowed ? 1 : (fullscreen ? 2 : 0);
   out.verbosity = verbose ? 1 : (quiet ? -1 : 0);
   CQuickCourse::Request(out.course);

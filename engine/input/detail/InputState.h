@@ -29,6 +29,8 @@ struct InputState {
   bool touchSupported = false;
   bool mousePresent = false;
   bool attached = false;
+  bool deviceInputIgnored = false;
+  std::function<void(const InputEvent&)> listener;
   int surfaceWidth = 540, surfaceHeight = 960;
   std::function<bool(int)> overUi;
 };
