@@ -338,6 +338,16 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
       error = std::string(name) + ":" + std::to_string(lineNumber) + ": " + what;
       return std::nullopt;
     };
+    if (in.TakeWord("clock")) {
+      long seconds = 0;
+      if (!in.Integer(seconds) || seconds < 0)
+        return fail("expected the device clock's start in seconds since 1970 after 'clock'");
+      if (script.m_clock) return fail("a second 'clock' line (the device clock starts once)");
+      if (!in.AtEnd()) return fail("unexpected '" + std::string(in.Rest().substr(0, 1)) + "' after the clock");
+      script.m_clock = static_cast<std::time_t>(seconds);
+      if (end == text.size()) break;
+      continue;
+    }
     long frame = -1;
     double when = -1;
     if (in.TakeWord("frame")) {

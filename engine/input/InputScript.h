@@ -7,6 +7,10 @@
 //
 //   [frame N] [at T [s]] EVENT        # a comment runs to the end of the line; blank lines are skipped
 //
+// One line may instead say where the device's clock (engine/core/DeviceClock) starts:
+//
+//   clock S          # S seconds since 1970; a recording writes it first
+//
 // `frame N` is the frame number (1 is the first frame of the run), `at T s` the game time in seconds;
 // a line needs at least one. A recorded line carries both. A headless replay (simulated clock) plays a
 // line with a frame number in exactly that frame, which makes it exact; with a window, and for lines
@@ -34,8 +38,12 @@
 //   at 5 s drag from (200, 1750) to (540, 900) over 0.4 s
 //   frame 151 at 5.000000 s down 0 (540, 1700)
 //
+// A headless replay starts the device clock at the script's `clock`, or at 2026-01-01 00:00:00 UTC when
+// it has none, so dates the game saves are the same on every replay.
+//
 // A line that does not read as one of these makes the whole script fail to load, with the file name, the
 // line number and what was expected: a script is played completely or not at all.
+#include <ctime>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -75,6 +83,8 @@ class InputScript {
 
   /// The events in the order they were written (verbs already turned into their events).
   const std::vector<ScriptedEvent>& events() const { return m_events; }
+  /// The device clock's start from a `clock` line; none without one.
+  std::optional<std::time_t> clock() const { return m_clock; }
 
   /// The recorded line of an event taken in at `frame` and game time `time` (no line end).
   static std::string FormatRecorded(long frame, double time, const InputEvent& pixelEvent, Vec2 surface);
@@ -88,6 +98,7 @@ class InputScript {
 
  private:
   std::vector<ScriptedEvent> m_events;
+  std::optional<std::time_t> m_clock;
 };
 
 }  // namespace eng

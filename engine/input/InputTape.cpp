@@ -19,6 +19,9 @@ bool InputTape::Open(const std::string& replayPath, const std::string& recordPat
       return false;
     }
     m_pending = script->events();
+    m_clockStart = script->clock().value_or(kDefaultClockStart);
+  } else {
+    m_clockStart = std::time(nullptr);
   }
   if (!recordPath.empty()) {
     m_record.open(recordPath, std::ios::binary | std::ios::trunc);
@@ -28,7 +31,8 @@ bool InputTape::Open(const std::string& replayPath, const std::string& recordPat
       return false;
     }
     m_recordPath = recordPath;
-    m_record << "# Mossgrove input record: one event a line, positions in the 1080 x 1920 canvas (top left 0, 0)\n";
+    m_record << "# Mossgrove input record: one event a line, positions in the 1080 x 1920 canvas (top left 0, 0)\n"
+             << "clock " << m_clockStart << "\n";
     m_record.flush();
     Input::SetEventListener([this](const InputEvent& e) {
       m_record << InputScript::FormatRecorded(Time::frameCount(), Time::time(), e, Input::surfaceSize()) << '\n';

@@ -30,6 +30,12 @@ class InputTape {
   /// order written, with positions scaled to Input's surface.
   void Feed();
 
+  /// Where a headless run's device clock starts: the script's `clock` line, 2026-01-01 00:00:00 UTC for a
+  /// script without one, or the system's time now when nothing is replayed. A record writes it first.
+  std::time_t deviceClockStart() const { return m_clockStart; }
+  /// The start a script without a `clock` line gets.
+  static constexpr std::time_t kDefaultClockStart = 1767225600;
+
   bool replaying() const { return m_replaying; }
   bool recording() const { return m_record.is_open(); }
   /// Events of the script not played yet.
@@ -41,6 +47,7 @@ class InputTape {
   std::vector<ScriptedEvent> m_pending;
   bool m_byFrame = false;
   bool m_replaying = false;
+  std::time_t m_clockStart = 0;
   std::ofstream m_record;
   std::string m_recordPath;
 };

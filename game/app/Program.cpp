@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/core/DeviceClock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -88,6 +89,8 @@ int RunProgram(const ProgramOptions& options) {
   // --replay and --record: a script that does not read, or a record that cannot be written, stops the start.
   eng::InputTape tape;
   if (!tape.Open(options.replayFile, options.recordFile, options.headless)) return 2;
+  // On the simulated clock the device's date moves with the frames, from where the replay says.
+  if (options.headless) eng::DeviceClock::StartAt(tape.deviceClockStart());
   URLConstants::SetInternalPath(*dataDir);
   InstallAssetDecoders();
   eng::Application::SetHeadless(options.headless);

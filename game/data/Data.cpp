@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/core/DeviceClock.h"
 #include "engine/core/Log.h"
 #include "game/data/CPlayerData.h"
 #include "game/data/CSVStage.h"
@@ -11,7 +12,7 @@
 
 namespace mossgrove {
 
-void Data::CreateFirst() { CreateFirst(std::time(nullptr)); }
+void Data::CreateFirst() { CreateFirst(eng::DeviceClock::Now()); }
 
 void Data::CreateFirst(std::time_t now) {
   Apple = 0;
@@ -65,7 +66,7 @@ int Data::CheckOpenNewCharacter() {
   return -1;
 }
 
-bool Data::CheckViewAd() const { return CheckViewAd(std::time(nullptr)); }
+bool Data::CheckViewAd() const { return CheckViewAd(eng::DeviceClock::Now()); }
 
 bool Data::CheckViewAd(std::time_t now) const {
   const auto last = LastTimeOpenAd();
@@ -73,7 +74,7 @@ bool Data::CheckViewAd(std::time_t now) const {
   return now - *last >= kAdInterval;
 }
 
-void Data::ViewAd() { ViewAd(std::time(nullptr)); }
+void Data::ViewAd() { ViewAd(eng::DeviceClock::Now()); }
 
 void Data::ViewAd(std::time_t now) {
   SetLastTimeOpenAd(now);

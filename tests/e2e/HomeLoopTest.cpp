@@ -23,6 +23,7 @@
 #include "game/ui/ButtonUI.h"
 #include "game/ui/PanelUI.h"
 #include "game/ui/TextUI.h"
+#include "tests/e2e/CourseRoute.h"
 #include "tests/e2e/GameSceneRun.h"
 #include "tests/support/TestSupport.h"
 #include "tools/coursecheck/CourseCheck.h"
@@ -34,27 +35,7 @@ namespace {
 
 constexpr double kFrame = 1.0 / 30.0;
 
-// The checker's placement of one route of a course, found on its real board before the game starts.
-std::vector<gamerun::Piece> FirstRoute(uint32_t courseId) {
-  mtest::ResetEngine();
-  std::string error;
-  coursecheck::CourseResult result;
-  result.id = courseId;
-  if (CCourseLoader::UseDataFolder(gamerun::DataDir(), &error) && CCourseLoader::LoadGlobalTables(&error) &&
-      CCourseLoader::SelectCourse(courseId, &error) && CCourseLoader::BuildBoard(&error)) {
-    coursecheck::CourseCheck::CheckTables(courseId, result);
-    coursecheck::CourseCheck::CheckBoard(result);
-  }
-  CCourseLoader::DestroyBoard();
-  CControllerContainer::Dispose();
-  LoadHelper::Reset();
-  mtest::ResetEngine();
-  EXPECT_TRUE(error.empty()) << error;
-  std::vector<gamerun::Piece> out;
-  if (!result.routeReports.empty())
-    for (const auto& p : result.routeReports.front().placement) out.push_back({p.node, p.tunnelId, p.rx, p.ry, p.rz});
-  return out;
-}
+using gamerun::FirstRoute;
 
 class HomeLoop : public ::testing::Test {
  protected:

@@ -135,6 +135,8 @@ TEST(InputScript, ABadLineFailsTheWholeScriptNamingTheFileTheLineAndWhatWasExpec
       {"frame 3 down (1, 1)", "expected a finger id"},
       {"frame 3 mouse-down 3 (1, 1)", "expected a mouse button (0 left, 1 right, 2 middle)"},
       {"frame 3 wheel up", "expected a number of notches"},
+      {"clock soon", "expected the device clock's start in seconds since 1970"},
+      {"clock 5 at 1 s", "unexpected 'a' after the clock"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -143,6 +145,14 @@ TEST(InputScript, ABadLineFailsTheWholeScriptNamingTheFileTheLineAndWhatWasExpec
     EXPECT_EQ(error.rfind("run.txt:3: ", 0), 0u) << c.line << " -> " << error;
     EXPECT_NE(error.find(c.says), std::string::npos) << c.line << " -> " << error;
   }
+}
+
+TEST(InputScript, TheClockLineSetsWhereTheDeviceClockStartsOnce) {
+  EXPECT_FALSE(MustParse("at 1 s tap (1, 1)").clock().has_value());
+  EXPECT_EQ(MustParse("clock 1767225600\nat 1 s tap (1, 1)").clock(), std::time_t(1767225600));
+  std::string error;
+  EXPECT_FALSE(InputScript::Parse("clock 1\nclock 2\n", "c.txt", error).has_value());
+  EXPECT_EQ(error, "c.txt:2: a second 'clock' line (the device clock starts once)");
 }
 
 TEST(InputScript, AFileThatCannotBeReadIsAnError) {
@@ -267,14 +277,15 @@ TEST_F(InputTapeTest, TheRecordHoldsWhatInputTookAndReplaysToTheSameRecord) {
   }
   const std::string recorded = Read(first);
   const std::vector<std::string> lines = Lines(recorded);
-  ASSERT_EQ(lines.size(), 6u) << recorded;
+  ASSERT_EQ(lines.size(), 7u) << recorded;
   EXPECT_EQ(lines[0].rfind("# ", 0), 0u);
-  EXPECT_EQ(lines[1], "frame 2 at 0.06666666666666667 s down 0 (201, 1519.5)");
-  EXPECT_EQ(lines[2], "frame 2 at 0.06666666666666667 s key-down Space");
-  EXPECT_EQ(lines[3], "frame 3 at 0.1 s move 0 (202, 1516)");
-  EXPECT_EQ(lines[4].substr(0, 8), "frame 4 ");
-  EXPECT_NE(lines[4].find(" s up 0 (202, 1516)"), std::string::npos) << lines[4];
-  EXPECT_NE(lines[5].find(" s wheel 2"), std::string::npos) << lines[5];
+  EXPECT_EQ(lines[1].rfind("clock ", 0), 0u);  // the system's time: nothing was replayed
+  EXPECT_EQ(lines[2], "frame 2 at 0.06666666666666667 s down 0 (201, 1519.5)");
+  EXPECT_EQ(lines[3], "frame 2 at 0.06666666666666667 s key-down Space");
+  EXPECT_EQ(lines[4], "frame 3 at 0.1 s move 0 (202, 1516)");
+  EXPECT_EQ(lines[5].substr(0, 8), "frame 4 ");
+  EXPECT_NE(lines[5].find(" s up 0 (202, 1516)"), std::string::npos) << lines[5];
+  EXPECT_NE(lines[6].find(" s wheel 2"), std::string::npos) << lines[6];
 
   // Played back while recording again: the second record is the first, line for line.
   NewRun();
@@ -306,6 +317,14 @@ TEST_F(InputTapeTest, WhileReplayingTheDevicesAreIgnored) {
   Input::HandleSdlEvent(ev);
   Frame(tape);
   EXPECT_FALSE(Input::GetMouseButtonDown(0));
+}
+
+TEST_F(InputTapeTest, AReplayWithoutAClockLineStartsTheDeviceClockOnTheFixedDate) {
+  InputTape tape;
+  ASSERT_TRUE(tape.Open(Write(dir / "noclock.txt", "at 1 s tap (1, 1)\n"), "", true));
+  EXPECT_EQ(tape.deviceClockStart(), InputTape::kDefaultClockStart);
+  ASSERT_TRUE(tape.Open(Write(dir / "clock.txt", "clock 86400\nat 1 s tap (1, 1)\n"), "", true));
+  EXPECT_EQ(tape.deviceClockStart(), 86400);
 }
 
 }  // namespace

@@ -1,0 +1,202 @@
+// --replay and --record on the real program and the real built content. The input of a run that clears
+// course 11 (the checker's first route put down by touches, then Finish) is recorded in process through the
+// game's own recorder, the way `--record` writes it; the program started straight into course 11 plays it
+// back headless: the clear screen opens and the saved record has one more apple. Two replays of one file
+// give the same log (time stamps aside), the same analytics and the same saved record; a replay recorded
+// takes in exactly the script's events, and that record replays to the same run.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <sstream>
+
+#include "engine/core/DeviceClock.h"
+#include "engine/input/InputTape.h"
+#include "game/battle/CQuickCourse.h"
+#include "game/screens/game/CClearVM.h"
+#include "tests/e2e/CourseRoute.h"
+#include "tests/e2e/GameSceneRun.h"
+#include "tests/support/TestSupport.h"
+
+using namespace mossgrove;
+using gamerun::GameSceneRun;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The recorded play starts at this game time, well after the quick way in has reached Puzzle.
+constexpr double kPlayFrom = 10.0;
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+struct Recording {
+  fs::path script;
+  double clearAt = 0;  // game time the clear screen opened in process
+  std::string error;
+};
+
+bool ClearShown() {
+  CClearVM* clear = GameSceneRun::Screen<CClearVM>(Panel_Name::GameClear);
+  return clear && clear->IsOpen();
+}
+
+// Plays course 11 in process as `--course 11` does, with the game's recorder writing every input event.
+Recording RecordCourse11() {
+  Recording r;
+  const std::vector<gamerun::Piece> route = gamerun::FirstRoute(11);
+  if (route.empty()) {
+    r.error = "the checker found no route of course 11";
+    return r;
+  }
+  const fs::path dir = mtest::ScratchDir("e2e-replay-record");
+  r.script = dir / "course11.txt";
+  {
+    GameSceneRun run(dir / "prefs", {});
+    CQuickCourse::Request(11);
+    eng::InputTape tape;
+    if (!tape.Open("", r.script.string(), true)) {
+      r.error = "the recorder did not open";
+      return r;
+    }
+    eng::DeviceClock::StartAt(tape.deviceClockStart());  // as the program does on the simulated clock
+    CSplashScreen::LoadFirstScene();
+    if (!run.Until([] { return GameSceneRun::InPuzzle() && GameSceneRun::TrayReady(); }, 3000))
+      r.error = "course 11 did not reach Puzzle";
+    else if (eng::Time::time() >= kPlayFrom)
+      r.error = "Puzzle came later than the recorded play begins";
+    if (r.error.empty()) {
+      run.Wait(kPlayFrom - eng::Time::time());
+      r.error = run.Place(route);
+    }
+    if (r.error.empty() && !run.PressFinish()) r.error = "Finish could not be pressed";
+    if (r.error.empty() && !run.Until(ClearShown, 900)) r.error = "the clear screen did not open in process";
+    r.clearAt = eng::Time::time();
+  }
+  CQuickCourse::Reset();
+  eng::DeviceClock::UseSystem();
+  return r;
+}
+
+const Recording& Course11() {
+  static const Recording r = RecordCourse11();
+  return r;
+}
+
+std::string Quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+// One headless run of the program into course 11, on a fresh preference folder.
+struct GameRun {
+  int status = -1;
+  std::string log;        // time stamps taken off
+  std::string analytics;  // the wall-clock "time" of each event taken off
+  std::string prefs;      // the saved preference file, byte for byte
+  int apples = -1;        // the saved record's Apple
+};
+
+GameRun RunGame(const fs::path& prefDir, double seconds, const std::vector<std::string>& extra) {
+  fs::remove_all(prefDir);
+  fs::create_directories(prefDir);
+  std::ostringstream secs;
+  secs << seconds;
+  std::string cmd = Quote(MOSSGROVE_GAME_EXE) + " --headless -q --lang en --course 11 --seconds " + secs.str() +
+                    " --pref-dir " + Quote(prefDir.string());
+  for (const std::string& a : extra) cmd += " " + Quote(a);
+  cmd += " >/dev/null 2>&1";
+  GameRun out;
+  const int rc = std::system(cmd.c_str());
+  out.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  // "2026-12-25 19:05:04 [info] ..." → "[info] ..."
+  out.log = std::regex_replace(ReadFile(prefDir / "mossgrove.log"),
+                               std::regex(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d )", std::regex::multiline), "");
+  out.analytics = std::regex_replace(ReadFile(prefDir / "analytics.jsonl"), std::regex(R"("time":"[^"]*")"),
+                                     "\"time\":\"\"");
+  out.prefs = ReadFile(prefDir / "preferences.json");
+  try {
+    const auto store = nlohmann::json::parse(out.prefs);
+    const auto& record = store.at("values").at("com.brightfold.mossgrove.PLAYER_DATA");
+    const auto data = nlohmann::json::parse(record.at("string").get<std::string>());
+    out.apples = data.at("Apple").get<int>();
+  } catch (const std::exception&) {
+    out.apples = -1;
+  }
+  return out;
+}
+
+bool Has(const std::string& log, const std::string& line) { return log.find(line) != std::string::npos; }
+
+class Replay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(Course11().error, "");
+    seconds = Course11().clearAt + 2.0;
+  }
+  fs::path dir = mtest::ScratchDir("e2e-replay");
+  double seconds = 0;
+};
+
+TEST_F(Replay, TheRecordedCourseReplayedOpensTheClearScreenAndSavesOneMoreApple) {
+  const GameRun without = RunGame(dir / "prefs", seconds, {});
+  ASSERT_EQ(without.status, 0) << without.log;
+  EXPECT_FALSE(Has(without.log, "Battle: Glow -> Clear")) << without.log;
+  const int before = without.apples;
+
+  const GameRun replay = RunGame(dir / "prefs", seconds, {"--replay", Course11().script.string()});
+  ASSERT_EQ(replay.status, 0) << replay.log;
+  EXPECT_TRUE(Has(replay.log, "Replay: " + Course11().script.string())) << replay.log;
+  EXPECT_TRUE(Has(replay.log, "Battle: Glow -> Clear")) << replay.log;
+  EXPECT_EQ(replay.apples, before + 1) << replay.prefs;
+}
+
+TEST_F(Replay, TwoReplaysOfOneFileGiveTheSameLogAnalyticsAndSavedRecord) {
+  const GameRun first = RunGame(dir / "prefs", seconds, {"--replay", Course11().script.string()});
+  ASSERT_EQ(first.status, 0) << first.log;
+  ASSERT_TRUE(Has(first.log, "Battle: Glow -> Clear")) << first.log;
+  for (int again = 0; again < 2; ++again) {
+    const GameRun next = RunGame(dir / "prefs", seconds, {"--replay", Course11().script.string()});
+    EXPECT_EQ(next.status, 0);
+    EXPECT_EQ(next.log, first.log);
+    EXPECT_EQ(next.analytics, first.analytics);
+    EXPECT_EQ(next.prefs, first.prefs);
+  }
+}
+
+// The script's lines without their game times: the in-process run reaches its frames at other game times
+// than the program does (its start differs), so a line is the same when its frame and event are.
+std::string FramesAndEvents(const std::string& script) {
+  return std::regex_replace(script, std::regex(R"( at [0-9.e+-]+ s )"), " ");
+}
+
+TEST_F(Replay, ARecordedRunReplaysToTheSameRunAndRecordsTheSameScriptAgain) {
+  // A run recorded while it replays: it takes in exactly the events of the script, frame by frame.
+  const fs::path first = dir / "first.txt";
+  const GameRun recorded =
+      RunGame(dir / "prefs", seconds, {"--replay", Course11().script.string(), "--record", first.string()});
+  ASSERT_EQ(recorded.status, 0) << recorded.log;
+  ASSERT_TRUE(Has(recorded.log, "Battle: Glow -> Clear")) << recorded.log;
+  EXPECT_EQ(FramesAndEvents(ReadFile(first)), FramesAndEvents(ReadFile(Course11().script)));
+
+  // That record replayed (and recorded again): the same run, and the same record byte for byte.
+  const fs::path second = dir / "second.txt";
+  const GameRun replayed = RunGame(dir / "prefs", seconds, {"--replay", first.string(), "--record", second.string()});
+  ASSERT_EQ(replayed.status, 0) << replayed.log;
+  // The same but for the lines that name the files played and recorded.
+  const std::regex files(R"(^\[info\] (Replay|Record): .*\n)", std::regex::multiline);
+  EXPECT_EQ(std::regex_replace(replayed.log, files, ""), std::regex_replace(recorded.log, files, ""));
+  EXPECT_EQ(replayed.analytics, recorded.analytics);
+  EXPECT_EQ(replayed.prefs, recorded.prefs);
+  EXPECT_EQ(replayed.apples, 1);
+  EXPECT_EQ(ReadFile(second), ReadFile(first));
+}
+
+}  // namespace
