@@ -1,0 +1,28 @@
+# --screenshot FILE with --screenshot-at given as a comma list and repeated: one picture per time, named
+# FILE-<seconds>s.png, and the run ends after the last (before --seconds). One time keeps FILE's own name.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+execute_process(COMMAND ${GAME} --windowed --pref-dir ${WORK} --lang en -q --seconds 30 --screenshot ${WORK}/shot.png
+  --screenshot-at 0.5,1.25 --screenshot-at 1 RESULT_VARIABLE rc TIMEOUT 240)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "three screenshots: exit ${rc}")
+endif()
+foreach(name shot-0.5s.png shot-1s.png shot-1.25s.png)
+  if(NOT EXISTS ${WORK}/${name})
+    file(GLOB written ${WORK}/*.png)
+    message(FATAL_ERROR "three screenshots: ${name} missing; written: ${written}")
+  endif()
+endforeach()
+if(EXISTS ${WORK}/shot.png)
+  message(FATAL_ERROR "three screenshots also wrote shot.png")
+endif()
+file(READ ${WORK}/mossgrove.log log)
+string(FIND "${log}" "Screenshot: wrote ${WORK}/shot-1.25s.png" last)
+if(last EQUAL -1)
+  message(FATAL_ERROR "three screenshots: the log does not name the last picture:\n${log}")
+endif()
+execute_process(COMMAND ${GAME} --windowed --pref-dir ${WORK} --lang en -q --screenshot ${WORK}/one.png
+  --screenshot-at 0.5 RESULT_VARIABLE rc TIMEOUT 240)
+if(NOT rc EQUAL 0 OR NOT EXISTS ${WORK}/one.png)
+  message(FATAL_ERROR "one screenshot: exit ${rc}, or one.png not written")
+endif()
