@@ -1,8 +1,9 @@
 #pragma once
-// The course checker's placement of a course's first route, found on its real board before a game starts
-// (tests/e2e): what the end-to-end tests put down to clear a course.
+// The course checker's routes of a course, found on its real board before a game starts (tests/e2e): what
+// the end-to-end tests put down to clear a course.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,11 @@
 
 namespace gamerun {
 
-inline std::vector<Piece> FirstRoute(uint32_t courseId) {
+/// Every route the checker finds on a course's real board (kept per course for the test program's life).
+inline std::vector<coursecheck::RouteReport> Routes(uint32_t courseId) {
   using namespace mossgrove;
+  static std::map<uint32_t, std::vector<coursecheck::RouteReport>> cache;
+  if (auto it = cache.find(courseId); it != cache.end()) return it->second;
   mtest::ResetEngine();
   std::string error;
   coursecheck::CourseResult result;
@@ -31,10 +35,21 @@ inline std::vector<Piece> FirstRoute(uint32_t courseId) {
   LoadHelper::Reset();
   mtest::ResetEngine();
   EXPECT_TRUE(error.empty()) << error;
+  cache[courseId] = result.routeReports;
+  return result.routeReports;
+}
+
+/// A route's placement as the pieces the harness puts down.
+inline std::vector<Piece> Placement(const coursecheck::RouteReport& route) {
   std::vector<Piece> out;
-  if (!result.routeReports.empty())
-    for (const auto& p : result.routeReports.front().placement) out.push_back({p.node, p.tunnelId, p.rx, p.ry, p.rz});
+  for (const auto& p : route.placement) out.push_back({p.node, p.tunnelId, p.rx, p.ry, p.rz});
   return out;
+}
+
+/// The placement of the first route, or none when the checker found no route.
+inline std::vector<Piece> FirstRoute(uint32_t courseId) {
+  const std::vector<coursecheck::RouteReport> routes = Routes(courseId);
+  return routes.empty() ? std::vector<Piece>{} : Placement(routes.front());
 }
 
 }  // namespace gamerun

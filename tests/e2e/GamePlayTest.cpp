@@ -34,6 +34,7 @@
 #include "game/ui/ButtonUI.h"
 #include "game/ui/PanelUI.h"
 #include "game/ui/TextUI.h"
+#include "tests/e2e/CourseRoute.h"
 #include "tests/e2e/GameSceneRun.h"
 #include "tests/support/TestSupport.h"
 #include "tools/coursecheck/CourseCheck.h"
@@ -47,35 +48,9 @@ namespace {
 
 constexpr double kFrame = 1.0 / 30.0;
 
-// The checker's routes of a course, found on its real board before the game starts.
-std::vector<coursecheck::RouteReport> Routes(uint32_t courseId) {
-  static std::map<uint32_t, std::vector<coursecheck::RouteReport>> cache;
-  if (auto it = cache.find(courseId); it != cache.end()) return it->second;
-  mtest::ResetEngine();
-  std::string error;
-  coursecheck::CourseResult result;
-  result.id = courseId;
-  if (CCourseLoader::UseDataFolder(gamerun::DataDir(), &error) && CCourseLoader::LoadGlobalTables(&error) &&
-      CCourseLoader::SelectCourse(courseId, &error) && CCourseLoader::BuildBoard(&error)) {
-    coursecheck::CourseCheck::CheckTables(courseId, result);
-    coursecheck::CourseCheck::CheckBoard(result);
-  }
-  CCourseLoader::DestroyBoard();
-  CControllerContainer::Dispose();
-  LoadHelper::Reset();
-  mtest::ResetEngine();
-  EXPECT_TRUE(error.empty()) << error;
-  cache[courseId] = result.routeReports;
-  return result.routeReports;
-}
+using gamerun::Placement;
+using gamerun::Routes;
 
-std::vector<Piece> Placement(const coursecheck::RouteReport& route) {
-  std::vector<Piece> out;
-  for (const auto& p : route.placement) out.push_back({p.node, p.tunnelId, p.rx, p.ry, p.rz});
-  return out;
-}
-
-// The routes of a course shorter than its longest road (so no Purple medal comes with them).
 std::vector<coursecheck::RouteReport> ShortRoutes(uint32_t courseId) {
   auto all = Routes(courseId);
   size_t longest = 0;
