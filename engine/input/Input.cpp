@@ -183,7 +183,9 @@ void Input::SetSurfaceSize(int width, int height) {
   detail::State().surfaceHeight = std::max(height, 1);
 }
 
-void Input::SetDeviceInputIgnored(bool ignored) { detail::State().deviceInputIgnored = ignored; }
+void Input::SetDeviceInputIgnored(bool ignored) {
+  detail::State().deviceInputIgnored = ignored;
+}
 void Input::SetEventListener(std::function<void(const InputEvent&)> listener) {
   detail::State().listener = std::move(listener);
 }

@@ -29,20 +29,31 @@ const std::vector<KeyNameEntry>& KeyNames() {
     static const std::array<std::string_view, 12> fkeys = {"F1", "F2", "F3", "F4",  "F5",  "F6",
                                                            "F7", "F8", "F9", "F10", "F11", "F12"};
     std::vector<KeyNameEntry> v;
-    for (int i = 0; i < 26; ++i) v.push_back({static_cast<KeyCode>(static_cast<int>(KeyCode::A) + i), letters[i]});
+    for (int i = 0; i < 26; ++i)
+      v.push_back({static_cast<KeyCode>(static_cast<int>(KeyCode::A) + i), letters[i]});
     for (int i = 0; i < 10; ++i)
       v.push_back({static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + i), digits[i]});
-    for (int i = 0; i < 12; ++i) v.push_back({static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + i), fkeys[i]});
+    for (int i = 0; i < 12; ++i)
+      v.push_back({static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + i), fkeys[i]});
     const KeyNameEntry rest[] = {
-        {KeyCode::Space, "Space"},           {KeyCode::Return, "Return"},
-        {KeyCode::Escape, "Escape"},         {KeyCode::Backspace, "Backspace"},
-        {KeyCode::Tab, "Tab"},               {KeyCode::Delete, "Delete"},
-        {KeyCode::LeftArrow, "LeftArrow"},   {KeyCode::RightArrow, "RightArrow"},
-        {KeyCode::UpArrow, "UpArrow"},       {KeyCode::DownArrow, "DownArrow"},
-        {KeyCode::LeftShift, "LeftShift"},   {KeyCode::RightShift, "RightShift"},
-        {KeyCode::LeftControl, "LeftControl"}, {KeyCode::RightControl, "RightControl"},
-        {KeyCode::LeftAlt, "LeftAlt"},       {KeyCode::RightAlt, "RightAlt"},
-        {KeyCode::Plus, "Plus"},             {KeyCode::Minus, "Minus"},
+        {KeyCode::Space, "Space"},
+        {KeyCode::Return, "Return"},
+        {KeyCode::Escape, "Escape"},
+        {KeyCode::Backspace, "Backspace"},
+        {KeyCode::Tab, "Tab"},
+        {KeyCode::Delete, "Delete"},
+        {KeyCode::LeftArrow, "LeftArrow"},
+        {KeyCode::RightArrow, "RightArrow"},
+        {KeyCode::UpArrow, "UpArrow"},
+        {KeyCode::DownArrow, "DownArrow"},
+        {KeyCode::LeftShift, "LeftShift"},
+        {KeyCode::RightShift, "RightShift"},
+        {KeyCode::LeftControl, "LeftControl"},
+        {KeyCode::RightControl, "RightControl"},
+        {KeyCode::LeftAlt, "LeftAlt"},
+        {KeyCode::RightAlt, "RightAlt"},
+        {KeyCode::Plus, "Plus"},
+        {KeyCode::Minus, "Minus"},
     };
     v.insert(v.end(), std::begin(rest), std::end(rest));
     return v;
@@ -53,7 +64,8 @@ const std::vector<KeyNameEntry>& KeyNames() {
 bool SameWord(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
   return true;
 }
 
@@ -81,7 +93,9 @@ class LineReader {
   std::string_view PeekWord() {
     SkipSpaces();
     size_t end = m_pos;
-    while (end < m_text.size() && (std::isalnum(static_cast<unsigned char>(m_text[end])) || m_text[end] == '-')) ++end;
+    while (end < m_text.size() &&
+           (std::isalnum(static_cast<unsigned char>(m_text[end])) || m_text[end] == '-'))
+      ++end;
     return m_text.substr(m_pos, end - m_pos);
   }
   std::string_view Word() {
@@ -114,7 +128,8 @@ class LineReader {
     auto r = std::from_chars(begin, m_text.data() + m_text.size(), out);
     if (r.ec != std::errc()) return false;
     // "3.5" is not an integer: the digits must end at a separator.
-    if (r.ptr < m_text.data() + m_text.size() && (*r.ptr == '.' || std::isalpha(static_cast<unsigned char>(*r.ptr))))
+    if (r.ptr < m_text.data() + m_text.size() &&
+        (*r.ptr == '.' || std::isalpha(static_cast<unsigned char>(*r.ptr))))
       return false;
     m_pos = static_cast<size_t>(r.ptr - m_text.data());
     return true;
@@ -149,8 +164,10 @@ struct RawName {
   std::string_view word;
   Type type;
 };
-constexpr RawName kFingerEvents[] = {
-    {"down", Type::TouchDown}, {"move", Type::TouchMove}, {"up", Type::TouchUp}, {"cancel", Type::TouchCancel}};
+constexpr RawName kFingerEvents[] = {{"down", Type::TouchDown},
+                                     {"move", Type::TouchMove},
+                                     {"up", Type::TouchUp},
+                                     {"cancel", Type::TouchCancel}};
 constexpr RawName kButtonEvents[] = {{"mouse-down", Type::MouseDown}, {"mouse-up", Type::MouseUp}};
 
 std::string_view NameOf(Type t) {
@@ -159,12 +176,18 @@ std::string_view NameOf(Type t) {
   for (const auto& n : kButtonEvents)
     if (n.type == t) return n.word;
   switch (t) {
-    case Type::MouseMove: return "mouse-move";
-    case Type::MouseWheel: return "wheel";
-    case Type::KeyDown: return "key-down";
-    case Type::KeyUp: return "key-up";
-    case Type::FocusLost: return "focus-lost";
-    default: return "";
+    case Type::MouseMove:
+      return "mouse-move";
+    case Type::MouseWheel:
+      return "wheel";
+    case Type::KeyDown:
+      return "key-down";
+    case Type::KeyUp:
+      return "key-up";
+    case Type::FocusLost:
+      return "focus-lost";
+    default:
+      return "";
   }
 }
 
@@ -176,9 +199,7 @@ std::string ReadEvent(LineReader& in, long frame, double when, int line, std::ve
   auto add = [&](double at, long fr, const InputEvent& e, ReferencePoint p = {}) {
     out.push_back({fr, at, e, p, line});
   };
-  auto readFinger = [&](long& finger) -> bool {
-    return in.Integer(finger) && finger >= 0 && finger < 1000;
-  };
+  auto readFinger = [&](long& finger) -> bool { return in.Integer(finger) && finger >= 0 && finger < 1000; };
   auto readKey = [&](KeyCode& key) -> std::string {
     const std::string_view name = in.Word();
     for (const auto& k : KeyNames())
@@ -186,11 +207,13 @@ std::string ReadEvent(LineReader& in, long frame, double when, int line, std::ve
         key = k.key;
         return "";
       }
-    if (name.size() == 6 && SameWord(name.substr(0, 5), "alpha") && std::isdigit(static_cast<unsigned char>(name[5]))) {
+    if (name.size() == 6 && SameWord(name.substr(0, 5), "alpha") &&
+        std::isdigit(static_cast<unsigned char>(name[5]))) {
       key = static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (name[5] - '0'));
       return "";
     }
-    return name.empty() ? "expected a key name after '" + word + "'" : "'" + std::string(name) + "' is not a key name";
+    return name.empty() ? "expected a key name after '" + word + "'"
+                        : "'" + std::string(name) + "' is not a key name";
   };
 
   for (const auto& n : kFingerEvents) {
@@ -251,13 +274,17 @@ std::string ReadEvent(LineReader& in, long frame, double when, int line, std::ve
   }
 
   // The verbs: each stands for several events over time, so it needs a time.
-  const bool verb = SameWord(word, "tap") || SameWord(word, "drag") || SameWord(word, "hold") || SameWord(word, "key");
-  if (!verb) return "'" + word + "' is not an event (tap, drag, hold, key, down, move, up, cancel, mouse-down, "
-                                 "mouse-up, mouse-move, wheel, key-down, key-up, focus-lost)";
+  const bool verb =
+      SameWord(word, "tap") || SameWord(word, "drag") || SameWord(word, "hold") || SameWord(word, "key");
+  if (!verb)
+    return "'" + word +
+           "' is not an event (tap, drag, hold, key, down, move, up, cancel, mouse-down, "
+           "mouse-up, mouse-move, wheel, key-down, key-up, focus-lost)";
   if (when < 0) return "'" + word + "' needs a time: write 'at T s " + word + " ...'";
   auto fingerSuffix = [&](long& finger) -> std::string {
     finger = 0;
-    if (in.TakeWord("finger") && !readFinger(finger)) return "expected a finger id (0 or more) after 'finger'";
+    if (in.TakeWord("finger") && !readFinger(finger))
+      return "expected a finger id (0 or more) after 'finger'";
     return "";
   };
   auto touch = [&](Type t, double at, ReferencePoint p, long finger) {
@@ -310,7 +337,8 @@ std::string ReadEvent(LineReader& in, long frame, double when, int line, std::ve
   touch(Type::TouchDown, when, from, finger);
   for (int i = 1; i <= steps; ++i) {
     const double f = static_cast<double>(i) / steps;
-    touch(Type::TouchMove, when + seconds * f, {from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f}, finger);
+    touch(Type::TouchMove, when + seconds * f, {from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f},
+          finger);
   }
   touch(Type::TouchUp, when + seconds + kStep, to, finger);
   return "";
@@ -318,7 +346,8 @@ std::string ReadEvent(LineReader& in, long frame, double when, int line, std::ve
 
 }  // namespace
 
-std::optional<InputScript> InputScript::Parse(std::string_view text, std::string_view name, std::string& error) {
+std::optional<InputScript> InputScript::Parse(std::string_view text, std::string_view name,
+                                              std::string& error) {
   InputScript script;
   int lineNumber = 0;
   size_t start = 0;
@@ -343,7 +372,8 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
       if (!in.Integer(seconds) || seconds < 0)
         return fail("expected the device clock's start in seconds since 1970 after 'clock'");
       if (script.m_clock) return fail("a second 'clock' line (the device clock starts once)");
-      if (!in.AtEnd()) return fail("unexpected '" + std::string(in.Rest().substr(0, 1)) + "' after the clock");
+      if (!in.AtEnd())
+        return fail("unexpected '" + std::string(in.Rest().substr(0, 1)) + "' after the clock");
       script.m_clock = static_cast<std::time_t>(seconds);
       if (end == text.size()) break;
       continue;
@@ -357,10 +387,12 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
       if (!in.Seconds(when) || when < 0) return fail("expected a time in seconds (0 or more) after 'at'");
     }
     if (frame < 0 && when < 0) return fail("a line starts with 'at T s' or 'frame N'");
-    if (std::string what = ReadEvent(in, frame, when, lineNumber, script.m_events); !what.empty()) return fail(what);
+    if (std::string what = ReadEvent(in, frame, when, lineNumber, script.m_events); !what.empty())
+      return fail(what);
     if (!in.AtEnd()) {
       const std::string_view word = in.PeekWord();
-      return fail("unexpected '" + std::string(word.empty() ? in.Rest().substr(0, 1) : word) + "' after the event");
+      return fail("unexpected '" + std::string(word.empty() ? in.Rest().substr(0, 1) : word) +
+                  "' after the event");
     }
     if (end == text.size()) break;
   }
@@ -388,7 +420,8 @@ std::optional<InputScript> InputScript::Load(const std::string& path, std::strin
 }
 
 std::string InputScript::FormatRecorded(long frame, double time, const InputEvent& e, Vec2 surface) {
-  std::string s = "frame " + std::to_string(frame) + " at " + Shortest(time) + " s " + std::string(NameOf(e.type));
+  std::string s =
+      "frame " + std::to_string(frame) + " at " + Shortest(time) + " s " + std::string(NameOf(e.type));
   auto position = [&] {
     const ReferencePoint r = ToReference(e.position, surface);
     s += " (" + Shortest(r.x) + ", " + Shortest(r.y) + ")";
@@ -422,7 +455,8 @@ std::string InputScript::FormatRecorded(long frame, double time, const InputEven
 // In double throughout: a float pixel position goes to reference units and back unchanged.
 Vec2 InputScript::ToPixels(ReferencePoint r, Vec2 surface) {
   const double w = surface.x, h = surface.y;
-  return Vec2(static_cast<float>(r.x * (w / kReferenceWidth)), static_cast<float>(h - r.y * (h / kReferenceHeight)));
+  return Vec2(static_cast<float>(r.x * (w / kReferenceWidth)),
+              static_cast<float>(h - r.y * (h / kReferenceHeight)));
 }
 
 ReferencePoint InputScript::ToReference(Vec2 p, Vec2 surface) {

@@ -6,7 +6,9 @@
 
 namespace eng {
 
-InputTape::~InputTape() { Close(); }
+InputTape::~InputTape() {
+  Close();
+}
 
 bool InputTape::Open(const std::string& replayPath, const std::string& recordPath, bool byFrame) {
   Close();
@@ -31,17 +33,20 @@ bool InputTape::Open(const std::string& replayPath, const std::string& recordPat
       return false;
     }
     m_recordPath = recordPath;
-    m_record << "# Mossgrove input record: one event a line, positions in the 1080 x 1920 canvas (top left 0, 0)\n"
-             << "clock " << m_clockStart << "\n";
+    m_record
+        << "# Mossgrove input record: one event a line, positions in the 1080 x 1920 canvas (top left 0, 0)\n"
+        << "clock " << m_clockStart << "\n";
     m_record.flush();
     Input::SetEventListener([this](const InputEvent& e) {
-      m_record << InputScript::FormatRecorded(Time::frameCount(), Time::time(), e, Input::surfaceSize()) << '\n';
+      m_record << InputScript::FormatRecorded(Time::frameCount(), Time::time(), e, Input::surfaceSize())
+               << '\n';
     });
   }
   m_replaying = !replayPath.empty();
   if (m_replaying) {
     Input::SetDeviceInputIgnored(true);
-    LogInfo(Str("Replay: ", replayPath, " (", m_pending.size(), " events", byFrame ? ", by frame" : ", by time", ")"));
+    LogInfo(Str("Replay: ", replayPath, " (", m_pending.size(), " events",
+                byFrame ? ", by frame" : ", by time", ")"));
   }
   if (recording()) LogInfo("Record: " + recordPath);
   return true;
@@ -56,8 +61,8 @@ void InputTape::Feed() {
     for (size_t i = 0; i < m_pending.size(); ++i) {
       ScriptedEvent& s = m_pending[i];
       const bool due = (m_byFrame && s.frame >= 0) ? frame >= s.frame
-                       : s.time >= 0                ? now + 1e-6 >= s.time
-                                                    : frame >= s.frame;
+                       : s.time >= 0               ? now + 1e-6 >= s.time
+                                                   : frame >= s.frame;
       if (!due) {
         if (kept != i) m_pending[kept] = std::move(s);
         ++kept;

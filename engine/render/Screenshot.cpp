@@ -53,7 +53,9 @@ void Screenshot::Schedule(std::string path, std::vector<double> atGameSeconds) {
 }
 
 bool Screenshot::scheduled() { return S().scheduled; }
-bool Screenshot::written() { return S().scheduled && S().next == S().shots.size(); }
+bool Screenshot::written() {
+  return S().scheduled && S().next == S().shots.size();
+}
 bool Screenshot::failed() { return S().failed; }
 const std::string& Screenshot::path() {
   static const std::string none;

@@ -2,8 +2,9 @@
 // Screenshot writes PNGs of the window's frame at given game times and, after the last, ends the program
 // through Application::Quit, for `--screenshot FILE --screenshot-at SECONDS[,SECONDS...]`. One time writes
 // FILE itself; several write one file each, named by PathAt ("shot.png" at 2.5 s is "shot-2.5s.png").
-// The program schedules it once at start; the renderer checks it after every drawn frame. Headless runs cannot take one: the request
-// fails (logged) at its time and the program still ends, with failed() true so it can exit non-zero.
+// The program schedules it once at start; the renderer checks it after every drawn frame. Headless runs
+// cannot take one: the request fails (logged) at its time and the program still ends, with failed() true so
+// it can exit non-zero.
 #include <string>
 #include <vector>
 

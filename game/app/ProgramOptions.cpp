@@ -56,7 +56,8 @@ int ParseCommandLine(int argc, char** argv, ProgramOptions& out) {
       ->expected(1)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   app.add_option("--record", out.recordFile, "Write every input event of the run to FILE (a replay script)");
-  app.add_option("--replay", out.replayFile, "Play the input script FILE instead of the devices (see the README)");
+  app.add_option("--replay", out.replayFile,
+                 "Play the input script FILE instead of the devices (see the README)");
   app.add_option("--lang", out.lang, "The player's language at start: en or ja (answers the first start's choice)")
       ->check(CLI::IsMember({"en", "ja"}));
   app.add_option("--ar", out.ar, "The AR tracking service: none (no AR) or sim (a device with AR)")
@@ -86,8 +87,8 @@ int ParseCommandLine(int argc, char** argv, ProgramOptions& out) {
   }
   for (double at : out.screenshotAt)
     if (out.seconds >= 0 && at > out.seconds) {
-      std::cerr << "mossgrove: --screenshot-at " << Seconds(at) << " is after --seconds " << Seconds(out.seconds)
-                << ": the run ends before that picture\n\n"
+      std::cerr << "mossgrove: --screenshot-at " << Seconds(at) << " is after --seconds "
+                << Seconds(out.seconds) << ": the run ends before that picture\n\n"
                 << app.help();
       return 2;
     }

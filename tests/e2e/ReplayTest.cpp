@@ -109,8 +109,8 @@ GameRun RunGame(const fs::path& prefDir, double seconds, const std::vector<std::
   fs::create_directories(prefDir);
   std::ostringstream secs;
   secs << seconds;
-  std::string cmd = Quote(MOSSGROVE_GAME_EXE) + " --headless -q --lang en --course 11 --seconds " + secs.str() +
-                    " --pref-dir " + Quote(prefDir.string());
+  std::string cmd = Quote(MOSSGROVE_GAME_EXE) + " --headless -q --lang en --course 11 --seconds " +
+                    secs.str() + " --pref-dir " + Quote(prefDir.string());
   for (const std::string& a : extra) cmd += " " + Quote(a);
   cmd += " >/dev/null 2>&1";
   GameRun out;
@@ -133,7 +133,9 @@ GameRun RunGame(const fs::path& prefDir, double seconds, const std::vector<std::
   return out;
 }
 
-bool Has(const std::string& log, const std::string& line) { return log.find(line) != std::string::npos; }
+bool Has(const std::string& log, const std::string& line) {
+  return log.find(line) != std::string::npos;
+}
 
 class Replay : public ::testing::Test {
  protected:
@@ -188,7 +190,8 @@ TEST_F(Replay, ARecordedRunReplaysToTheSameRunAndRecordsTheSameScriptAgain) {
 
   // That record replayed (and recorded again): the same run, and the same record byte for byte.
   const fs::path second = dir / "second.txt";
-  const GameRun replayed = RunGame(dir / "prefs", seconds, {"--replay", first.string(), "--record", second.string()});
+  const GameRun replayed =
+      RunGame(dir / "prefs", seconds, {"--replay", first.string(), "--record", second.string()});
   ASSERT_EQ(replayed.status, 0) << replayed.log;
   // The same but for the lines that name the files played and recorded.
   const std::regex files(R"(^\[info\] (Replay|Record): .*\n)", std::regex::multiline);

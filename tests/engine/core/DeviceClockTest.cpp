@@ -11,7 +11,7 @@ TEST(DeviceClock, FromAStartItMovesWithTheUnscaledGameSecondsOnly) {
   eng::DeviceClock::StartAt(1000);
   EXPECT_EQ(eng::DeviceClock::Now(), 1000);
   eng::Time::SetTimeScale(2.5f);  // the replay speed-up does not run the device clock faster
-  sim.RunFrames(61);               // 2.03 s
+  sim.RunFrames(61);              // 2.03 s
   EXPECT_EQ(eng::DeviceClock::Now(), 1002);
   eng::DeviceClock::UseSystem();
   const std::time_t system = std::time(nullptr);

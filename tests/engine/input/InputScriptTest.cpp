@@ -1,8 +1,7 @@
 // Input scripts: reading the text format (recorded lines, hand-written verbs, bad lines), writing recorded
 // lines that read back exactly, and the tape that plays a script into Input and records what Input took.
-#include <gtest/gtest.h>
-
 #include <SDL2/SDL.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
@@ -94,7 +93,7 @@ TEST(InputScript, RecordedLinesCommentsAndBlankLinesRead) {
   EXPECT_DOUBLE_EQ(s.events()[0].at.x, 540.5);
   EXPECT_DOUBLE_EQ(s.events()[0].at.y, 1700.25);
   EXPECT_EQ(s.events()[0].line, 3);
-  EXPECT_EQ(s.events()[1].time, -1);  // a frame only
+  EXPECT_EQ(s.events()[1].time, -1);   // a frame only
   EXPECT_EQ(s.events()[2].frame, -1);  // a time only
   EXPECT_EQ(s.events()[3].event.type, Type::MouseDown);
   EXPECT_EQ(s.events()[3].event.id, 2);
@@ -140,7 +139,8 @@ TEST(InputScript, ABadLineFailsTheWholeScriptNamingTheFileTheLineAndWhatWasExpec
   };
   for (const Case& c : cases) {
     std::string error;
-    const std::string text = std::string("at 0.5 s tap (1, 1)\n# fine so far\n") + c.line + "\nat 9 s tap (2, 2)\n";
+    const std::string text =
+        std::string("at 0.5 s tap (1, 1)\n# fine so far\n") + c.line + "\nat 9 s tap (2, 2)\n";
     EXPECT_FALSE(InputScript::Parse(text, "run.txt", error).has_value()) << c.line;
     EXPECT_EQ(error.rfind("run.txt:3: ", 0), 0u) << c.line << " -> " << error;
     EXPECT_NE(error.find(c.says), std::string::npos) << c.line << " -> " << error;

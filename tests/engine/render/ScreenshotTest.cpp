@@ -20,12 +20,13 @@ TEST(Screenshot, ThePathOfATimeHasTheSecondsBeforeTheExtension) {
     const char* want;
   };
   const Case cases[] = {
-      {"shot.png", 2.5, "shot-2.5s.png"},   {"shot.png", 10, "shot-10s.png"},
+      {"shot.png", 2.5, "shot-2.5s.png"},     {"shot.png", 10, "shot-10s.png"},
       {"out/shot.png", 0, "out/shot-0s.png"}, {"shot", 1.25, "shot-1.25s"},
-      {"a.b/shot", 3, "a.b/shot-3s"},       {".png", 1, ".png-1s"},
+      {"a.b/shot", 3, "a.b/shot-3s"},         {".png", 1, ".png-1s"},
       {"x.tar.png", 0.1, "x.tar-0.1s.png"},
   };
-  for (const Case& c : cases) EXPECT_EQ(eng::Screenshot::PathAt(c.path, c.at), c.want) << c.path << " at " << c.at;
+  for (const Case& c : cases)
+    EXPECT_EQ(eng::Screenshot::PathAt(c.path, c.at), c.want) << c.path << " at " << c.at;
 }
 
 class ScreenshotRun : public ::testing::Test {
