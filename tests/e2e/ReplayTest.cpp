@@ -14,6 +14,7 @@
 
 #include "engine/core/DeviceClock.h"
 #include "engine/input/InputTape.h"
+#include "engine/time/Application.h"
 #include "game/battle/CQuickCourse.h"
 #include "game/screens/game/CClearVM.h"
 #include "tests/e2e/CourseRoute.h"
@@ -59,6 +60,9 @@ Recording RecordCourse11() {
   r.script = dir / "course11.txt";
   {
     GameSceneRun run(dir / "prefs", {});
+    // As the program starts: no frame cap until the driver sets 30, so the frames fall at the program's
+    // game times.
+    eng::Application::SetTargetFrameRate(-1);
     CQuickCourse::Request(11);
     eng::InputTape tape;
     if (!tape.Open("", r.script.string(), true)) {
@@ -173,20 +177,14 @@ TEST_F(Replay, TwoReplaysOfOneFileGiveTheSameLogAnalyticsAndSavedRecord) {
   }
 }
 
-// The script's lines without their game times: the in-process run reaches its frames at other game times
-// than the program does (its start differs), so a line is the same when its frame and event are.
-std::string FramesAndEvents(const std::string& script) {
-  return std::regex_replace(script, std::regex(R"( at [0-9.e+-]+ s )"), " ");
-}
-
 TEST_F(Replay, ARecordedRunReplaysToTheSameRunAndRecordsTheSameScriptAgain) {
-  // A run recorded while it replays: it takes in exactly the events of the script, frame by frame.
+  // A run recorded while it replays takes in exactly the events of the script: the same lines, byte for byte.
   const fs::path first = dir / "first.txt";
   const GameRun recorded =
       RunGame(dir / "prefs", seconds, {"--replay", Course11().script.string(), "--record", first.string()});
   ASSERT_EQ(recorded.status, 0) << recorded.log;
   ASSERT_TRUE(Has(recorded.log, "Battle: Glow -> Clear")) << recorded.log;
-  EXPECT_EQ(FramesAndEvents(ReadFile(first)), FramesAndEvents(ReadFile(Course11().script)));
+  EXPECT_EQ(ReadFile(first), ReadFile(Course11().script));
 
   // That record replayed (and recorded again): the same run, and the same record byte for byte.
   const fs::path second = dir / "second.txt";
