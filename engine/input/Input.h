@@ -1,8 +1,9 @@
 #pragma once
 // Input is the per-frame state of touches, mouse and keys that scripts read, and the one place the
 // sources feed: the SDL source (the window forwards its events), the scripted source of tests and a
-// replayed input script (InputTape, which also records what Input takes in). All push InputEvents; at the start of each frame Input::Update turns what arrived since the last frame into
-// that frame's InputFrame, so a finger that goes down and up between two frames is still seen to begin
+// replayed input script (InputTape, which also records what Input takes in). All push InputEvents; at
+// the start of each frame Input::Update turns what arrived since the last frame into that frame's
+// InputFrame, so a finger that goes down and up between two frames is still seen to begin
 // (and ends in the next frame), and a click shorter than a frame is still a press and a release.
 //
 // The pointer-over-UI question is answered by whoever installs a query (the canvas event system);
