@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/app/CControllerContainer.h"
+#include "game/core/CControllerContainer.h"
 #include "game/board/CCourseLoader.h"
 #include "game/content/LoadHelper.h"
 #include "tests/e2e/GameSceneRun.h"
