@@ -1,5 +1,7 @@
 #include "engine/input/InputTape.h"
 
+#include <filesystem>
+
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -24,6 +26,15 @@ bool InputTape::Open(const std::string& replayPath, const std::string& recordPat
     m_clockStart = script->clock().value_or(kDefaultClockStart);
   } else {
     m_clockStart = std::time(nullptr);
+  }
+  if (!recordPath.empty() && !replayPath.empty()) {
+    // Recording over the script being played would lose the script.
+    std::error_code ec;
+    if (std::filesystem::equivalent(replayPath, recordPath, ec)) {
+      LogError("--record " + recordPath + " is the --replay script; record to another file; the run does not start");
+      m_pending.clear();
+      return false;
+    }
   }
   if (!recordPath.empty()) {
     m_record.open(recordPath, std::ios::binary | std::ios::trunc);

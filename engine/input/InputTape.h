@@ -23,7 +23,7 @@ class InputTape {
   /// `recordPath` is not empty). `byFrame`: lines with a frame number play in that frame (the simulated
   /// clock of a headless run); otherwise every line plays by its game time. False, with a log line naming
   /// the file (and the line), when the script cannot be read or has a bad line, or the record file cannot
-  /// be written; nothing is played or recorded then.
+  /// be written or is the script itself; nothing is played or recorded then (and the script is untouched).
   bool Open(const std::string& replayPath, const std::string& recordPath, bool byFrame);
 
   /// Pushes every event of the script that is due at this frame (Time::frameCount, Time::time), in the

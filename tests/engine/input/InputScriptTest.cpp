@@ -306,6 +306,12 @@ TEST_F(InputTapeTest, ABadScriptOrAnUnwritableRecordOpensNothing) {
   EXPECT_EQ(tape.pending(), 0u);
   EXPECT_FALSE(tape.Open("", (dir / "no-such-folder" / "rec.txt").string(), true));
   EXPECT_FALSE(tape.recording());
+  // Recording over the script being played (by another name too) would lose it: refused, script kept.
+  const std::string script = Write(dir / "keep.txt", "at 1 s tap (1, 1)\n");
+  EXPECT_FALSE(tape.Open(script, script, true));
+  EXPECT_FALSE(tape.Open(script, (dir / "." / "keep.txt").string(), true));
+  EXPECT_FALSE(tape.recording());
+  EXPECT_EQ(Read(dir / "keep.txt"), "at 1 s tap (1, 1)\n");
 }
 
 TEST_F(InputTapeTest, WhileReplayingTheDevicesAreIgnored) {
