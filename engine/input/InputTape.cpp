@@ -31,7 +31,8 @@ bool InputTape::Open(const std::string& replayPath, const std::string& recordPat
     // Recording over the script being played would lose the script.
     std::error_code ec;
     if (std::filesystem::equivalent(replayPath, recordPath, ec)) {
-      LogError("--record " + recordPath + " is the --replay script; record to another file; the run does not start");
+      LogError("--record " + recordPath +
+               " is the --replay script; record to another file; the run does not start");
       m_pending.clear();
       return false;
     }
