@@ -191,17 +191,43 @@ std::string_view NameOf(Type t) {
   }
 }
 
-// Reads one line's event into `out` (one event, or several for a verb). `when` is the line's time, or
-// negative when the line gave a frame only. Answers an empty text, or what was wrong.
-std::string ReadEvent(LineReader& in, long frame, double when, int line, std::vector<ScriptedEvent>& out) {
-  const std::string word(in.Word());
-  if (word.empty()) return "expected an event (tap, drag, hold, key, down, move, up, ...)";
-  auto add = [&](double at, long fr, const InputEvent& e, ReferencePoint p = {}) {
-    out.push_back({fr, at, e, p, line});
-  };
-  auto readFinger = [&](long& finger) -> bool { return in.Integer(finger) && finger >= 0 && finger < 1000; };
-  auto readKey = [&](KeyCode& key) -> std::string {
-    const std::string_view name = in.Word();
+// Reads the event of one line into `out` (one event, or several for a verb). `when` is the line's time,
+// or negative when the line gave a frame only. Each Read… answers an empty text, or what was wrong.
+class EventReader {
+ public:
+  EventReader(LineReader& in, long frame, double when, int line, std::vector<ScriptedEvent>& out)
+      : m_in(in), m_frame(frame), m_when(when), m_line(line), m_out(out) {}
+
+  std::string Read() {
+    m_word = std::string(m_in.Word());
+    if (m_word.empty()) return "expected an event (tap, drag, hold, key, down, move, up, ...)";
+    if (std::optional<std::string> recorded = ReadRecorded()) return *recorded;
+    const bool verb = Is("tap") || Is("drag") || Is("hold") || Is("key");
+    if (!verb)
+      return "'" + m_word +
+             "' is not an event (tap, drag, hold, key, down, move, up, cancel, mouse-down, "
+             "mouse-up, mouse-move, wheel, key-down, key-up, focus-lost)";
+    // A verb stands for several events over time, so it needs a time.
+    if (m_when < 0) return "'" + m_word + "' needs a time: write 'at T s " + m_word + " ...'";
+    if (Is("key")) return ReadKeyVerb();
+    if (Is("tap") || Is("hold")) return ReadTapOrHold();
+    return ReadDrag();
+  }
+
+ private:
+  bool Is(std::string_view w) const { return SameWord(m_word, w); }
+  void Add(double at, long frame, Type type, ReferencePoint p = {}, int id = 0) {
+    InputEvent e;
+    e.type = type;
+    e.id = id;
+    m_out.push_back({frame, at, e, p, m_line});
+  }
+  bool ReadFinger(long& finger) { return m_in.Integer(finger) && finger >= 0 && finger < 1000; }
+  std::string ReadPosition(ReferencePoint& p, const std::string& after) {
+    return m_in.Position(p) ? "" : "expected a position like (540, 1700) after '" + after + "'";
+  }
+  std::string ReadKey(KeyCode& key) {
+    const std::string_view name = m_in.Word();
     for (const auto& k : KeyNames())
       if (SameWord(k.name, name)) {
         key = k.key;
@@ -212,137 +238,113 @@ std::string ReadEvent(LineReader& in, long frame, double when, int line, std::ve
       key = static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (name[5] - '0'));
       return "";
     }
-    return name.empty() ? "expected a key name after '" + word + "'"
+    return name.empty() ? "expected a key name after '" + m_word + "'"
                         : "'" + std::string(name) + "' is not a key name";
-  };
-
-  for (const auto& n : kFingerEvents) {
-    if (!SameWord(word, n.word)) continue;
-    InputEvent e;
-    e.type = n.type;
-    long finger = 0;
-    if (!readFinger(finger)) return "expected a finger id (0 or more) after '" + word + "'";
-    ReferencePoint p;
-    if (!in.Position(p))
-      return "expected a position like (540, 1700) after '" + word + " " + std::to_string(finger) + "'";
-    e.id = static_cast<int>(finger);
-    add(when, frame, e, p);
-    return "";
   }
-  for (const auto& n : kButtonEvents) {
-    if (!SameWord(word, n.word)) continue;
-    InputEvent e;
-    e.type = n.type;
-    long button = 0;
-    if (!in.Integer(button) || button < 0 || button > 2)
-      return "expected a mouse button (0 left, 1 right, 2 middle) after '" + word + "'";
-    ReferencePoint p;
-    if (!in.Position(p)) return "expected a position like (540, 1700) after '" + word + "'";
-    e.id = static_cast<int>(button);
-    add(when, frame, e, p);
-    return "";
+  /// The events as recorded; none when the word is not one of them.
+  std::optional<std::string> ReadRecorded() {
+    for (const auto& n : kFingerEvents) {
+      if (!Is(n.word)) continue;
+      long finger = 0;
+      ReferencePoint p;
+      if (!ReadFinger(finger)) return "expected a finger id (0 or more) after '" + m_word + "'";
+      if (std::string err = ReadPosition(p, m_word + " " + std::to_string(finger)); !err.empty()) return err;
+      Add(m_when, m_frame, n.type, p, static_cast<int>(finger));
+      return "";
+    }
+    for (const auto& n : kButtonEvents) {
+      if (!Is(n.word)) continue;
+      long button = 0;
+      ReferencePoint p;
+      if (!m_in.Integer(button) || button < 0 || button > 2)
+        return "expected a mouse button (0 left, 1 right, 2 middle) after '" + m_word + "'";
+      if (std::string err = ReadPosition(p, m_word); !err.empty()) return err;
+      Add(m_when, m_frame, n.type, p, static_cast<int>(button));
+      return "";
+    }
+    if (Is("mouse-move")) {
+      ReferencePoint p;
+      if (std::string err = ReadPosition(p, m_word); !err.empty()) return err;
+      Add(m_when, m_frame, Type::MouseMove, p);
+      return "";
+    }
+    if (Is("wheel")) {
+      double notches = 0;
+      if (!m_in.Number(notches)) return "expected a number of notches after 'wheel'";
+      Add(m_when, m_frame, Type::MouseWheel);
+      m_out.back().event.wheel = static_cast<float>(notches);
+      return "";
+    }
+    if (Is("key-down") || Is("key-up")) {
+      KeyCode key = KeyCode::None;
+      if (std::string err = ReadKey(key); !err.empty()) return err;
+      Add(m_when, m_frame, Is("key-down") ? Type::KeyDown : Type::KeyUp);
+      m_out.back().event.key = key;
+      return "";
+    }
+    if (Is("focus-lost")) {
+      Add(m_when, m_frame, Type::FocusLost);
+      return "";
+    }
+    return std::nullopt;
   }
-  if (SameWord(word, "mouse-move")) {
-    InputEvent e;
-    e.type = Type::MouseMove;
-    ReferencePoint p;
-    if (!in.Position(p)) return "expected a position like (540, 1700) after 'mouse-move'";
-    add(when, frame, e, p);
-    return "";
-  }
-  if (SameWord(word, "wheel")) {
-    InputEvent e;
-    e.type = Type::MouseWheel;
-    double notches = 0;
-    if (!in.Number(notches)) return "expected a number of notches after 'wheel'";
-    e.wheel = static_cast<float>(notches);
-    add(when, frame, e);
-    return "";
-  }
-  if (SameWord(word, "key-down") || SameWord(word, "key-up")) {
-    InputEvent e;
-    e.type = SameWord(word, "key-down") ? Type::KeyDown : Type::KeyUp;
-    if (std::string err = readKey(e.key); !err.empty()) return err;
-    add(when, frame, e);
-    return "";
-  }
-  if (SameWord(word, "focus-lost")) {
-    InputEvent e;
-    e.type = Type::FocusLost;
-    add(when, frame, e);
-    return "";
-  }
-
-  // The verbs: each stands for several events over time, so it needs a time.
-  const bool verb =
-      SameWord(word, "tap") || SameWord(word, "drag") || SameWord(word, "hold") || SameWord(word, "key");
-  if (!verb)
-    return "'" + word +
-           "' is not an event (tap, drag, hold, key, down, move, up, cancel, mouse-down, "
-           "mouse-up, mouse-move, wheel, key-down, key-up, focus-lost)";
-  if (when < 0) return "'" + word + "' needs a time: write 'at T s " + word + " ...'";
-  auto fingerSuffix = [&](long& finger) -> std::string {
+  /// `finger F` at the end of a verb; finger 0 without it.
+  std::string ReadFingerSuffix(long& finger) {
     finger = 0;
-    if (in.TakeWord("finger") && !readFinger(finger))
-      return "expected a finger id (0 or more) after 'finger'";
-    return "";
-  };
-  auto touch = [&](Type t, double at, ReferencePoint p, long finger) {
-    InputEvent e;
-    e.type = t;
-    e.id = static_cast<int>(finger);
-    add(at, -1, e, p);
-  };
-  if (SameWord(word, "key")) {
-    InputEvent e;
-    e.type = Type::KeyDown;
-    if (std::string err = readKey(e.key); !err.empty()) return err;
-    add(when, -1, e);
-    e.type = Type::KeyUp;
-    add(when + kStep, -1, e);
+    if (m_in.TakeWord("finger") && !ReadFinger(finger)) return "expected a finger id (0 or more) after 'finger'";
     return "";
   }
-  if (SameWord(word, "tap")) {
-    ReferencePoint p;
-    if (!in.Position(p)) return "expected a position like (540, 1700) after 'tap'";
-    long finger = 0;
-    if (std::string err = fingerSuffix(finger); !err.empty()) return err;
-    touch(Type::TouchDown, when, p, finger);
-    touch(Type::TouchUp, when + kStep, p, finger);
+  std::string ReadKeyVerb() {
+    KeyCode key = KeyCode::None;
+    if (std::string err = ReadKey(key); !err.empty()) return err;
+    Add(m_when, -1, Type::KeyDown);
+    m_out.back().event.key = key;
+    Add(m_when + kStep, -1, Type::KeyUp);
+    m_out.back().event.key = key;
     return "";
   }
-  if (SameWord(word, "hold")) {
+  // tap (X, Y) | hold (X, Y) for D s
+  std::string ReadTapOrHold() {
     ReferencePoint p;
-    double seconds = 0;
-    if (!in.Position(p)) return "expected a position like (540, 1700) after 'hold'";
-    if (!in.TakeWord("for") || !in.Seconds(seconds) || seconds <= 0)
+    double seconds = kStep;
+    if (std::string err = ReadPosition(p, m_word); !err.empty()) return err;
+    if (Is("hold") && (!m_in.TakeWord("for") || !m_in.Seconds(seconds) || seconds <= 0))
       return "expected 'for D s' (D more than 0) after the position of 'hold'";
     long finger = 0;
-    if (std::string err = fingerSuffix(finger); !err.empty()) return err;
-    touch(Type::TouchDown, when, p, finger);
-    touch(Type::TouchUp, when + seconds, p, finger);
+    if (std::string err = ReadFingerSuffix(finger); !err.empty()) return err;
+    Add(m_when, -1, Type::TouchDown, p, static_cast<int>(finger));
+    Add(m_when + seconds, -1, Type::TouchUp, p, static_cast<int>(finger));
     return "";
   }
   // drag [from] (X, Y) to (X, Y) over D s
-  ReferencePoint from, to;
-  double seconds = 0;
-  in.TakeWord("from");
-  if (!in.Position(from)) return "expected a position like (540, 1700) after 'drag'";
-  if (!in.TakeWord("to") || !in.Position(to)) return "expected 'to (X, Y)' after the start of 'drag'";
-  if (!in.TakeWord("over") || !in.Seconds(seconds) || seconds <= 0 || seconds > 3600)
-    return "expected 'over D s' (D more than 0) after the end of 'drag'";
-  long finger = 0;
-  if (std::string err = fingerSuffix(finger); !err.empty()) return err;
-  const int steps = std::max(1, static_cast<int>(std::lround(seconds / kStep)));
-  touch(Type::TouchDown, when, from, finger);
-  for (int i = 1; i <= steps; ++i) {
-    const double f = static_cast<double>(i) / steps;
-    touch(Type::TouchMove, when + seconds * f, {from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f},
-          finger);
+  std::string ReadDrag() {
+    ReferencePoint from, to;
+    double seconds = 0;
+    m_in.TakeWord("from");
+    if (std::string err = ReadPosition(from, "drag"); !err.empty()) return err;
+    if (!m_in.TakeWord("to") || !m_in.Position(to)) return "expected 'to (X, Y)' after the start of 'drag'";
+    if (!m_in.TakeWord("over") || !m_in.Seconds(seconds) || seconds <= 0 || seconds > 3600)
+      return "expected 'over D s' (D more than 0) after the end of 'drag'";
+    long finger = 0;
+    if (std::string err = ReadFingerSuffix(finger); !err.empty()) return err;
+    const int id = static_cast<int>(finger);
+    const int steps = std::max(1, static_cast<int>(std::lround(seconds / kStep)));
+    Add(m_when, -1, Type::TouchDown, from, id);
+    for (int i = 1; i <= steps; ++i) {
+      const double f = static_cast<double>(i) / steps;
+      Add(m_when + seconds * f, -1, Type::TouchMove, {from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f}, id);
+    }
+    Add(m_when + seconds + kStep, -1, Type::TouchUp, to, id);
+    return "";
   }
-  touch(Type::TouchUp, when + seconds + kStep, to, finger);
-  return "";
-}
+
+  LineReader& m_in;
+  long m_frame;
+  double m_when;
+  int m_line;
+  std::vector<ScriptedEvent>& m_out;
+  std::string m_word;
+};
 
 }  // namespace
 
@@ -387,7 +389,7 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
       if (!in.Seconds(when) || when < 0) return fail("expected a time in seconds (0 or more) after 'at'");
     }
     if (frame < 0 && when < 0) return fail("a line starts with 'at T s' or 'frame N'");
-    if (std::string what = ReadEvent(in, frame, when, lineNumber, script.m_events); !what.empty())
+    if (std::string what = EventReader(in, frame, when, lineNumber, script.m_events).Read(); !what.empty())
       return fail(what);
     if (!in.AtEnd()) {
       const std::string_view word = in.PeekWord();
