@@ -291,7 +291,8 @@ class EventReader {
   /// `finger F` at the end of a verb; finger 0 without it.
   std::string ReadFingerSuffix(long& finger) {
     finger = 0;
-    if (m_in.TakeWord("finger") && !ReadFinger(finger)) return "expected a finger id (0 or more) after 'finger'";
+    if (m_in.TakeWord("finger") && !ReadFinger(finger))
+      return "expected a finger id (0 or more) after 'finger'";
     return "";
   }
   std::string ReadKeyVerb() {
@@ -332,7 +333,8 @@ class EventReader {
     Add(m_when, -1, Type::TouchDown, from, id);
     for (int i = 1; i <= steps; ++i) {
       const double f = static_cast<double>(i) / steps;
-      Add(m_when + seconds * f, -1, Type::TouchMove, {from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f}, id);
+      Add(m_when + seconds * f, -1, Type::TouchMove,
+          {from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f}, id);
     }
     Add(m_when + seconds + kStep, -1, Type::TouchUp, to, id);
     return "";
