@@ -3,11 +3,13 @@
 // game's own recorder, the way `--record` writes it; the program started straight into course 11 plays it
 // back headless: the clear screen opens and the saved record has one more apple. Two replays of one file
 // give the same log (time stamps aside), the same analytics and the same saved record; a replay recorded
-// takes in exactly the script's events, and that record replays to the same run.
+// takes in exactly the script's events, and that record replays to the same run; the same play written by
+// hand in verbs clears the course too.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <fstream>
+#include <iomanip>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
@@ -151,6 +153,57 @@ class Replay : public ::testing::Test {
   double seconds = 0;
 };
 
+// The recording written again the way a person would: taps and straight drags as the verbs, anything else
+// (a turn rests before it moves) as single events, every line by its time alone, rounded to a millisecond
+// inside its frame, positions to a tenth.
+std::string AsVerbs(const eng::InputScript& recorded, int& verbs) {
+  using Type = eng::InputEvent::Type;
+  const auto& ev = recorded.events();
+  auto at = [](double t) {
+    std::ostringstream s;
+    s << std::fixed << std::setprecision(3) << t - 0.015 << " s";  // a frame lasts 1/30 s: still that frame
+    return s.str();
+  };
+  auto pos = [](const eng::ReferencePoint& p) {
+    std::ostringstream s;
+    s << std::fixed << std::setprecision(1) << "(" << p.x << ", " << p.y << ")";
+    return s.str();
+  };
+  std::ostringstream out;
+  out << "# Course 11 by hand: the checker's first route, then Finish\n";
+  out << "clock " << recorded.clock().value_or(0) << "\n";
+  verbs = 0;
+  for (size_t i = 0; i < ev.size();) {
+    size_t end = i + 1;
+    while (end < ev.size() && ev[end - 1].event.type != Type::TouchUp) ++end;
+    const bool consecutive = [&] {
+      for (size_t k = i + 1; k < end; ++k)
+        if (ev[k].frame != ev[k - 1].frame + 1) return false;
+      return true;
+    }();
+    const size_t n = end - i;
+    if (ev[i].event.type == Type::TouchDown && consecutive && n == 2) {
+      out << "at " << at(ev[i].time) << " tap " << pos(ev[i].at) << "\n";
+      ++verbs;
+    } else if (ev[i].event.type == Type::TouchDown && consecutive && n > 2) {
+      std::ostringstream over;
+      over << std::setprecision(6) << static_cast<double>(n - 2) / 30.0;
+      out << "at " << at(ev[i].time) << " drag from " << pos(ev[i].at) << " to " << pos(ev[end - 2].at)
+          << " over " << over.str() << " s\n";
+      ++verbs;
+    } else {
+      for (size_t k = i; k < end; ++k) {
+        const char* word = ev[k].event.type == Type::TouchDown ? "down"
+                           : ev[k].event.type == Type::TouchUp ? "up"
+                                                               : "move";
+        out << "at " << at(ev[k].time) << " " << word << " 0 " << pos(ev[k].at) << "\n";
+      }
+    }
+    i = end;
+  }
+  return out.str();
+}
+
 TEST_F(Replay, TheRecordedCourseReplayedOpensTheClearScreenAndSavesOneMoreApple) {
   const GameRun without = RunGame(dir / "prefs", seconds, {});
   ASSERT_EQ(without.status, 0) << without.log;
@@ -198,6 +251,22 @@ TEST_F(Replay, ARecordedRunReplaysToTheSameRunAndRecordsTheSameScriptAgain) {
   EXPECT_EQ(replayed.prefs, recorded.prefs);
   EXPECT_EQ(replayed.apples, 1);
   EXPECT_EQ(ReadFile(second), ReadFile(first));
+}
+
+TEST_F(Replay, TheSameRunWrittenByHandInVerbsClearsTheCourseToo) {
+  std::string error;
+  const std::optional<eng::InputScript> recorded = eng::InputScript::Load(Course11().script.string(), error);
+  ASSERT_TRUE(recorded) << error;
+  int verbs = 0;
+  const std::string text = AsVerbs(*recorded, verbs);
+  EXPECT_GE(verbs, 10) << text;  // five drags from the tray, the taps that select and let go, Finish
+  const fs::path hand = dir / "by-hand.txt";
+  std::ofstream(hand) << text;
+
+  const GameRun run = RunGame(dir / "prefs", seconds, {"--replay", hand.string()});
+  ASSERT_EQ(run.status, 0) << run.log;
+  EXPECT_TRUE(Has(run.log, "Battle: Glow -> Clear")) << run.log << "\n" << text;
+  EXPECT_EQ(run.apples, 1);
 }
 
 }  // namespace
