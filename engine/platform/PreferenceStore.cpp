@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <system_error>
@@ -23,30 +22,57 @@ constexpr const char* kTempName = "preferences.json.tmp";
 constexpr const char* kBackupTempName = "preferences.json.bak.tmp";
 constexpr int kFormat = 1;
 
-enum class ReadOutcome { Missing, Ok, Bad };
+enum class ReadOutcome { Missing, Ok, Bad, Unopenable };
 enum class Claim { Done, Taken, Failed };
 struct TooDeep {};
 
 std::string Errno() { return std::strerror(errno); }
 
-// Reads a store file into values. Bad files say why in `reason`.
+// Reads a store file into values. Bad files say why in `reason`; files that cannot be opened or read
+// (Unopenable) say so in `reason` too, with the system's answer.
 template <class Values, class Value>
 ReadOutcome ReadStoreFile(const fs::path& path, Values& out, std::string& reason) {
-  std::error_code ec;
-  if (!fs::exists(path, ec)) return ReadOutcome::Missing;
-  const auto size = fs::file_size(path, ec);
-  if (ec) {
-    reason = "cannot be read: " + ec.message();
+  // Not blocking: a pipe or device in the file's place must not stop the start.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    if (errno == ENOENT) return ReadOutcome::Missing;
+    reason = Str(path.string(), " cannot be opened: ", Errno());
+    return ReadOutcome::Unopenable;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    reason = Str(path.string(), " cannot be opened: ", Errno());
+    ::close(fd);
+    return ReadOutcome::Unopenable;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    reason = S_ISDIR(st.st_mode) ? "a folder, not a file" : "not a regular file";
     return ReadOutcome::Bad;
   }
+  const auto size = static_cast<uint64_t>(st.st_size);
   if (size > PreferenceStore::kMaxFileBytes) {
+    ::close(fd);
     reason = Str("too large (", size, " bytes, at most ", PreferenceStore::kMaxFileBytes, ")");
     return ReadOutcome::Bad;
   }
-  std::ifstream in(path, std::ios::binary);
-  std::string text(static_cast<size_t>(size), '\0');
-  if (!in || !in.read(text.data(), static_cast<std::streamsize>(text.size()))) {
-    reason = "cannot be read";
+  std::string text;
+  char buf[64 * 1024];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      reason = Str(path.string(), " cannot be read: ", Errno());
+      ::close(fd);
+      return ReadOutcome::Unopenable;
+    }
+    if (n == 0) break;
+    text.append(buf, static_cast<size_t>(n));
+    if (text.size() > PreferenceStore::kMaxFileBytes) break;  // grew while being read
+  }
+  ::close(fd);
+  if (text.size() > PreferenceStore::kMaxFileBytes) {
+    reason = Str("too large (more than ", PreferenceStore::kMaxFileBytes, " bytes)");
     return ReadOutcome::Bad;
   }
   nlohmann::json doc;
@@ -59,7 +85,7 @@ ReadOutcome ReadStoreFile(const fs::path& path, Values& out, std::string& reason
     reason = Str("nested deeper than ", PreferenceStore::kMaxDepth);
     return ReadOutcome::Bad;
   } catch (const nlohmann::json::exception&) {
-    reason = size == 0 ? "empty" : "truncated or not JSON";
+    reason = text.empty() ? "empty" : "truncated or not JSON";
     return ReadOutcome::Bad;
   }
   const auto format = doc.is_object() ? doc.find("format") : doc.end();
@@ -209,6 +235,21 @@ std::optional<fs::path> MoveAside(const fs::path& file, std::string_view label) 
   });
 }
 
+// A commit's temporary file left behind is removed; a folder in its place is moved aside (it would make every
+// commit fail). False only when such a folder stays; other trouble is left to the write to report.
+bool ClearTemporary(const fs::path& temp) {
+  struct stat st {};
+  if (::lstat(temp.c_str(), &st) != 0) return true;
+  if (S_ISDIR(st.st_mode)) {
+    auto aside = MoveAside(temp, "in-the-way");
+    LogError(Str("preferences: ", temp.string(), " is a folder in the way of the store's commits; ",
+                 aside ? "kept as " + aside->string() : std::string("it could not be moved aside")));
+    return aside.has_value();
+  }
+  ::unlink(temp.c_str());
+  return true;
+}
+
 }  // namespace
 
 // ---- Batch ----
@@ -236,8 +277,21 @@ PreferenceStore::PreferenceStore(fs::path folder) : m_folder(std::move(folder)) 
   }
   std::error_code ec;
   fs::create_directories(m_folder, ec);
-  if (ec) LogError(Str("preferences: cannot create the folder ", m_folder.string(), ": ", ec.message()));
-  Load();
+  if (ec) {
+    Fail(Str("the folder ", m_folder.string(), " cannot be made: ", ec.message()));
+  } else if (!fs::is_directory(m_folder, ec)) {
+    Fail(Str("the folder ", m_folder.string(), " cannot be opened: ",
+             ec ? ec.message() : std::string("it is not a folder")));
+  } else {
+    Load();
+  }
+}
+
+void PreferenceStore::Fail(std::string failure) {
+  m_values.clear();
+  m_report.source = Source::Unavailable;
+  m_report.failure = std::move(failure);
+  LogError("preferences: " + m_report.failure + "; nothing is read or saved");
 }
 
 PreferenceStore::~PreferenceStore() {
@@ -246,12 +300,20 @@ PreferenceStore::~PreferenceStore() {
 
 void PreferenceStore::Load() {
   const fs::path main = m_folder / kFileName, backup = m_folder / kBackupName;
-  std::error_code ec;
-  fs::remove(m_folder / kTempName, ec);  // a commit that never finished
-  fs::remove(m_folder / kBackupTempName, ec);
-
-  std::string reason;
+  // Both copies are looked at before anything is moved: a copy that cannot be opened may be the good one.
+  std::string reason, backupReason;
+  Values backupValues;
   const ReadOutcome mainOutcome = ReadStoreFile<Values, Value>(main, m_values, reason);
+  if (mainOutcome == ReadOutcome::Unopenable) return Fail(reason);
+  const ReadOutcome backupOutcome = mainOutcome == ReadOutcome::Ok
+                                        ? ReadOutcome::Missing
+                                        : ReadStoreFile<Values, Value>(backup, backupValues, backupReason);
+  if (backupOutcome == ReadOutcome::Unopenable) return Fail(backupReason);
+
+  // Leftovers of a commit that never finished.
+  ClearTemporary(m_folder / kTempName);
+  ClearTemporary(m_folder / kBackupTempName);
+
   if (mainOutcome == ReadOutcome::Ok) {
     m_report.source = Source::File;
     m_fileIsGood = true;
@@ -263,8 +325,8 @@ void PreferenceStore::Load() {
     LogError(Str("preferences: ", main.string(), " is unreadable (", reason, "); ",
                  aside ? "kept as " + aside->string() : std::string("could not be moved aside")));
   }
-  const ReadOutcome backupOutcome = ReadStoreFile<Values, Value>(backup, m_values, reason);
   if (backupOutcome == ReadOutcome::Ok) {
+    m_values = std::move(backupValues);
     m_report.source = Source::Backup;
     LogWarning(Str("preferences: using the backup ", backup.string()));
     return;
@@ -272,7 +334,7 @@ void PreferenceStore::Load() {
   if (backupOutcome == ReadOutcome::Bad) {
     auto aside = MoveAside(backup, "unreadable");
     if (aside) m_report.setAside.push_back(*aside);
-    LogError(Str("preferences: the backup ", backup.string(), " is unreadable (", reason, "); ",
+    LogError(Str("preferences: the backup ", backup.string(), " is unreadable (", backupReason, "); ",
                  aside ? "kept as " + aside->string() : std::string("could not be moved aside")));
   }
   m_values.clear();
@@ -340,14 +402,19 @@ bool PreferenceStore::Commit() {
     m_dirty = false;
     return true;
   }
+  if (m_report.source == Source::Unavailable) {
+    LogError("preferences: not saved: " + m_report.failure);
+    return false;
+  }
   const fs::path main = m_folder / kFileName, temp = m_folder / kTempName;
+  if (!ClearTemporary(temp)) return false;
   if (WriteFileSynced(temp, Serialize(m_values), O_TRUNC) != Claim::Done) return false;
 
   // The file being replaced becomes the backup, but only when it is a good copy.
   std::error_code ec;
   if (m_fileIsGood && fs::exists(main, ec)) {
     const fs::path backup = m_folder / kBackupName, backupTemp = m_folder / kBackupTempName;
-    fs::remove(backupTemp, ec);
+    ClearTemporary(backupTemp);
     bool staged = ::link(main.c_str(), backupTemp.c_str()) == 0;
     if (!staged) {
       fs::copy_file(main, backupTemp, fs::copy_options::overwrite_existing, ec);
@@ -370,7 +437,7 @@ bool PreferenceStore::Commit() {
 }
 
 std::optional<std::string> PreferenceStore::ReadBackupString(std::string_view key) const {
-  if (inMemory()) return std::nullopt;
+  if (inMemory() || m_report.source == Source::Unavailable) return std::nullopt;
   Values values;
   std::string reason;
   if (ReadStoreFile<Values, Value>(m_folder / kBackupName, values, reason) != ReadOutcome::Ok) return std::nullopt;
@@ -381,7 +448,7 @@ std::optional<std::string> PreferenceStore::ReadBackupString(std::string_view ke
 }
 
 std::optional<fs::path> PreferenceStore::KeepAside(std::string_view label, std::string_view content) const {
-  if (inMemory()) return std::nullopt;
+  if (inMemory() || m_report.source == Source::Unavailable) return std::nullopt;
   auto path = ClaimDatedName(m_folder, label, [&](const fs::path& to) { return WriteFileSynced(to, content, O_EXCL); });
   if (path) SyncFolder(m_folder);
   return path;

@@ -6,10 +6,14 @@
 // or the new values, never a mix and never nothing. The copy before the last commit is kept as
 // "preferences.json.bak".
 //
-// Loading: a file that cannot be read as a store (truncated, not JSON, larger than kMaxFileBytes, nested
-// deeper than kMaxDepth, not a store) is moved aside under a dated name that never replaces an existing
-// file, the backup is used if it reads, else the store starts empty; the log says which. A store made
-// without a folder lives in memory only.
+// Loading: a file whose content cannot be read as a store (truncated, not JSON, larger than kMaxFileBytes,
+// nested deeper than kMaxDepth, not a store, a folder in its place) is moved aside under a dated name that
+// never replaces an existing file, the backup is used if it reads, else the store starts empty; the log
+// says which. A file that cannot be opened or read for any other reason (no permission, a link loop, an
+// input error), or a folder that cannot be made, is not a bad store: nothing is moved or read in its place,
+// the store is Unavailable, says why in loadReport().failure and never writes. A folder in the way of a
+// commit's temporary files is moved aside like an unreadable file. A store made without a folder lives in
+// memory only.
 //
 // One process-wide store is current (Install / Current); the game reads and writes its preferences
 // there. The folder is the --pref-dir option or, by default, eng::platform::DefaultPrefPath (Paths.h).
@@ -38,11 +42,14 @@ class PreferenceStore {
     Empty,   // no readable file: the store starts empty
     File,    // the store file
     Backup,  // the store file was missing or unreadable; the backup was read
+    Unavailable,  // the folder, the store file or its backup cannot be opened: nothing read, nothing written
   };
   struct LoadReport {
     Source source = Source::Memory;
     /// Unreadable files moved aside during the load, under their new names.
     std::vector<std::filesystem::path> setAside;
+    /// When Unavailable: the path that cannot be used and why ("<path> cannot be opened: <reason>").
+    std::string failure;
   };
 
   /// Ends a batch of changes: nothing is committed while one is open, and the outermost one's end
@@ -108,6 +115,7 @@ class PreferenceStore {
   using Values = std::map<std::string, Value, std::less<>>;
 
   void Load();
+  void Fail(std::string failure);
   bool Changed();
   bool Commit();
 

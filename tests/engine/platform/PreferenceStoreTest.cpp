@@ -2,11 +2,15 @@
 // loading files that do not read.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -28,6 +32,21 @@ std::string ReadFile(const fs::path& p) {
 void WriteFile(const fs::path& p, const std::string& text) {
   std::ofstream out(p, std::ios::binary | std::ios::trunc);
   out << text;
+}
+
+// Every name in the folder with what it is: a file's content, a link's target, or "folder".
+std::map<std::string, std::string> Listing(const fs::path& folder) {
+  std::map<std::string, std::string> out;
+  for (const auto& e : fs::directory_iterator(folder)) {
+    const std::string name = e.path().filename().string();
+    if (e.is_symlink())
+      out[name] = "-> " + fs::read_symlink(e.path()).string();
+    else if (e.is_directory())
+      out[name] = "folder";
+    else
+      out[name] = ReadFile(e.path());
+  }
+  return out;
 }
 
 std::vector<fs::path> FilesStartingWith(const fs::path& folder, const std::string& prefix) {
@@ -269,6 +288,130 @@ TEST(PreferenceStore, TheCurrentStoreIsInMemoryUntilOneIsInstalled) {
   PreferenceStore::Current().SetInt("k", 3);
   PreferenceStore::Install(nullptr);
   EXPECT_EQ(PreferenceStore(folder).GetInt("k"), 3);
+}
+
+}  // namespace
+}  // namespace eng
+
+namespace eng {
+namespace {
+
+// A store file that exists but cannot be opened is not a bad store: nothing is moved, nothing is read from
+// the backup in its place, nothing is written, and the load says which file and why.
+TEST(PreferenceStore, AFileThatCannotBeOpenedIsNeitherMovedNorReplaced) {
+  struct Case {
+    const char* what;
+    const char* loopName;  // a link to itself there
+    bool withBackup;
+  };
+  const Case cases[] = {
+      {"the store file", PreferenceStore::kFileName, true},
+      {"the store file without a backup", PreferenceStore::kFileName, false},
+      {"the backup, with no store file", PreferenceStore::kBackupName, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path folder = mtest::ScratchDir("prefs-unopenable");
+    if (c.withBackup) {
+      PreferenceStore s(folder);
+      s.SetInt("v", 1);
+      s.SetInt("v", 2);
+      fs::remove(folder / PreferenceStore::kFileName);
+    }
+    fs::create_symlink(c.loopName, folder / c.loopName);
+    const auto before = Listing(folder);
+    LogCapture log;
+    {
+      PreferenceStore s(folder);
+      EXPECT_TRUE(s.loadReport().setAside.empty());
+      EXPECT_FALSE(s.SetInt("v", 3));
+      EXPECT_FALSE(s.Save());
+      EXPECT_EQ(s.loadReport().source, PreferenceStore::Source::Unavailable);
+      const std::string& failure = s.loadReport().failure;
+      EXPECT_NE(failure.find((folder / c.loopName).string()), std::string::npos) << failure;
+      EXPECT_NE(failure.find(std::strerror(ELOOP)), std::string::npos) << failure;
+      EXPECT_TRUE(log.Contains(failure));
+    }
+    EXPECT_EQ(Listing(folder), before);
+    EXPECT_FALSE(log.Contains("is unreadable"));
+  }
+}
+
+// A folder that cannot be made or reached is a store that cannot be opened, too.
+TEST(PreferenceStore, AFolderThatCannotBeMadeIsAStoreThatCannotBeOpened) {
+  const fs::path root = mtest::ScratchDir("prefs-nofolder");
+  const fs::path folders[] = {root / std::string(300, 'n'), root / "loop" / "inside"};
+  fs::create_symlink("loop", root / "loop");
+  for (const fs::path& folder : folders) {
+    LogCapture log;
+    PreferenceStore s(folder);
+    EXPECT_EQ(s.loadReport().source, PreferenceStore::Source::Unavailable);
+    EXPECT_NE(s.loadReport().failure.find(folder.string()), std::string::npos) << s.loadReport().failure;
+    EXPECT_FALSE(s.SetInt("v", 1));
+  }
+}
+
+// The store file readable only by another user (left behind by a run under sudo): run as a user that may
+// not read it (a child that gives up root first when the tests run as root).
+TEST(PreferenceStore, AFileThisUserMayNotReadIsNeitherMovedNorReplaced) {
+  char pattern[] = "/tmp/prefs-perm-XXXXXX";
+  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  const fs::path folder = pattern;
+  {
+    PreferenceStore s(folder);
+    s.SetInt("v", 1);
+    s.SetInt("v", 2);
+  }
+  ::chmod(folder.c_str(), 0777);
+  ::chmod((folder / PreferenceStore::kFileName).c_str(), 0);
+  const auto before = Listing(folder);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    SetLogLevel(LogLevel::Off);
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) _exit(10);
+    PreferenceStore s(folder);
+    if (s.loadReport().source != PreferenceStore::Source::Unavailable) _exit(11);
+    if (s.loadReport().failure.find(std::strerror(EACCES)) == std::string::npos) _exit(12);
+    if (s.SetInt("v", 3)) _exit(13);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "10: cannot give up root, 11: not unavailable, 12: no reason, 13: saved";
+  EXPECT_EQ(Listing(folder), before);
+  fs::remove_all(folder);
+}
+
+// A folder where a commit writes its temporary files makes no commit fail: it is moved aside like an
+// unreadable file, whether it was there at the start or came during the run.
+TEST(PreferenceStore, AFolderInTheWayOfATemporaryFileIsMovedAside) {
+  for (const char* name : {"preferences.json.tmp", "preferences.json.bak.tmp"}) {
+    for (const bool atStart : {true, false}) {
+      SCOPED_TRACE(std::string(name) + (atStart ? " at the start" : " during the run"));
+      const fs::path folder = mtest::ScratchDir("prefs-tmpdir");
+      { PreferenceStore(folder).SetInt("v", 1); }
+      auto block = [&] {
+        fs::create_directories(folder / name);
+        WriteFile(folder / name / "inside", "kept");
+      };
+      if (atStart) block();
+      LogCapture log;
+      PreferenceStore s(folder);
+      if (!atStart) block();
+      EXPECT_TRUE(s.SetInt("v", 2));
+      EXPECT_TRUE(s.SetInt("v", 3));
+      EXPECT_EQ(PreferenceStore(folder).GetInt("v"), 3);
+      EXPECT_NE(ReadFile(folder / PreferenceStore::kBackupName).find("\"v\":{\"int\":2}"), std::string::npos);
+      EXPECT_FALSE(log.Contains("could not keep the backup"));
+      EXPECT_FALSE(fs::exists(folder / name));
+      const auto aside = FilesStartingWith(folder, std::string(name) + ".in-the-way-");
+      ASSERT_EQ(aside.size(), 1u);
+      EXPECT_EQ(ReadFile(aside[0] / "inside"), "kept");
+      EXPECT_TRUE(log.Contains("is a folder in the way of the store's commits; kept as " + aside[0].string()));
+    }
+  }
 }
 
 }  // namespace
