@@ -11,7 +11,13 @@ std::unique_ptr<CPlayerData>& Slot() {
   static std::unique_ptr<CPlayerData> instance;
   return instance;
 }
+std::function<void()>& SaveFailedHandler() {
+  static std::function<void()> handler;
+  return handler;
+}
 }  // namespace
+
+void CPlayerData::OnSaveFailed(std::function<void()> handler) { SaveFailedHandler() = std::move(handler); }
 
 CPlayerData* CPlayerData::Instance() {
   auto& slot = Slot();
@@ -30,10 +36,35 @@ eng::PreferenceStore& CPlayerData::Store() { return eng::PreferenceStore::Curren
 void CPlayerData::Init() {
   if (m_bInit) return;
   m_bInit = true;
-  if (HasData())
+  if (HasData()) {
     LoadData();
-  else
-    CreateFirstData();
+    return;
+  }
+  // Never write over a record that was not read: a record under any other flag is the player's too.
+  eng::PreferenceStore& store = Store();
+  if (store.HasKey(PlayerPrefKey::PLAYER_DATA)) {
+    const std::string text = store.GetString(PlayerPrefKey::PLAYER_DATA, "");
+    const std::string flag = store.HasKey(PlayerPrefKey::PLAYER_DATA_HASDATA)
+                                 ? std::to_string(store.GetInt(PlayerPrefKey::PLAYER_DATA_HASDATA, 0))
+                                 : std::string("missing");
+    std::string why;
+    int wrongTypes = 0;
+    std::unique_ptr<Data> loaded = text.empty() ? nullptr : DataJson::FromText(text, &why, &wrongTypes);
+    if (loaded) {
+      eng::LogWarning(eng::Str("player data: the stored record is read though its has-data flag is ", flag,
+                               "; the flag is set"));
+      UseRecord(std::move(loaded), text, wrongTypes);
+      if (wrongTypes == 0) SaveData();
+      return;
+    }
+    if (!text.empty()) {
+      Recover(text, why);
+      return;
+    }
+    eng::LogWarning(eng::Str("player data: the stored record is empty or not a text (has-data flag ", flag,
+                             "); starting from a first-start record"));
+  }
+  CreateFirstData();
 }
 
 bool CPlayerData::HasData() const { return Store().GetInt(PlayerPrefKey::PLAYER_DATA_HASDATA, 0) == 1; }
@@ -41,13 +72,24 @@ bool CPlayerData::HasData() const { return Store().GetInt(PlayerPrefKey::PLAYER_
 void CPlayerData::LoadData() {
   const std::string text = Store().GetString(PlayerPrefKey::PLAYER_DATA, "");
   std::string why;
-  std::unique_ptr<Data> loaded = text.empty() ? nullptr : DataJson::FromText(text, &why);
+  int wrongTypes = 0;
+  std::unique_ptr<Data> loaded = text.empty() ? nullptr : DataJson::FromText(text, &why, &wrongTypes);
   if (!loaded) {
     Recover(text, text.empty() ? "empty" : why);
     return;
   }
+  UseRecord(std::move(loaded), text, wrongTypes);
+}
+
+void CPlayerData::UseRecord(std::unique_ptr<Data> loaded, const std::string& text, int wrongTypes) {
   data = std::move(loaded);
   eng::LogInfo(eng::Str("player data loaded: Apple ", data->Apple));
+  if (wrongTypes == 0) return;
+  // The repaired record replaces the stored one only once the text as stored is kept.
+  auto aside = Store().KeepAside("player-data-repaired", text);
+  eng::LogWarning(eng::Str("player data: the record as stored is kept as ",
+                           aside ? aside->string() : std::string("nothing (it could not be written)")));
+  if (aside || Store().inMemory()) SaveData();
 }
 
 void CPlayerData::Recover(const std::string& storedText, const std::string& why) {
@@ -89,7 +131,10 @@ bool CPlayerData::SaveData() {
   eng::PreferenceStore::Batch batch(store);
   store.SetString(PlayerPrefKey::PLAYER_DATA, text);
   store.SetInt(PlayerPrefKey::PLAYER_DATA_HASDATA, 1);
-  return batch.End();
+  if (batch.End()) return true;
+  eng::LogError("player data: the progress could not be saved; the game tries again at the next save");
+  if (SaveFailedHandler()) SaveFailedHandler()();
+  return false;
 }
 
 }  // namespace mossgrove

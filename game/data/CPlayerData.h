@@ -3,9 +3,15 @@
 // (PlayerPrefKey::PLAYER_DATA as JSON text, PLAYER_DATA_HASDATA set to 1 beside it). Reached through its
 // own Instance, made empty on first use; `data` is null until Init has run.
 //
-// A store whose has-data flag is 1 but whose record text is empty or unreadable never stops the game: the
-// unreadable text is kept aside in the preference folder and logged, the record of the store's backup is
-// used if it reads, else a first-start record is made; either way the recovered record is saved at once.
+// A record text in the store is the player's progress whatever the has-data flag says (an older build, a
+// hand edit, a store written halfway by another tool): it is read and the flag set. A record that is marked
+// as saved but empty, or whose text is unreadable, never stops the game: the unreadable text is kept aside
+// in the preference folder and logged, the record of the store's backup is used if it reads, else a
+// first-start record is made; either way the recovered record is saved at once. A record read with values
+// of the wrong type (they keep their defaults) has its text as stored kept aside the same way before the
+// repaired record is saved. A save that fails is logged and told to the handler set by OnSaveFailed (the
+// game shows a notice), never passed over.
+#include <functional>
 #include <memory>
 
 #include "game/data/Data.h"
@@ -36,10 +42,13 @@ class CPlayerData {
   /// Stores the record text and the has-data flag in one commit; false when there is no record or the
   /// store could not write it (the values stay in the store's memory and go out with its next commit).
   bool SaveData();
+  /// What to call when a save fails (the store keeps the values and tries again with its next commit).
+  static void OnSaveFailed(std::function<void()> handler);
 
  private:
   static eng::PreferenceStore& Store();
   void Recover(const std::string& storedText, const std::string& why);
+  void UseRecord(std::unique_ptr<Data> loaded, const std::string& text, int wrongTypes);
 
   bool m_bInit = false;
 };

@@ -207,7 +207,7 @@ std::string DataJson::ToText(const Data& d) {
   return o.dump(-1, ' ', false, ojson::error_handler_t::replace);
 }
 
-std::unique_ptr<Data> DataJson::FromText(std::string_view text, std::string* why) {
+std::unique_ptr<Data> DataJson::FromText(std::string_view text, std::string* why, int* wrongTypes) {
   auto fail = [&](std::string reason) -> std::unique_ptr<Data> {
     if (why) *why = std::move(reason);
     return nullptr;
@@ -228,6 +228,7 @@ std::unique_ptr<Data> DataJson::FromText(std::string_view text, std::string* why
   auto data = std::make_unique<Data>();
   Reader reader;
   reader.ReadData(doc, *data);
+  if (wrongTypes) *wrongTypes = reader.mismatches;
   if (reader.mismatches > 0)
     eng::LogWarning(eng::Str("player data: ", reader.mismatches, " value(s) of the wrong type kept their defaults (first: \"",
                              reader.firstMismatch, "\")"));

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -372,6 +373,118 @@ TEST_F(PlayerDataTest, ViewAdSavesTheHeldRecord) {
   Reopen();
   CPlayerData::Instance()->Init();
   EXPECT_EQ(CPlayerData::Instance()->data->sLastTimeOpenAdd, "2030-01-02 03:04:05");
+}
+
+// A record in the store is the player's progress whatever the has-data flag beside it says (an older build,
+// a hand edit, a store written halfway by another tool): it is read and the flag set, never replaced by a
+// first-start record.
+TEST_F(PlayerDataTest, AStoredRecordIsReadWhateverTheFlagSays) {
+  Data saved;
+  saved.CreateFirst();
+  saved.Apple = 23;
+  saved.StageClearID = 3;
+  const std::string text = DataJson::ToText(saved);
+  const std::optional<int> flags[] = {std::nullopt, 0, 2, -1};
+  for (const auto& flag : flags) {
+    SCOPED_TRACE(flag ? std::to_string(*flag) : "no flag");
+    Store().DeleteAll();
+    {
+      eng::PreferenceStore::Batch batch(Store());
+      Store().SetString(PlayerPrefKey::PLAYER_DATA, text);
+      if (flag) Store().SetInt(PlayerPrefKey::PLAYER_DATA_HASDATA, *flag);
+    }
+    Reopen();
+    eng::LogCapture log;
+    CPlayerData::Instance()->Init();
+    ASSERT_NE(CPlayerData::Instance()->data, nullptr);
+    EXPECT_EQ(CPlayerData::Instance()->data->Apple, 23);
+    EXPECT_EQ(CPlayerData::Instance()->data->StageClearID, 3u);
+    EXPECT_TRUE(log.Contains("player data: the stored record is read though its has-data flag is "));
+    Reopen();  // the flag is set on disk and the record is the player's, in the file and the next start
+    EXPECT_EQ(Store().GetInt(PlayerPrefKey::PLAYER_DATA_HASDATA), 1);
+    EXPECT_EQ(Store().GetString(PlayerPrefKey::PLAYER_DATA), text);
+    CPlayerData::Instance()->Init();
+    EXPECT_EQ(CPlayerData::Instance()->data->Apple, 23);
+  }
+}
+
+// A record without the flag that does not parse is kept aside like an unreadable one, before anything is
+// written over it.
+TEST_F(PlayerDataTest, AnUnflaggedRecordThatDoesNotParseIsKeptAside) {
+  Store().SetString(PlayerPrefKey::PLAYER_DATA, "{\"Apple\":41,\"Sta");
+  Reopen();
+  eng::LogCapture log;
+  CPlayerData::Instance()->Init();
+  ASSERT_NE(CPlayerData::Instance()->data, nullptr);
+  EXPECT_EQ(CPlayerData::Instance()->data->StageClearID, 1u);
+  EXPECT_TRUE(log.Contains("player data: the stored record is unreadable (not JSON); kept as "));
+  ASSERT_EQ(CountFiles(m_folder, "player-data-unreadable-"), 1);
+  for (const auto& e : fs::directory_iterator(m_folder))
+    if (e.path().filename().string().rfind("player-data-unreadable-", 0) == 0) {
+      EXPECT_EQ(ReadFile(e.path()), "{\"Apple\":41,\"Sta");
+    }
+}
+
+// A record with values of the wrong type is repaired (those values keep their defaults), and its text as
+// stored is kept aside before the repaired one is saved over it.
+TEST_F(PlayerDataTest, TheTextOfARepairedRecordIsKeptAsideBeforeTheRepairIsSaved) {
+  const std::string cases[] = {
+      R"({"Apple":"x","Medal":4,"StageClearID":2})",
+      R"({"Apple":1e30,"Medal":4,"StageClearID":2})",
+      R"({"Apple":0,"Medal":4,"StageClearID":-1})",
+      R"({"Apple":0,"Medal":4,"StageClearID":2,"Stages":null})",
+  };
+  for (const std::string& text : cases) {
+    SCOPED_TRACE(text);
+    fs::remove_all(m_folder);
+    Reopen();
+    {
+      eng::PreferenceStore::Batch batch(Store());
+      Store().SetString(PlayerPrefKey::PLAYER_DATA, text);
+      Store().SetInt(PlayerPrefKey::PLAYER_DATA_HASDATA, 1);
+    }
+    Reopen();
+    eng::LogCapture log;
+    CPlayerData::Instance()->Init();
+    ASSERT_NE(CPlayerData::Instance()->data, nullptr);
+    EXPECT_EQ(CPlayerData::Instance()->data->Medal, 4);
+    EXPECT_EQ(log.Count("value(s) of the wrong type kept their defaults"), 1);
+    EXPECT_TRUE(log.Contains("player data: the record as stored is kept as "));
+    ASSERT_EQ(CountFiles(m_folder, "player-data-repaired-"), 1);
+    for (const auto& e : fs::directory_iterator(m_folder))
+      if (e.path().filename().string().rfind("player-data-repaired-", 0) == 0) {
+        EXPECT_EQ(ReadFile(e.path()), text);
+      }
+    Reopen();  // the repaired record is what the store holds now, and it reads without repair
+    eng::LogCapture again;
+    auto stored = DataJson::FromText(Store().GetString(PlayerPrefKey::PLAYER_DATA));
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->Medal, 4);
+    EXPECT_FALSE(again.Contains("wrong type"));
+  }
+}
+
+// A save that cannot reach the disk is logged and told to the game (which shows a notice); the record stays
+// in memory and the next save that can write it does.
+TEST_F(PlayerDataTest, AFailedSaveIsLoggedAndToldToTheGame) {
+  int told = 0;
+  CPlayerData::OnSaveFailed([&told] { ++told; });
+  CPlayerData::Instance()->Init();
+  CPlayerData::Instance()->data->Apple = 12;
+  fs::remove_all(m_folder);
+  { std::ofstream(m_folder) << "a file where the folder was"; }
+  eng::LogCapture log;
+  EXPECT_FALSE(CPlayerData::Instance()->SaveData());
+  EXPECT_EQ(told, 1);
+  EXPECT_TRUE(log.Contains("player data: the progress could not be saved"));
+  fs::remove(m_folder);
+  fs::create_directories(m_folder);
+  EXPECT_TRUE(CPlayerData::Instance()->SaveData());
+  EXPECT_EQ(told, 1);
+  CPlayerData::OnSaveFailed(nullptr);
+  Reopen();
+  CPlayerData::Instance()->Init();
+  EXPECT_EQ(CPlayerData::Instance()->data->Apple, 12);
 }
 
 }  // namespace
