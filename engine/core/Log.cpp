@@ -1,5 +1,9 @@
 #include "engine/core/Log.h"
 
+#include "engine/core/OwnFile.h"
+
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -47,13 +51,26 @@ void SetLogLevel(LogLevel minimum) {
   g_minimum = minimum;
 }
 
-bool SetLogFile(const std::string& path) {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  if (g_file) std::fclose(g_file);
-  g_file = nullptr;
-  if (path.empty()) return true;
-  g_file = std::fopen(path.c_str(), "a");
-  return g_file != nullptr;
+bool SetLogFile(const std::string& path, LogFileLinks links) {
+  bool replacedLink = false;
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    if (g_file) std::fclose(g_file);
+    g_file = nullptr;
+    if (path.empty()) return true;
+    if (links == LogFileLinks::Follow) {
+      g_file = std::fopen(path.c_str(), "a");
+    } else {
+      const int fd = OpenOwnFileForAppend(path, replacedLink);
+      if (fd >= 0) {
+        g_file = ::fdopen(fd, "a");
+        if (!g_file) ::close(fd);
+      }
+    }
+    if (!g_file) return false;
+  }
+  if (replacedLink) LogWarning("log: " + path + " was a symbolic link; it is replaced by a file");
+  return true;
 }
 
 LogCapture::LogCapture() {

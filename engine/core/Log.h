@@ -19,8 +19,14 @@ inline void LogError(std::string_view m) { LogWrite(LogLevel::Error, m); }
 
 /// Lowest level that is written to stderr (the file and captures always get Info and above).
 void SetLogLevel(LogLevel minimum);
-/// Also append every line to this file (created if missing); an empty path closes it.
-bool SetLogFile(const std::string& path);
+/// What SetLogFile does with a symbolic link in the file's place.
+enum class LogFileLinks {
+  Follow,   // write where it points (a log file chosen on the command line)
+  Replace,  // remove the link and make a file of its own there, noted in the log (the preference folder's log)
+};
+/// Also append every line to this file (created if missing); an empty path closes it. False when the file
+/// cannot be opened; the log then writes to stderr only.
+bool SetLogFile(const std::string& path, LogFileLinks links = LogFileLinks::Follow);
 
 /// Concatenates anything streamable: Str("table ", name, " row ", n).
 template <class... A>

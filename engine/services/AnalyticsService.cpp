@@ -1,5 +1,8 @@
 #include "engine/services/AnalyticsService.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -7,6 +10,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/OwnFile.h"
 #include "engine/services/JsonLinesAnalytics.h"
 #include "engine/services/RecordingAnalytics.h"
 
@@ -96,9 +100,19 @@ void JsonLinesAnalytics::LogEvent(std::string_view name) {
   line["event"] = std::string(name);
   // Invalid UTF-8 is replaced rather than thrown: an event name is never worth losing the line.
   std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-  std::FILE* f = std::fopen(m_file.string().c_str(), "ab");
-  bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  if (f) ok = (std::fclose(f) == 0) && ok;
+  // The game's own file: a symbolic link in its place is replaced, never written through.
+  bool replacedLink = false;
+  const int fd = eng::OpenOwnFileForAppend(m_file.string(), replacedLink);
+  if (replacedLink)
+    eng::LogWarning(eng::Str("analytics: ", m_file.string(), " was a symbolic link; it is replaced by a file"));
+  bool ok = fd >= 0;
+  for (size_t done = 0; ok && done < text.size();) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += static_cast<size_t>(n);
+  }
+  if (fd >= 0) ok = (::close(fd) == 0) && ok;
   if (!ok) {
     ++m_failedWrites;
     eng::LogWarning(eng::Str("analytics: cannot append to ", m_file.string()));

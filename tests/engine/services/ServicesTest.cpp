@@ -1,10 +1,14 @@
 // Device services: the JSON-lines analytics file and the AR tracking services chosen by name.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <string>
+#include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/services/ArTrackingService.h"
 #include "engine/services/JsonLinesAnalytics.h"
 #include "tests/support/TestSupport.h"
@@ -111,3 +115,28 @@ TEST(ArTrackingServiceTest, ASimulatedDeviceCanGiveEveryOtherAnswerAndNeverTrack
 }
 
 }  // namespace
+
+// An analytics file that is a symbolic link is replaced by a file of its own: events never go to the
+// link's target.
+TEST(JsonLinesAnalyticsTest, AnAnalyticsFileThatIsALinkIsReplacedByAFile) {
+  auto dir = mtest::ScratchDir("analytics-link");
+  const auto target = dir / "elsewhere.txt", file = dir / JsonLinesAnalytics::kFileName;
+  { std::ofstream(target) << "not the game's\n"; }
+  std::filesystem::create_symlink(target, file);
+  eng::LogCapture log;
+  JsonLinesAnalytics a(file);
+  a.LogEvent("first");
+  a.LogEvent("second");
+  EXPECT_EQ(a.failedWrites(), 0);
+  std::ifstream t(target);
+  std::stringstream kept;
+  kept << t.rdbuf();
+  EXPECT_EQ(kept.str(), "not the game's\n");
+  EXPECT_FALSE(std::filesystem::is_symlink(file));
+  std::ifstream in(file);
+  std::string line;
+  std::vector<std::string> events;
+  while (std::getline(in, line)) events.push_back(nlohmann::json::parse(line)["event"]);
+  EXPECT_EQ(events, (std::vector<std::string>{"first", "second"}));
+  EXPECT_EQ(log.Count("was a symbolic link; it is replaced by a file"), 1);
+}
