@@ -36,9 +36,10 @@ int GameFonts::RegisterFromDataFolder(const std::string& dataDir) {
     return stem;
   };
   std::vector<fs::path> files;
-  for (auto& e : fs::directory_iterator(folder, ec))
-    if (e.is_regular_file() && e.path().extension() == URLConstants::GetExtension())
-      files.push_back(e.path());
+  // Without throwing: a folder that cannot be listed gives the fonts listed so far.
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    if (it->is_regular_file(ec) && it->path().extension() == URLConstants::GetExtension())
+      files.push_back(it->path());
   std::sort(files.begin(), files.end());
   eng::ui::FontRegistry& registry = eng::ui::FontRegistry::Instance();
   int count = 0;

@@ -33,6 +33,7 @@
 #include "game/app/GameFonts.h"
 #include "game/app/MainScene.h"
 #include "game/app/ProgramOptions.h"
+#include "game/app/StartFolders.h"
 #include "game/content/AssetDecoders.h"
 #include "game/content/LoadHelper.h"
 #include "game/content/URLConstants.h"
@@ -70,19 +71,17 @@ std::string PrefFolder(const ProgramOptions& o) {
 int RunProgram(const ProgramOptions& options) {
   eng::SetLogLevel(options.verbosity > 0 ? eng::LogLevel::Debug
                                          : (options.verbosity < 0 ? eng::LogLevel::Error : eng::LogLevel::Info));
-  std::string prefDir = PrefFolder(options);
-  if (!prefDir.empty()) {
-    std::error_code ec;
-    std::filesystem::create_directories(prefDir, ec);
-  }
-  std::string logFile = !options.logFile.empty() ? options.logFile
-                                                 : (prefDir.empty() ? "" : (std::filesystem::path(prefDir) / "mossgrove.log").string());
-  if (!logFile.empty() && !eng::SetLogFile(logFile)) eng::LogWarning(eng::Str("cannot write the log file ", logFile));
+  const std::string prefDir = PrefFolder(options);
+  std::unique_ptr<eng::FolderLock> lock;  // released last, after the store is closed
+  StartRunEnd runEnd;
+  if (auto status = OpenPrefFolder(options, prefDir, lock)) return *status;
 
   eng::LogInfo(eng::Str("Mossgrove ", MOSSGROVE_VERSION, options.headless ? " (headless)" : ""));
-  if (!options.dataDir.empty() && !std::filesystem::is_directory(options.dataDir)) {
-    eng::LogError("data folder " + options.dataDir + " (--data-dir) does not exist");
-    return 1;
+  if (!options.dataDir.empty()) {
+    if (auto error = CheckDataDirOption(options.dataDir)) {
+      eng::LogError(*error);
+      return kExitStartFailed;
+    }
   }
   std::optional<std::string> dataDir = eng::DataFolder::Locate(DataCandidates(options));
   if (!dataDir) return 1;  // Locate said where it looked and what was wrong
@@ -94,7 +93,6 @@ int RunProgram(const ProgramOptions& options) {
   URLConstants::SetInternalPath(*dataDir);
   InstallAssetDecoders();
   eng::Application::SetHeadless(options.headless);
-  if (!prefDir.empty()) eng::PreferenceStore::Install(std::make_unique<eng::PreferenceStore>(prefDir));
   eng::PreferenceStore& prefs = eng::PreferenceStore::Current();
   // Device services: analytics events go to analytics.jsonl beside the saves; AR as --ar says.
   if (!prefDir.empty()) {
