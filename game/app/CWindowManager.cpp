@@ -1,7 +1,9 @@
 #include "game/app/CWindowManager.h"
 
 #include "game/ui/CMiniloadingMediator.h"
+#include "game/data/CPlayerData.h"
 #include "game/ui/CNetworkErrorMediator.h"
+#include "game/ui/CSaveErrorMediator.h"
 
 namespace mossgrove {
 
@@ -11,8 +13,11 @@ CWindowManager::~CWindowManager() = default;
 void CWindowManager::Preload() {
   if (!m_Miniloading) m_Miniloading = std::make_unique<CMiniloadingMediator>();
   if (!m_NetworkError) m_NetworkError = std::make_unique<CNetworkErrorMediator>();
+  if (!m_SaveError) m_SaveError = std::make_unique<CSaveErrorMediator>();
   m_Miniloading->PreloadUI();
   m_NetworkError->PreloadUI();
+  m_SaveError->PreloadUI();
+  CPlayerData::OnSaveFailed([] { CWindowManager::Instance()->ShowSaveError(); });
 }
 
 void CWindowManager::ShowMiniLoading() {
@@ -38,11 +43,20 @@ bool CWindowManager::IsShowNetworkError() const {
   return m_NetworkError && m_NetworkError->IsOpen();
 }
 
+void CWindowManager::ShowSaveError() {
+  if (m_SaveError && !m_SaveError->IsOpen()) m_SaveError->Open();
+}
+
+bool CWindowManager::IsShowSaveError() const { return m_SaveError && m_SaveError->IsOpen(); }
+
 void CWindowManager::Dispose() {
+  CPlayerData::OnSaveFailed(nullptr);
   if (m_Miniloading) m_Miniloading->DestroyAll();
   if (m_NetworkError) m_NetworkError->DestroyAll();
+  if (m_SaveError) m_SaveError->DestroyAll();
   m_Miniloading.reset();
   m_NetworkError.reset();
+  m_SaveError.reset();
 }
 
 }  // namespace mossgrove

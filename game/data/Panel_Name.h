@@ -19,6 +19,7 @@ class Panel_Name {
   static constexpr const char* Panel_Game_Settings = "Panel_Game_Settings";
   static constexpr const char* MiniLoading = "Panel_MiniLoading";
   static constexpr const char* NetworkError = "Panel_Network_Error";
+  static constexpr const char* SaveError = "Panel_Save_Error";
   static constexpr const char* ReadyGo = "Panel_ReadyGo";
   static constexpr const char* NoteAR = "Panel_NoteAR";
   static constexpr const char* InformationStageLocked = "Panel_InformationStageLocked";

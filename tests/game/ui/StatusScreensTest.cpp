@@ -2,7 +2,12 @@
 // mini-loading wheel and the network-error screen's buttons in both languages.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/core/Log.h"
+#include "engine/platform/PreferenceStore.h"
+#include "game/data/CPlayerData.h"
 #include "engine/ui/Button.h"
 #include "game/content/LoadingBase.h"
 #include "game/data/Panel_Name.h"
@@ -10,6 +15,7 @@
 #include "game/ui/ButtonUI.h"
 #include "game/ui/CMiniloadingMediator.h"
 #include "game/ui/CNetworkErrorMediator.h"
+#include "game/ui/CSaveErrorMediator.h"
 #include "game/ui/ImageUI.h"
 #include "game/ui/PanelUI.h"
 #include "tests/game/ui/GameTestSupport.h"
@@ -113,6 +119,7 @@ class NetworkErrorTest : public StatusScreensTest {
     StatusScreensTest::SetUp();
     world.Player();
     world.WritePanel(Panel_Name::NetworkError, kErrorTree);
+    world.WritePanel(Panel_Name::SaveError, R"({"name": "Panel_Save_Error", "children": []})");
     world.WritePanel(
         Panel_Name::MiniLoading,
         R"({"name": "Panel_MiniLoading", "children": [{"name": "(Image)Loading", "image": {}}]})");
@@ -180,6 +187,51 @@ TEST_F(NetworkErrorTest, TheMiniLoadingWheelTurnsThirtyDegreesClockwiseEachFrame
   EXPECT_NEAR(std::fmod(a0 - a1 + 360.0f, 360.0f), 30.0f, 1e-2);
   CWindowManager::Instance()->HideMiniLoading();
   EXPECT_FALSE(mini->IsOpen());
+}
+
+}  // namespace
+
+namespace {
+
+constexpr const char* kSaveErrorTree = R"({"name": "Panel_Save_Error", "children": [
+  {"name": "(Text)Title_EN", "text": {"text": "Progress not saved"}},
+  {"name": "(Text)Title_JP", "text": {"text": "保存できませんでした"}},
+  {"name": "(Button)OK", "image": {}, "button": {}}
+]})";
+
+// A save of the player record that fails during play opens the notice over the open screens, in the
+// player's language; OK closes it, and a save that works opens nothing.
+TEST_F(StatusScreensTest, AFailedSaveShowsTheSaveNoticeUntilOK) {
+  const std::filesystem::path prefs = mtest::ScratchDir("status-save");
+  eng::PreferenceStore::Install(std::make_unique<eng::PreferenceStore>(prefs));
+  world.Player();
+  world.WritePanel(Panel_Name::SaveError, kSaveErrorTree);
+  world.WritePanel(Panel_Name::NetworkError, kErrorTree);
+  world.WritePanel(Panel_Name::MiniLoading,
+                   R"({"name": "Panel_MiniLoading", "children": [{"name": "(Image)Loading", "image": {}}]})");
+  CWindowManager::Instance()->Preload();
+  CSaveErrorMediator* notice = CWindowManager::Instance()->saveError();
+  ASSERT_NE(notice, nullptr);
+  ASSERT_TRUE(world.TickUntil([&] { return notice->bLoaded; }));
+  ASSERT_TRUE(CPlayerData::Instance()->SaveData());
+  EXPECT_FALSE(CWindowManager::Instance()->IsShowSaveError());
+
+  std::filesystem::remove_all(prefs);
+  { std::ofstream(prefs) << "a file where the folder was"; }
+  eng::LogCapture log;
+  EXPECT_FALSE(CPlayerData::Instance()->SaveData());
+  world.sim.RunSeconds(1);
+  EXPECT_TRUE(CWindowManager::Instance()->IsShowSaveError());
+  EXPECT_TRUE(log.Contains("player data: the progress could not be saved"));
+  auto shown = [&](const char* path) {
+    return notice->Panelobj()->transform()->Find(path)->gameObject()->activeSelf();
+  };
+  EXPECT_TRUE(shown("(Text)Title_EN"));
+  EXPECT_FALSE(shown("(Text)Title_JP"));
+  notice->panel()->GetElement<ButtonUI>("(Button)OK")->Button()->Press();
+  world.sim.RunSeconds(1);
+  EXPECT_FALSE(CWindowManager::Instance()->IsShowSaveError());
+  std::filesystem::remove(prefs);
 }
 
 }  // namespace
