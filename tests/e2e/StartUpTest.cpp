@@ -41,6 +41,7 @@
 #include "game/data/PlayerPrefKey.h"
 #include "game/services/AnalyticsID.h"
 #include "game/ui/CNetworkErrorMediator.h"
+#include "game/ui/CSaveErrorMediator.h"
 #include "game/ui/LoadingUI.h"
 #include "tests/support/TestSupport.h"
 
@@ -223,6 +224,41 @@ TEST(StartUpTest, TheNetworkErrorScreenInBothLanguages) {
   EXPECT_FALSE(retry->gameObject()->activeInHierarchy());
   run.Tap(retryJp->gameObject());
   EXPECT_EQ(retries, 2);
+}
+
+// A save that fails during play (here the preference folder is gone and a file stands in its place) opens
+// the notice from the built content over the game, in both languages; OK closes it.
+TEST(StartUpTest, TheSaveNoticeInBothLanguages) {
+  fs::path prefs = mtest::ScratchDir("e2e-save-notice");
+  GameRun run(prefs);
+  CSplashScreen::SetCommandLineLanguage(eLanguage::English);
+  CSplashScreen::LoadFirstScene();
+  ASSERT_TRUE(run.Until([] { return InGame(); }));
+  run.Until([] { return !LoadingUI::Instance()->IsOpen(); }, 120);
+  LoadingUI::Instance()->ForceClose();
+  CSaveErrorMediator* notice = CWindowManager::Instance()->saveError();
+  ASSERT_NE(notice, nullptr);
+  ASSERT_TRUE(run.Until([&] { return notice->bLoaded; }));
+  EXPECT_FALSE(notice->IsOpen());
+  fs::remove_all(prefs);
+  { std::ofstream(prefs) << "a file where the folder was"; }
+  EXPECT_FALSE(CPlayerData::Instance()->SaveData());
+  ASSERT_TRUE(run.Until([&] { return notice->IsOpen(); }));
+  run.Frames(5);
+  run.Shot("save_error_en.png");
+  eng::Transform* title = notice->Panelobj()->transform()->Find("Card/(Text)Title_EN");
+  ASSERT_NE(title, nullptr);
+  EXPECT_TRUE(title->gameObject()->activeInHierarchy());
+  CPlayerData::Instance()->data->SetLangauge(eLanguage::Japanese);
+  run.Frames(5);
+  run.Shot("save_error_ja.png");
+  EXPECT_FALSE(title->gameObject()->activeInHierarchy());
+  eng::Transform* ok = notice->Panelobj()->transform()->Find("Card/(Button)OK");
+  ASSERT_NE(ok, nullptr);
+  run.Tap(ok->gameObject());
+  EXPECT_TRUE(run.Until([&] { return !notice->IsOpen(); }, 60));
+  fs::remove(prefs);
+  fs::create_directories(prefs);
 }
 
 }  // namespace
