@@ -32,3 +32,38 @@ file(REMOVE_RECURSE ${stale})
 if(NOT rc EQUAL 1)
   message(FATAL_ERROR "stale data folder: exit ${rc}, expected 1")
 endif()
+# Paths that cannot even be checked (a name part over 255 bytes, a link loop) end the start with a message
+# naming the option and exit 1, never an abort.
+string(RANDOM LENGTH 8 _r)
+set(paths ${CMAKE_CURRENT_BINARY_DIR}/start-paths-${_r})
+file(MAKE_DIRECTORY ${paths})
+file(CREATE_LINK loop ${paths}/loop SYMBOLIC)
+string(REPEAT "n" 300 long)
+foreach(args "--data-dir;${paths}/${long};--pref-dir;${paths}/prefs" "--data-dir;${paths}/loop;--pref-dir;${paths}/prefs"
+             "--pref-dir;${paths}/${long}" "--pref-dir;${paths}/loop/p"
+             "--log-file;${paths}/loop/x.log;--pref-dir;${paths}/prefs")
+  execute_process(COMMAND ${GAME} --headless --seconds 1 ${args}
+                  RESULT_VARIABLE rc ERROR_VARIABLE err)
+  list(GET args 0 option)
+  if(NOT rc EQUAL 1)
+    message(FATAL_ERROR "${args}: exit ${rc}, expected 1:\n${err}")
+  endif()
+  string(FIND "${err}" "${option}" named)
+  if(named EQUAL -1)
+    message(FATAL_ERROR "${args}: the error does not name ${option}:\n${err}")
+  endif()
+endforeach()
+# Two games started together on one preference folder: one plays, the other says the game is already
+# running and exits 3.
+execute_process(COMMAND ${GAME} --headless --seconds 3000 -q --pref-dir ${paths}/shared
+                COMMAND ${GAME} --headless --seconds 3000 -q --pref-dir ${paths}/shared
+                RESULTS_VARIABLE rcs ERROR_VARIABLE err OUTPUT_QUIET TIMEOUT 300)
+list(SORT rcs)
+if(NOT rcs STREQUAL "0;3")
+  message(FATAL_ERROR "two games on one folder: exits ${rcs}, expected 0 and 3:\n${err}")
+endif()
+string(FIND "${err}" "Mossgrove is already running with the preference folder ${paths}/shared" said)
+if(said EQUAL -1)
+  message(FATAL_ERROR "two games on one folder: the second did not say why:\n${err}")
+endif()
+file(REMOVE_RECURSE ${paths})
