@@ -1,13 +1,13 @@
 #include "engine/core/Log.h"
 
-#include "engine/core/OwnFile.h"
-
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <mutex>
+
+#include "engine/core/OwnFile.h"
 
 namespace eng {
 namespace {

@@ -22,7 +22,7 @@ void SetLogLevel(LogLevel minimum);
 /// What SetLogFile does with a symbolic link in the file's place.
 enum class LogFileLinks {
   Follow,   // write where it points (a log file chosen on the command line)
-  Replace,  // remove the link and make a file of its own there, noted in the log (the preference folder's log)
+  Replace,  // remove the link and make a file of its own there, noted in the log (the folder's own log)
 };
 /// Also append every line to this file (created if missing); an empty path closes it. False when the file
 /// cannot be opened; the log then writes to stderr only.

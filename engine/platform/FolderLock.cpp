@@ -9,7 +9,8 @@
 
 namespace eng {
 
-FolderLock::FolderLock(const std::filesystem::path& folder, const std::string& fileName) : m_file(folder / fileName) {
+FolderLock::FolderLock(const std::filesystem::path& folder, const std::string& fileName)
+    : m_file(folder / fileName) {
   m_fd = ::open(m_file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (m_fd < 0) {
     m_state = State::Failed;

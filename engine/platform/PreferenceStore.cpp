@@ -280,8 +280,8 @@ PreferenceStore::PreferenceStore(fs::path folder) : m_folder(std::move(folder)) 
   if (ec) {
     Fail(Str("the folder ", m_folder.string(), " cannot be made: ", ec.message()));
   } else if (!fs::is_directory(m_folder, ec)) {
-    Fail(Str("the folder ", m_folder.string(), " cannot be opened: ",
-             ec ? ec.message() : std::string("it is not a folder")));
+    Fail(Str("the folder ", m_folder.string(),
+             " cannot be opened: ", ec ? ec.message() : std::string("it is not a folder")));
   } else {
     Load();
   }

@@ -38,10 +38,10 @@ class PreferenceStore {
   static constexpr int kMaxDepth = 8;
 
   enum class Source {
-    Memory,  // no folder: nothing is read or written
-    Empty,   // no readable file: the store starts empty
-    File,    // the store file
-    Backup,  // the store file was missing or unreadable; the backup was read
+    Memory,       // no folder: nothing is read or written
+    Empty,        // no readable file: the store starts empty
+    File,         // the store file
+    Backup,       // the store file was missing or unreadable; the backup was read
     Unavailable,  // the folder, the store file or its backup cannot be opened: nothing read, nothing written
   };
   struct LoadReport {

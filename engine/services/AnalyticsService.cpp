@@ -104,7 +104,8 @@ void JsonLinesAnalytics::LogEvent(std::string_view name) {
   bool replacedLink = false;
   const int fd = eng::OpenOwnFileForAppend(m_file.string(), replacedLink);
   if (replacedLink)
-    eng::LogWarning(eng::Str("analytics: ", m_file.string(), " was a symbolic link; it is replaced by a file"));
+    eng::LogWarning(
+        eng::Str("analytics: ", m_file.string(), " was a symbolic link; it is replaced by a file"));
   bool ok = fd >= 0;
   for (size_t done = 0; ok && done < text.size();) {
     const ssize_t n = ::write(fd, text.data() + done, text.size() - done);

@@ -1,7 +1,7 @@
 #include "game/app/CWindowManager.h"
 
-#include "game/ui/CMiniloadingMediator.h"
 #include "game/data/CPlayerData.h"
+#include "game/ui/CMiniloadingMediator.h"
 #include "game/ui/CNetworkErrorMediator.h"
 #include "game/ui/CSaveErrorMediator.h"
 
@@ -47,7 +47,9 @@ void CWindowManager::ShowSaveError() {
   if (m_SaveError && !m_SaveError->IsOpen()) m_SaveError->Open();
 }
 
-bool CWindowManager::IsShowSaveError() const { return m_SaveError && m_SaveError->IsOpen(); }
+bool CWindowManager::IsShowSaveError() const {
+  return m_SaveError && m_SaveError->IsOpen();
+}
 
 void CWindowManager::Dispose() {
   CPlayerData::OnSaveFailed(nullptr);

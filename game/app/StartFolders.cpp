@@ -16,8 +16,8 @@ std::optional<std::string> PreparePrefFolder(const std::string& folder, const st
   std::error_code ec;
   fs::create_directories(folder, ec);
   if (!ec && fs::is_directory(folder, ec)) return std::nullopt;
-  return eng::Str("the preference folder ", folder, " (", from, ") cannot be used: ",
-                  ec ? ec.message() : std::string("it is not a folder"),
+  return eng::Str("the preference folder ", folder, " (", from,
+                  ") cannot be used: ", ec ? ec.message() : std::string("it is not a folder"),
                   "; choose a folder this user can write with --pref-dir");
 }
 
@@ -38,8 +38,9 @@ std::optional<int> OpenPrefFolder(const ProgramOptions& options, const std::stri
     }
     lock = std::make_unique<eng::FolderLock>(prefDir, kInstanceLockName);
     if (lock->state() == eng::FolderLock::State::Busy) {
-      eng::LogError(eng::Str("Mossgrove is already running with the preference folder ", prefDir, " (it holds ",
-                             lock->file().string(), "); close that game first, or start with another --pref-dir"));
+      eng::LogError(eng::Str("Mossgrove is already running with the preference folder ", prefDir,
+                             " (it holds ", lock->file().string(),
+                             "); close that game first, or start with another --pref-dir"));
       return kExitAlreadyRunning;
     }
     if (lock->state() == eng::FolderLock::State::Failed) {
@@ -50,7 +51,8 @@ std::optional<int> OpenPrefFolder(const ProgramOptions& options, const std::stri
   }
   if (!options.logFile.empty()) {
     if (!eng::SetLogFile(options.logFile)) {
-      eng::LogError(eng::Str("the log file ", options.logFile, " (--log-file) cannot be opened: ", std::strerror(errno)));
+      eng::LogError(eng::Str("the log file ", options.logFile,
+                             " (--log-file) cannot be opened: ", std::strerror(errno)));
       return kExitStartFailed;
     }
   } else if (!prefDir.empty()) {
@@ -64,10 +66,11 @@ std::optional<int> OpenPrefFolder(const ProgramOptions& options, const std::stri
   if (prefDir.empty()) return std::nullopt;
   auto store = std::make_unique<eng::PreferenceStore>(prefDir);
   if (store->loadReport().source == eng::PreferenceStore::Source::Unavailable) {
-    eng::LogError(eng::Str("Mossgrove cannot start: ", store->loadReport().failure,
-                           ". Nothing was changed. Make it readable and writable for this user (a run under sudo "
-                           "leaves it owned by root: sudo chown -R \"$USER\" ",
-                           prefDir, "), or start with another --pref-dir."));
+    eng::LogError(
+        eng::Str("Mossgrove cannot start: ", store->loadReport().failure,
+                 ". Nothing was changed. Make it readable and writable for this user (a run under sudo "
+                 "leaves it owned by root: sudo chown -R \"$USER\" ",
+                 prefDir, "), or start with another --pref-dir."));
     return kExitStartFailed;
   }
   eng::PreferenceStore::Install(std::move(store));

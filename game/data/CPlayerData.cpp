@@ -17,7 +17,9 @@ std::function<void()>& SaveFailedHandler() {
 }
 }  // namespace
 
-void CPlayerData::OnSaveFailed(std::function<void()> handler) { SaveFailedHandler() = std::move(handler); }
+void CPlayerData::OnSaveFailed(std::function<void()> handler) {
+  SaveFailedHandler() = std::move(handler);
+}
 
 CPlayerData* CPlayerData::Instance() {
   auto& slot = Slot();

@@ -22,7 +22,8 @@ class DataJson {
   static std::string ToText(const Data& data);
   /// A new record from the text, or null when the text is unreadable; `why` then says what is wrong.
   /// `wrongTypes` (when given) gets the number of values of the wrong type that kept their defaults.
-  static std::unique_ptr<Data> FromText(std::string_view text, std::string* why = nullptr, int* wrongTypes = nullptr);
+  static std::unique_ptr<Data> FromText(std::string_view text, std::string* why = nullptr,
+                                        int* wrongTypes = nullptr);
 };
 
 }  // namespace mossgrove

@@ -13,7 +13,9 @@ CSaveErrorMediator::CSaveErrorMediator() {
   m_eMediatorLayer = eMediatorLayer::Layer2;
 }
 
-CSaveErrorMediator::~CSaveErrorMediator() { m_Disposable.Dispose(); }
+CSaveErrorMediator::~CSaveErrorMediator() {
+  m_Disposable.Dispose();
+}
 
 void CSaveErrorMediator::InitComponent() {
   BaseMediator::InitComponent();
@@ -25,7 +27,9 @@ void CSaveErrorMediator::InitComponent() {
     data->OnLangaugeChanged.Subscribe([this](eng::Unit) { DefaultSwitchLanguage(); }, m_Disposable);
 }
 
-void CSaveErrorMediator::OnButtonOK_Click() { Close(); }
+void CSaveErrorMediator::OnButtonOK_Click() {
+  Close();
+}
 
 void CSaveErrorMediator::DestroyAll() {
   BaseMediator::DestroyAll();

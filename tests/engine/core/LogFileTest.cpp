@@ -34,7 +34,8 @@ TEST(LogFile, ALinkInPlaceOfTheLogIsReplacedByAFileAndItsTargetLeftAlone) {
   EXPECT_FALSE(fs::is_symlink(log));
   const std::string text = ReadFile(log);
   EXPECT_NE(text.find("a line of this run"), std::string::npos) << text;
-  EXPECT_NE(text.find("log: " + log.string() + " was a symbolic link; it is replaced by a file"), std::string::npos)
+  EXPECT_NE(text.find("log: " + log.string() + " was a symbolic link; it is replaced by a file"),
+            std::string::npos)
       << text;
 
   // A real file is appended to, never replaced.

@@ -379,7 +379,8 @@ TEST(PreferenceStore, AFileThisUserMayNotReadIsNeitherMovedNorReplaced) {
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "10: cannot give up root, 11: not unavailable, 12: no reason, 13: saved";
+  EXPECT_EQ(WEXITSTATUS(status), 0)
+      << "10: cannot give up root, 11: not unavailable, 12: no reason, 13: saved";
   EXPECT_EQ(Listing(folder), before);
   fs::remove_all(folder);
 }
@@ -409,7 +410,8 @@ TEST(PreferenceStore, AFolderInTheWayOfATemporaryFileIsMovedAside) {
       const auto aside = FilesStartingWith(folder, std::string(name) + ".in-the-way-");
       ASSERT_EQ(aside.size(), 1u);
       EXPECT_EQ(ReadFile(aside[0] / "inside"), "kept");
-      EXPECT_TRUE(log.Contains("is a folder in the way of the store's commits; kept as " + aside[0].string()));
+      EXPECT_TRUE(
+          log.Contains("is a folder in the way of the store's commits; kept as " + aside[0].string()));
     }
   }
 }

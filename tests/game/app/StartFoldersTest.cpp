@@ -32,8 +32,9 @@ ProgramOptions Headless() {
 std::map<std::string, std::string> Listing(const fs::path& folder) {
   std::map<std::string, std::string> out;
   for (const auto& e : fs::directory_iterator(folder))
-    out[e.path().filename().string()] =
-        e.is_symlink() ? "-> " + fs::read_symlink(e.path()).string() : std::to_string(e.is_regular_file() ? e.file_size() : 0);
+    out[e.path().filename().string()] = e.is_symlink()
+                                            ? "-> " + fs::read_symlink(e.path()).string()
+                                            : std::to_string(e.is_regular_file() ? e.file_size() : 0);
   return out;
 }
 
@@ -51,9 +52,12 @@ TEST(StartFolders, PathsThatCannotBeCheckedStopTheStartWithAMessage) {
       {"--data-dir with a name part over 255 bytes", &ProgramOptions::dataDir, tooLong, "--data-dir"},
       {"--data-dir in a link loop", &ProgramOptions::dataDir, (root / "loop").string(), "--data-dir"},
       {"--pref-dir with a name part over 255 bytes", &ProgramOptions::prefDir, tooLong, "--pref-dir"},
-      {"--pref-dir inside a link loop", &ProgramOptions::prefDir, (root / "loop" / "p").string(), "--pref-dir"},
-      {"--log-file with a name part over 255 bytes", &ProgramOptions::logFile, tooLong + "/x.log", "--log-file"},
-      {"--log-file inside a link loop", &ProgramOptions::logFile, (root / "loop" / "x.log").string(), "--log-file"},
+      {"--pref-dir inside a link loop", &ProgramOptions::prefDir, (root / "loop" / "p").string(),
+       "--pref-dir"},
+      {"--log-file with a name part over 255 bytes", &ProgramOptions::logFile, tooLong + "/x.log",
+       "--log-file"},
+      {"--log-file inside a link loop", &ProgramOptions::logFile, (root / "loop" / "x.log").string(),
+       "--log-file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -88,7 +92,8 @@ TEST(StartFolders, AStoreThatCannotBeOpenedStopsTheStartAndIsLeftAlone) {
   bool explained = false;
   for (const std::string& line : log.lines())
     explained = explained || (line.find(file.string()) != std::string::npos &&
-                              line.find("Nothing was changed") != std::string::npos && line.find("--pref-dir") != std::string::npos);
+                              line.find("Nothing was changed") != std::string::npos &&
+                              line.find("--pref-dir") != std::string::npos);
   EXPECT_TRUE(explained);
 }
 

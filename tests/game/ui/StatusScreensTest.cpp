@@ -7,9 +7,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/PreferenceStore.h"
-#include "game/data/CPlayerData.h"
 #include "engine/ui/Button.h"
 #include "game/content/LoadingBase.h"
+#include "game/data/CPlayerData.h"
 #include "game/data/Panel_Name.h"
 #include "game/services/AnalyticsID.h"
 #include "game/ui/ButtonUI.h"
