@@ -12,6 +12,9 @@ namespace mtest {
 /// A new empty folder under the build's test-tmp directory, unique to this call.
 std::filesystem::path ScratchDir(const std::string& hint);
 
+/// The whole content of a file (empty when it cannot be read).
+std::string ReadFile(const std::filesystem::path& path);
+
 /// The repository root (for fixtures under tests/).
 std::filesystem::path SourceDir();
 

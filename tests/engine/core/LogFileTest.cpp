@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -14,12 +13,7 @@ namespace eng {
 namespace {
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using mtest::ReadFile;
 
 TEST(LogFile, ALinkInPlaceOfTheLogIsReplacedByAFileAndItsTargetLeftAlone) {
   const fs::path folder = mtest::ScratchDir("log-link");
