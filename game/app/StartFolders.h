@@ -25,9 +25,9 @@ std::optional<std::string> PreparePrefFolder(const std::string& folder, const st
 /// A message when the data folder given with --data-dir is missing or cannot be checked.
 std::optional<std::string> CheckDataDirOption(const std::string& folder);
 
-/// The preference folder (none: preferences in memory only): made when missing, locked for this game, its
-/// log file (or --log-file) opened and its store read and installed. The exit status to end with when the
-/// start cannot go on (the log says why and what to do); none to go on.
+/// The preference folder (empty when the system gives none, which stops the start): made when missing, locked
+/// for this game, its log file (or --log-file) opened and its store read and installed. The exit status to
+/// end with when the start cannot go on (the log says why and what to do); none to go on.
 std::optional<int> OpenPrefFolder(const ProgramOptions& options, const std::string& prefDir,
                                   std::unique_ptr<eng::FolderLock>& lock);
 

@@ -97,6 +97,19 @@ TEST(StartFolders, AStoreThatCannotBeOpenedStopsTheStartAndIsLeftAlone) {
   EXPECT_TRUE(explained);
 }
 
+// A lock file that cannot be opened (a link loop in its place) stops the start like a store that cannot be
+// opened: the file is named and nothing else in the folder is touched.
+TEST(StartFolders, ALockFileThatCannotBeOpenedStopsTheStart) {
+  const fs::path prefs = mtest::ScratchDir("start-lockfile");
+  fs::create_symlink("mossgrove.lock", prefs / "mossgrove.lock");
+  ProgramOptions o = Headless();
+  o.prefDir = prefs.string();
+  eng::LogCapture log;
+  EXPECT_EQ(RunProgram(o), 1);
+  EXPECT_TRUE(log.Contains("Mossgrove cannot start: the lock file " + (prefs / "mossgrove.lock").string()));
+  EXPECT_EQ(Listing(prefs).size(), 1u);
+}
+
 // While one game runs on a preference folder (it holds the lock file there), a second start says that the
 // game is already running and ends with its own status, without touching the saves.
 TEST(StartFolders, ASecondGameOnTheSameFolderSaysItIsAlreadyRunning) {
