@@ -55,8 +55,8 @@ foreach(args "--data-dir;${paths}/${long};--pref-dir;${paths}/prefs" "--data-dir
 endforeach()
 # Two games started together on one preference folder: one plays, the other says the game is already
 # running and exits 3.
-execute_process(COMMAND ${GAME} --headless --seconds 3000 -q --pref-dir ${paths}/shared
-                COMMAND ${GAME} --headless --seconds 3000 -q --pref-dir ${paths}/shared
+execute_process(COMMAND ${GAME} --headless --seconds 300 -q --pref-dir ${paths}/shared
+                COMMAND ${GAME} --headless --seconds 300 -q --pref-dir ${paths}/shared
                 RESULTS_VARIABLE rcs ERROR_VARIABLE err OUTPUT_QUIET TIMEOUT 300)
 list(SORT rcs)
 if(NOT rcs STREQUAL "0;3")
