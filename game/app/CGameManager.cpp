@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "game/app/CSceneManager.h"
 #include "game/app/CWindowManager.h"
-#include "game/app/SceneWrapper.h"
+#include "game/core/SceneWrapper.h"
 #include "game/content/CDynamicElementManager.h"
 #include "game/content/CFontManager.h"
 #include "game/content/LoadHelper.h"

@@ -2,15 +2,9 @@
 // CGameManager wires the pluggable pieces of the frame together (scene manager, data-map loader,
 // dynamic-element manager) and keeps the coarse scene state. It lives for the whole process.
 #include "game/core/Singleton.h"
+#include "game/core/eGameSceneState.h"
 
 namespace mossgrove {
-
-enum class eGameSceneState {
-  LOADING = 0,
-  FloorScene = 1,
-  GameScene = 2,
-  Story = 3,  // never entered
-};
 
 class CGameManager : public Singleton<CGameManager> {
  public:

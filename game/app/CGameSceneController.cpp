@@ -1,8 +1,11 @@
 #include "game/app/CGameSceneController.h"
 
+#include "game/app/CGameManager.h"
+
 namespace mossgrove {
 
-CGameSceneController::CGameSceneController() : m_Loading(std::make_unique<CGameSceneLoading>()) {
+CGameSceneController::CGameSceneController() : m_Loading(std::make_unique<CGameSceneLoading>(
+          [](eGameSceneState state) { CGameManager::Instance()->ChangeState(state); })) {
   m_Loading->StartLoading();
   m_Loading->EnterScene(2, true);
 }

@@ -1,8 +1,11 @@
 #include "game/app/CHomeSceneController.h"
 
+#include "game/app/CGameManager.h"
+
 namespace mossgrove {
 
-CHomeSceneController::CHomeSceneController() : m_Loading(std::make_unique<CHomeSceneLoading>()) {
+CHomeSceneController::CHomeSceneController() : m_Loading(std::make_unique<CHomeSceneLoading>(
+          [](eGameSceneState state) { CGameManager::Instance()->ChangeState(state); })) {
   m_Loading->StartLoading();
   m_Loading->EnterScene(1, true);
 }

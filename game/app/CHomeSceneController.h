@@ -5,7 +5,7 @@
 // current by SceneFactory.
 #include <memory>
 
-#include "game/app/SceneController.h"
+#include "game/content/SceneController.h"
 #include "game/screens/home/CHomeSceneLoading.h"
 
 namespace mossgrove {

@@ -7,7 +7,7 @@
 #include "game/app/CGameSceneController.h"
 #include "game/app/CHomeSceneController.h"
 #include "game/core/SceneFactory.h"
-#include "game/app/SceneWrapper.h"
+#include "game/core/SceneWrapper.h"
 #include "game/data/CStageCourseModel.h"
 #include "game/data/PlayerPrefKey.h"
 #include "game/services/AnalyticsID.h"

@@ -6,7 +6,8 @@
 #include "engine/io/AsyncFileReader.h"
 #include "engine/time/Application.h"
 #include "game/app/CGameManager.h"
-#include "game/app/SceneWrapper.h"
+#include "game/app/InitSceneController.h"
+#include "game/core/SceneWrapper.h"
 #include "game/content/LoadHelper.h"
 #include "game/content/LoadingManager.h"
 #include "game/content/TextureManager.h"
@@ -19,7 +20,9 @@
 namespace mossgrove {
 
 Driver::Driver() = default;
-Driver::~Driver() = default;
+Driver::~Driver() {
+  if (DriverObjects::Running() == this) DriverObjects::SetRunning(nullptr);
+}
 
 void Driver::Awake() {
   // 1. A second driver never survives: its object goes and nothing else of the list runs.
@@ -30,6 +33,7 @@ void Driver::Awake() {
   // 2.
   s_Instance = this;
   m_isInstance = true;
+  DriverObjects::SetRunning(this);
   eng::LogInfo("Driver start");
   // 3.
   eng::Application::SetRunInBackground(false);
@@ -40,7 +44,7 @@ void Driver::Awake() {
     if (Data* data = CPlayerData::Instance()->data.get()) data->ARMode = false;
   }
   // 5.
-  CSoundManager::Instance()->Init();
+  CSoundManager::Instance()->Init(transform());
   // 6.
   CGameManager::Instance()->Init();
   // 7.
@@ -49,9 +53,9 @@ void Driver::Awake() {
   m_loadingManager = std::make_unique<LoadingManager>();
   m_textureManager = std::make_unique<TextureManager>();
   m_uiManager = std::make_unique<UIManager>();
-  m_uiManager->Init();
+  m_uiManager->Init(m_textureManager.get());
   // 9.
-  SceneWrapper::Instance()->EnterInitScene();
+  SceneWrapper::Instance()->EnterInitScene<InitSceneController>();
   // 10. CInternetChecker.Init
   // 11.
   eng::StartRoutine(this, UpdateLoader());
@@ -78,6 +82,7 @@ eng::Routine Driver::UpdateLoader() {
 
 void Driver::OnDestroy() {
   if (!m_isInstance) return;
+  if (DriverObjects::Running() == this) DriverObjects::SetRunning(nullptr);
   // 1.
   CSoundManager::Instance()->Dispose();
   // 2.

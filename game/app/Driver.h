@@ -9,6 +9,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/time/Routine.h"
+#include "game/core/DriverSettings.h"
 
 namespace mossgrove {
 
@@ -16,16 +17,14 @@ class LoadingManager;
 class UIManager;
 class TextureManager;
 
-class Driver : public eng::Behaviour {
+class Driver : public eng::Behaviour, public DriverSettings, public DriverObjects {
  public:
   /// The one live driver; null until the first driver is created (and after it is destroyed).
   static Driver* Instance() { return s_Instance.get(); }
 
-  // Settings given to the driver object in the scene; these are the constructor's defaults.
-  bool bLock = true;
-  bool bUseServerStorage = false;
-  eng::ObjectRef<eng::GameObject> backgroundAR;
-  eng::ObjectRef<eng::GameObject> HomeBackground;
+  // The settings given to the driver object in the scene are its DriverSettings (bLock,
+  // bUseServerStorage) and DriverObjects (backgroundAR, HomeBackground); their defaults are the structs'.
+  eng::GameObject* DriverObject() override { return gameObject(); }
 
   /// The managers the driver owns, made at its creation (null on a driver that removed itself).
   LoadingManager* loadingManager() const { return m_loadingManager.get(); }

@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "game/app/CWindowManager.h"
 #include "game/app/Driver.h"
-#include "game/app/SceneWrapper.h"
+#include "game/core/SceneWrapper.h"
 #include "game/content/CDynamicElementManager.h"
 #include "game/data/DataMapManager.h"
 #include "game/services/CAdManager.h"
@@ -45,7 +45,7 @@ void InitSceneController::ChangeState(InitSceneState newState) {
       // This disposes this controller (the next scene's controller takes over); nothing of it runs after,
       // only the advert manager's start, which needs nothing of this controller.
       SceneWrapper::Instance()->LoadNextSceneAfterInit();
-      CAdManager::Instance()->Init();
+      CAdManager::Instance()->Init(Driver::Instance());
       break;
     case InitSceneState::None: break;
   }

@@ -9,7 +9,7 @@
 
 #include "engine/rx/Disposable.h"
 #include "game/app/IServerFileManager.h"
-#include "game/app/SceneController.h"
+#include "game/content/SceneController.h"
 #include "game/content/ClientInitLoading.h"
 
 namespace mossgrove {

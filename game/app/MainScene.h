@@ -2,15 +2,11 @@
 // MainScene builds the main scene "Main": the driver's object with the three screen canvases below it
 // ("CanvasUI", "CanvasLayer1", "CanvasLayer2", drawn in that order), so they live across scene loads with
 // the driver. Loading it again makes a second driver, which removes itself at once.
+#include "game/core/DriverSettings.h"
+
 namespace mossgrove {
 
 class Driver;
-
-/// The values the main scene gives its driver object (the driver's own defaults are its constructor's).
-struct DriverSettings {
-  bool bLock = true;
-  bool bUseServerStorage = false;
-};
 
 class MainScene {
  public:

@@ -5,7 +5,7 @@
 #include <iostream>
 #include <sstream>
 
-#include "game/battle/CQuickCourse.h"
+#include "game/app/CQuickCourse.h"
 
 namespace mossgrove {
 

@@ -15,6 +15,8 @@
 #include "game/board/CInputController.h"
 #include "game/board/CInputHandler.h"
 #include "game/board/CMapController.h"
+#include "game/board/CNodeController.h"
+#include "game/camera/CCameraController.h"
 #include "game/services/CSoundManager.h"
 
 namespace mossgrove {
@@ -24,6 +26,7 @@ CBattleController::CBattleController()
       m_EffectController(CControllerContainer::Get<CEffectController>()),
       m_InputController(CControllerContainer::Get<CInputController>()),
       m_MapController(CControllerContainer::Get<CMapController>()),
+      m_CameraController(CControllerContainer::Get<CCameraController>()),
       m_GameController(CControllerContainer::Get<CGameController>()),
       m_TunnelExplosionController(CControllerContainer::Get<CTunnelExplosionController>()),
       m_InputHandler(std::make_unique<CInputHandler>()),
@@ -50,6 +53,7 @@ void CBattleController::InstallBoardGate() {
 
 void CBattleController::LoadObjects() {
   if (m_MapController) m_MapController->LoadObjects();
+  if (m_CameraController) m_CameraController->LoadObjects();
   LoadBallAndApple();
   if (m_InputController) m_InputController->LoadObjects();
   if (m_EffectController) m_EffectController->LoadObjects();
@@ -68,7 +72,9 @@ void CBattleController::LoadBallAndApple() {
 }
 
 void CBattleController::Begin() {
-  if (m_MapController) m_MapController->CreateMap();
+  // The camera looks at the centre of the nodes.
+  if (m_CameraController)
+    if (auto* nodes = CControllerContainer::Peek<CNodeController>()) m_CameraController->Init(nodes->CenterOfNodes);
   RegisterState();
 }
 
@@ -128,6 +134,7 @@ void CBattleController::Dispose() {
     if (controller) CControllerContainer::Destroy(controller);
   };
   destroy(CControllerContainer::Peek<CMapController>());
+  destroy(CControllerContainer::Peek<CCameraController>());
   // The ball and its apple go with the board.
   destroy(CControllerContainer::Peek<CCharacterController>());
   if (m_Apple) {
@@ -147,6 +154,7 @@ void CBattleController::Dispose() {
   hooks.SetPiceMoving = nullptr;
   hooks.PlaySound = nullptr;
   m_MapController = nullptr;
+  m_CameraController = nullptr;
   m_InputController = nullptr;
   m_EffectController = nullptr;
   m_GameController = nullptr;

@@ -24,6 +24,7 @@ namespace mossgrove {
 class CApplelEntity;
 class CBaseBattleState;
 class CBattleModel;
+class CCameraController;
 class CEffectController;
 class CGameController;
 class CInputController;
@@ -82,6 +83,8 @@ class CBattleController : public IController {
   CEffectController* m_EffectController = nullptr;
   CInputController* m_InputController = nullptr;
   CMapController* m_MapController = nullptr;
+  /// The camera that looks at the board: made with the battle, loaded after the board.
+  CCameraController* m_CameraController = nullptr;
   CGameController* m_GameController = nullptr;
   CTunnelExplosionController* m_TunnelExplosionController = nullptr;
   std::unique_ptr<CInputHandler> m_InputHandler;

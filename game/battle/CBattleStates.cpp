@@ -15,29 +15,16 @@
 #include "game/battle/CGameController.h"
 #include "game/battle/CGameModel.h"
 #include "game/battle/CTunnelExplosionController.h"
+#include "game/battle/IBattleScreens.h"
 #include "game/board/CNodeController.h"
 #include "game/board/CTunnelController.h"
 #include "game/board/CTunnelEntity.h"
 #include "game/camera/CCameraController.h"
 #include "game/data/CPlayerData.h"
 #include "game/data/CStageCourseModel.h"
-#include "game/data/Panel_Name.h"
-#include "game/screens/game/CClearVM.h"
-#include "game/screens/game/CCooldownVM.h"
-#include "game/screens/game/CGameSceneVM.h"
-#include "game/screens/game/CLoseVM.h"
-#include "game/ui/UIManager.h"
 
 namespace mossgrove {
 namespace {
-
-template <class T>
-T* Screen(const char* name) {
-  UIManager* ui = UIManager::Instance();
-  T* screen = ui ? ui->GetMediator<T>(name) : nullptr;
-  if (!screen) eng::LogError(eng::Str("Battle: no screen ", name));
-  return screen;
-}
 
 float CourseTime() {
   return CStageCourseModel::courseData ? CStageCourseModel::courseData->Time : 0.0f;
@@ -104,19 +91,11 @@ void CBattleGlowState::Exit() {
 
 void CBattleCooldownBallState::Enter() {
   if (auto* balls = CControllerContainer::Peek<CCharacterController>()) balls->ShowBall();
-  CCooldownVM* cooldown = Screen<CCooldownVM>(Panel_Name::Cooldown);
-  if (!cooldown) return;
-  cooldown->Init(kCount, "");
-  eng::rx::Timer(kOpenDelay)
-      .Subscribe(
-          [cooldown](eng::Unit) {
-            cooldown->Open();
-            cooldown->Begin();
-          },
-          m_Disposable);
+  IBattleScreens& screens = CBattleScreens::Get();
+  if (!screens.InitCooldown(kCount, "")) return;
+  eng::rx::Timer(kOpenDelay).Subscribe([](eng::Unit) { CBattleScreens::Get().BeginCooldown(); }, m_Disposable);
   CBattleController* battle = m_BattleController;
-  cooldown->OnCountDownFinished().Subscribe(
-      [battle](eng::Unit) { battle->ChangeState(eBattleState::ShowBall); }, m_Disposable);
+  screens.OnCooldownFinished([battle] { battle->ChangeState(eBattleState::ShowBall); }, m_Disposable);
 }
 
 void CBattleCooldownBallState::Exit() {
@@ -155,46 +134,31 @@ void CBattleBallExplosionState::Exit() {
 // Clear -----------------------------------------------------------------------------------------------
 
 void CBattleClearState::Enter() {
-  CClearVM* clear = Screen<CClearVM>(Panel_Name::GameClear);
   CCharacterEntity* ball = Ball();
   std::vector<eClearStatus> statuses =
       CClearHandler::Process(ball ? ball->PathMoveIds : std::vector<uint32_t>{});
   const bool medal = std::any_of(statuses.begin(), statuses.end(), [](eClearStatus s) {
     return s == eClearStatus::GetMedal1 || s == eClearStatus::GetMedal2 || s == eClearStatus::GetMedal3;
   });
-  if (medal) {
+  if (medal)
     if (Data* data = CPlayerData::Instance()->data.get()) data->Medal += 1;
-    if (clear) clear->EnterClearGetMedal(statuses);
-  } else if (clear) {
-    clear->EnterClearCouse(statuses);
-  }
-  if (clear) clear->Open();
+  CBattleScreens::Get().ShowClear(statuses, medal);
   CBattleModel::SetGameStatus(eGameStatus::Clear);
-  if (auto* hud = UIManager::Instance() ? UIManager::Instance()->GetMediator<CGameSceneVM>(Panel_Name::Game)
-                                        : nullptr)
-    hud->RefreshData();
+  CBattleScreens::Get().RefreshHud();
 }
 
 void CBattleClearState::Exit() {
-  if (auto* clear = UIManager::Instance()
-                        ? UIManager::Instance()->GetMediator<CClearVM>(Panel_Name::GameClear)
-                        : nullptr)
-    clear->Close();
+  CBattleScreens::Get().CloseClear();
 }
 
 // Lose ------------------------------------------------------------------------------------------------
 
 void CBattleLoseState::Enter() {
-  if (CLoseVM* lose = Screen<CLoseVM>(Panel_Name::GameLose)) {
-    lose->EnterLose();
-    lose->Open();
-  }
+  CBattleScreens::Get().ShowLose();
 }
 
 void CBattleLoseState::Exit() {
-  if (auto* lose =
-          UIManager::Instance() ? UIManager::Instance()->GetMediator<CLoseVM>(Panel_Name::GameLose) : nullptr)
-    lose->Close();
+  CBattleScreens::Get().CloseLose();
 }
 
 // Replay ----------------------------------------------------------------------------------------------

@@ -3,8 +3,9 @@
 #include "engine/core/Log.h"
 #include "engine/rx/Rx.h"
 #include "game/core/CControllerContainer.h"
-#include "game/app/Driver.h"
+#include "game/core/DriverSettings.h"
 #include "game/battle/CBattleController.h"
+#include "game/battle/IBattleScreens.h"
 #include "game/board/CBaseBlockController.h"
 #include "game/board/CMapController.h"
 #include "game/camera/CARAndroidNoSupportState.h"
@@ -12,21 +13,11 @@
 #include "game/camera/CCameraController.h"
 #include "game/data/CPlayerData.h"
 #include "game/data/CStageCourseModel.h"
-#include "game/data/Panel_Name.h"
-#include "game/screens/game/CGameSceneVM.h"
-#include "game/screens/game/CReadyGoVM.h"
 #include "game/ui/LoadingUI.h"
-#include "game/ui/UIManager.h"
 #include "game/util/Utility.h"
 
 namespace mossgrove {
 namespace {
-
-template <class T>
-T* Screen(const char* name) {
-  UIManager* ui = UIManager::Instance();
-  return ui ? ui->GetMediator<T>(name) : nullptr;
-}
 
 bool ARModeOn() {
   Data* data = CPlayerData::Instance()->data.get();
@@ -34,7 +25,7 @@ bool ARModeOn() {
 }
 
 void ShowBackgroundAR(bool show) {
-  if (Driver* driver = Driver::Instance())
+  if (DriverObjects* driver = DriverObjects::Running())
     if (eng::GameObject* bg = driver->backgroundAR.get()) bg->SetActive(show);
 }
 
@@ -42,9 +33,9 @@ void ShowBackgroundAR(bool show) {
 
 CGameController::CGameController() : m_Disposable(std::make_unique<eng::DisposableGroup>()) {
   if (Utility::IsSupportedAR())
-    m_ARGameState = std::make_unique<CARAndroidState>(this);
+    m_ARGameState = std::make_unique<CARAndroidState>([this] { LoadObjectsCompleted(); });
   else
-    m_ARGameState = std::make_unique<CARAndroidNoSupportState>(this);
+    m_ARGameState = std::make_unique<CARAndroidNoSupportState>([this] { LoadObjectsCompleted(); });
 }
 
 CGameController::~CGameController() {
@@ -64,7 +55,7 @@ void CGameController::LoadObjectsCompleted() {
 
 void CGameController::CheckCoolDownLoadCompleted() {
   if (!m_Disposable) return;
-  CReadyGoVM* readyGo = Screen<CReadyGoVM>(Panel_Name::ReadyGo);
+  const bool readyGo = CBattleScreens::Get().HasReadyGo();
   if (!CMapController::Root) return;
   UpdateGameMode();
   eng::rx::Timer(kReadyGoDelay)
@@ -72,10 +63,9 @@ void CGameController::CheckCoolDownLoadCompleted() {
           [this, readyGo](eng::Unit) {
             if (!CMapController::Root) return;
             LoadingUI::Instance()->ForceClose();
-            if (auto* hud = Screen<CGameSceneVM>(Panel_Name::Game)) hud->HideBackground();
+            CBattleScreens::Get().HideHudBackground();
             if (readyGo) {
-              readyGo->Open();
-              readyGo->Begin();
+              CBattleScreens::Get().BeginReadyGo();
             } else {
               eng::LogError("CGameController: no ready-go screen; play begins at once");
             }
@@ -83,7 +73,7 @@ void CGameController::CheckCoolDownLoadCompleted() {
             if (!readyGo) GoToPuzzle();
           },
           *m_Disposable);
-  if (readyGo) readyGo->OnCountDownFinished().Subscribe([this](eng::Unit) { GoToPuzzle(); }, *m_Disposable);
+  if (readyGo) CBattleScreens::Get().OnReadyGoFinished([this] { GoToPuzzle(); }, *m_Disposable);
 }
 
 void CGameController::UpdateGameMode() {

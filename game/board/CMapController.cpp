@@ -6,14 +6,12 @@
 #include "game/board/CGameLayers.h"
 #include "game/board/CNodeController.h"
 #include "game/board/CTunnelController.h"
-#include "game/camera/CCameraController.h"
 
 namespace mossgrove {
 
 CMapController::CMapController()
     : m_NodeController(CControllerContainer::Get<CNodeController>()),
       m_PieceController(CControllerContainer::Get<CTunnelController>()),
-      m_CameraController(CControllerContainer::Get<CCameraController>()),
       m_BaseBlockController(CControllerContainer::Get<CBaseBlockController>()) {
   // The board's templates name the game's layers; they must have their names before the first one is
   // built (naming them again changes nothing).
@@ -27,11 +25,6 @@ void CMapController::LoadObjects() {
   Root = root;
   m_NodeController->LoadObjects();
   m_PieceController->LoadObjects();
-  m_CameraController->LoadObjects();
-}
-
-void CMapController::CreateMap() {
-  m_CameraController->Init(m_NodeController->CenterOfNodes);
 }
 
 void CMapController::Dispose() {
@@ -40,11 +33,9 @@ void CMapController::Dispose() {
   // Each is looked up again: a registry Dispose may already have taken some of them.
   if (auto* c = CControllerContainer::Peek<CNodeController>()) CControllerContainer::Destroy(c);
   if (auto* c = CControllerContainer::Peek<CTunnelController>()) CControllerContainer::Destroy(c);
-  if (auto* c = CControllerContainer::Peek<CCameraController>()) CControllerContainer::Destroy(c);
   if (auto* c = CControllerContainer::Peek<CBaseBlockController>()) CControllerContainer::Destroy(c);
   m_NodeController = nullptr;
   m_PieceController = nullptr;
-  m_CameraController = nullptr;
   m_BaseBlockController = nullptr;
 }
 

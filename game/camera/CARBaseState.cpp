@@ -3,7 +3,6 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/Log.h"
 #include "game/core/CControllerContainer.h"
-#include "game/battle/CGameController.h"
 #include "game/board/CMapController.h"
 #include "game/board/CNodeController.h"
 #include "game/content/CGameObject.h"
@@ -40,7 +39,7 @@ void CARBaseState::LoadRig(const std::string& path, bool arCamera) {
     if (m_ARCamera && !arCamera) m_ARCamera->SetEnabled(false);
     OnRigLoaded();
     go->SetActive(false);
-    m_GameController->LoadObjectsCompleted();
+    if (m_LoadObjectsCompleted) m_LoadObjectsCompleted();
   });
   m_ARObject->LoadObject();
 }

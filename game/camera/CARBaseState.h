@@ -4,12 +4,15 @@
 // when it is made (CARAndroidState on a device with AR, CARAndroidNoSupportState otherwise), owns it for
 // the game scene, and calls Init and LoadObjects when the battle begins, Enter once the object has loaded,
 // EnableAR/DisableAR and ResetPos when the mode is applied, Hide when the player leaves the course and
-// Dispose at the end. The virtual operations do nothing here (Dispose ends the group).
+// Dispose at the end. The virtual operations do nothing here (Dispose ends the group). The game controller
+// hears that the display object has loaded through the action it gives at construction, so the display
+// mode never names the battle above it.
 //
 // Both kinds share the rig below: the display object loaded from a template with a child "GameRoot", the
 // template's camera (the main camera once the template has loaded, since the scene's own is hidden) and a
 // game camera on that camera's first child, which becomes the main camera so that picking, board turns and
 // the placement all use it.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,14 +24,14 @@
 
 namespace mossgrove {
 
-class CGameController;
-
 class CARBaseState {
  public:
   /// How far in front of the game camera the node centre is placed.
   static constexpr float kPlaceDistance = 0.25f;
 
-  explicit CARBaseState(CGameController* gameController) : m_GameController(gameController) {}
+  /// `loadObjectsCompleted` is called once the display object has loaded (CGameController.LoadObjectsCompleted).
+  explicit CARBaseState(std::function<void()> loadObjectsCompleted)
+      : m_LoadObjectsCompleted(std::move(loadObjectsCompleted)) {}
   virtual ~CARBaseState();
   CARBaseState(const CARBaseState&) = delete;
   CARBaseState& operator=(const CARBaseState&) = delete;
@@ -63,7 +66,7 @@ class CARBaseState {
   /// Called when the rig has loaded, before the game controller hears of it.
   virtual void OnRigLoaded() {}
 
-  CGameController* m_GameController;
+  std::function<void()> m_LoadObjectsCompleted;
   eng::DisposableGroup m_Disposable;
   std::unique_ptr<CGameObject> m_ARObject;
   eng::ObjectRef<eng::GameObject> m_GameARRoot;

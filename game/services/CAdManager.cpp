@@ -1,16 +1,16 @@
 #include "game/services/CAdManager.h"
 
-#include "game/app/Driver.h"
 #include "game/services/CNetworkAd.h"
 
 namespace mossgrove {
 
 bool CAdManager::IsLock() const {
-  if (Driver* d = Driver::Instance()) return d->bLock;
-  return bLockWithoutDriver;
+  return m_DriverLock ? *m_DriverLock : bLockWithoutDriver;
 }
 
-void CAdManager::Init() {
+void CAdManager::Init(const DriverSettings* driver) {
+  m_DriverLock.reset();
+  if (driver) m_DriverLock = driver->bLock;
   if (m_Disposable) m_Disposable->Dispose();
   m_Disposable = std::make_unique<eng::DisposableGroup>();
   if (m_AdInstance) m_AdInstance->Dispose();

@@ -5,14 +5,16 @@
 // answers true, requests and shows do nothing and no notification is raised. A Singleton for the whole
 // process; main thread only.
 //
-// The lock is read from the driver at every call. A program without a driver (tools, tests) uses
-// bLockWithoutDriver instead, which starts set as the driver's own setting does.
+// The lock is the driver's, handed to Init. A program without a driver (tools, tests) uses
+// bLockWithoutDriver instead, read at every call, which starts set as the driver's own setting does.
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "engine/rx/Disposable.h"
 #include "engine/rx/Subject.h"
 #include "engine/rx/Unit.h"
+#include "game/core/DriverSettings.h"
 #include "game/core/Singleton.h"
 #include "game/services/CAdSettings.h"
 #include "game/services/CBaseAd.h"
@@ -32,7 +34,8 @@ class CAdManager : public Singleton<CAdManager> {
   bool bLockWithoutDriver = true;
 
   /// Makes the group; unless locked, a CNetworkAd (replacing an earlier one) that loads a reward video.
-  void Init();
+  /// `driver` gives the lock from then on; without one bLockWithoutDriver does.
+  void Init(const DriverSettings* driver = nullptr);
   /// Drops the implementation and the group (application end, tests).
   void Dispose();
 
@@ -58,6 +61,8 @@ class CAdManager : public Singleton<CAdManager> {
   void SetSettings(CAdSettings settings) { m_settings = std::move(settings); }
 
  private:
+  /// The driver's bLock as Init was given it; none without a driver.
+  std::optional<bool> m_DriverLock;
   CAdSettings m_settings;
   std::unique_ptr<eng::DisposableGroup> m_Disposable;
 };

@@ -2,7 +2,6 @@
 
 #include "engine/assets/AssetDecoder.h"
 #include "engine/core/Log.h"
-#include "game/app/Driver.h"
 #include "game/content/LoadHelper.h"
 #include "game/data/CPlayerData.h"
 #include "game/services/CBGM.h"
@@ -40,12 +39,11 @@ std::string CSoundManager::SoundPath(const std::string& name) {
   return "resources/sound/" + name + ".x";
 }
 
-void CSoundManager::Init() {
+void CSoundManager::Init(eng::Transform* parent) {
   LoadHelper::SetDecoder(eng::PackageKind::Sound, &DecodeSound);
   m_ClipPool.clear();
   m_pending.clear();
-  Driver* driver = Driver::Instance();
-  eng::GameObject* root = eng::GameObject::Create("Sound", driver ? driver->transform() : nullptr);
+  eng::GameObject* root = eng::GameObject::Create("Sound", parent);
   m_Root = root;
   m_BGM = std::make_unique<CBGM>();
   m_Sound = std::make_unique<CDefaultSound>();

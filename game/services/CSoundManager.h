@@ -25,8 +25,9 @@ class CSoundManager : public Singleton<CSoundManager> {
   CSoundManager();
   ~CSoundManager();
 
-  /// New empty cache; "Sound" under the driver (or at the top of the scene without one); both players.
-  void Init();
+  /// New empty cache; "Sound" under `parent` (the driver's object; the top of the scene without one); both
+  /// players.
+  void Init(eng::Transform* parent = nullptr);
   void PlayMusic(const std::string& name);
   void PlaySound(const std::string& name);
   void StopAllMusic();

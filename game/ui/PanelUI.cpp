@@ -8,7 +8,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/app/Driver.h"
 #include "game/content/CFontManager.h"
 #include "game/content/LoadHelper.h"
 #include "game/content/TextureManager.h"
@@ -19,6 +18,7 @@
 #include "game/ui/ImageUI.h"
 #include "game/ui/SliderUI.h"
 #include "game/ui/TextUI.h"
+#include "game/ui/UIManager.h"
 #include "game/ui/ToggleUI.h"
 #include "game/ui/UITool.h"
 
@@ -135,8 +135,8 @@ void PanelUI::Finish() {
 }
 
 TextureManager* PanelUI::Textures() {
-  Driver* driver = Driver::Instance();
-  return driver ? driver->textureManager() : nullptr;
+  UIManager* ui = UIManager::Instance();
+  return ui ? ui->textures() : nullptr;
 }
 
 eng::GameObject* PanelUI::Target(const std::string& sName) const {

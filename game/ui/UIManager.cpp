@@ -34,7 +34,8 @@ void UIManager::FindCanvases() {
   m_CanvasLayer2 = find("CanvasLayer2");
 }
 
-void UIManager::Init() {
+void UIManager::Init(TextureManager* textures) {
+  m_Textures = textures;
   FindCanvases();
   LoadingUI* loading = LoadingUI::Instance();
   AssetPtr tpl = loading->GetTemplate();

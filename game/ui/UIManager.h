@@ -17,6 +17,7 @@
 namespace mossgrove {
 
 class PanelUI;
+class TextureManager;
 
 class UIManager {
  public:
@@ -28,8 +29,10 @@ class UIManager {
   /// The manager made last and still alive, or null.
   static UIManager* Instance() { return s_Instance; }
 
-  /// Finds the canvases, then registers and opens the built-in loading screen.
-  void Init();
+  /// Finds the canvases, then registers and opens the built-in loading screen. `textures` is the driver's
+  /// texture manager, which the screens' panels use from then on (none without a driver).
+  void Init(TextureManager* textures = nullptr);
+  TextureManager* textures() const { return m_Textures; }
   /// Wraps `obj` in a PanelUI owned by the caller, under the layer's canvas (local placement kept), linked
   /// to the mediator, and registers the mediator under the object's name.
   std::unique_ptr<PanelUI> AddPanel(BaseMediator* baseMediator, eng::GameObject* obj, eMediatorLayer layer);
@@ -63,6 +66,7 @@ class UIManager {
   size_t registeredCount() const { return m_BaseMediatorDict.size(); }
 
  private:
+  TextureManager* m_Textures = nullptr;
   void FindCanvases();
 
   std::vector<BaseMediator*> m_openMediatorList;

@@ -53,7 +53,7 @@
 #include "game/app/GameFonts.h"
 #include "game/app/MainScene.h"
 #include "game/core/SceneFactory.h"
-#include "game/app/SceneWrapper.h"
+#include "game/core/SceneWrapper.h"
 #include "game/battle/CBattleController.h"
 #include "game/battle/CCharacterController.h"
 #include "game/battle/CCharacterEntity.h"

@@ -157,7 +157,10 @@ void BoardScene::Build(uint32_t courseId, const CustomCourse* custom) {
     return;
   }
   m_InputHandler = std::make_unique<CInputHandler>();
-  CControllerContainer::Get<CMapController>()->CreateMap();
+  // The camera is the battle's; the board scene makes it as the battle does.
+  CCameraController* boardCamera = CControllerContainer::Get<CCameraController>();
+  boardCamera->LoadObjects();
+  boardCamera->Init(nodes()->CenterOfNodes);
   camera()->OnChangeMode();
   eng::Vec2 half(0.0f);
   for (const auto& [id, n] : nodes()->Nodes()) {

@@ -2,12 +2,12 @@
 
 #include "engine/rx/Rx.h"
 #include "game/core/CControllerContainer.h"
-#include "game/app/CGameManager.h"
 #include "game/battle/CBattleController.h"
 #include "game/data/CPlayerData.h"
 #include "game/data/CStageCourseModel.h"
 #include "game/data/DataMapManager.h"
 #include "game/screens/game/CClearVM.h"
+#include "game/screens/game/CGameBattleScreens.h"
 #include "game/screens/game/CCooldownVM.h"
 #include "game/screens/game/CGameAdVM.h"
 #include "game/screens/game/CGameSceneVM.h"
@@ -20,8 +20,8 @@
 
 namespace mossgrove {
 
-CGameSceneLoading::CGameSceneLoading() {
-  CGameManager::Instance()->ChangeState(eGameSceneState::LOADING);
+CGameSceneLoading::CGameSceneLoading(ChangeGameSceneState changeState) : m_ChangeState(std::move(changeState)) {
+  ChangeState(eGameSceneState::LOADING);
   m_bTutorial = CStageCourseModel::courseData && CStageCourseModel::courseData->TutorialID != 0;
   // The game screens join the two lists here: first the HUD, the ready-go count, the tutorial screen (on
   // tutorial courses only) and the AR note; later the in-game menu, the clear and lose screens, the guide
@@ -35,6 +35,8 @@ CGameSceneLoading::CGameSceneLoading() {
   m_LaterScreens.push_back(std::make_unique<CGameAdVM>());
   // The battle's cooldown state asks for this screen by name, so the scene makes it too.
   m_LaterScreens.push_back(std::make_unique<CCooldownVM>());
+  // The battle reaches these screens through the answers installed here.
+  CBattleScreens::Install(std::make_unique<CGameBattleScreens>());
 }
 
 CGameSceneLoading::~CGameSceneLoading() = default;
@@ -46,7 +48,7 @@ void CGameSceneLoading::OtherLoadings() {
 }
 
 void CGameSceneLoading::LoadSceneCompleted() {
-  CGameManager::Instance()->ChangeState(eGameSceneState::GameScene);
+  ChangeState(eGameSceneState::GameScene);
   // The battle closes the loading screen once its board is up.
   LoadingUI::Instance()->ForceOpen();
   if (!m_FirstScreens.empty()) m_FirstScreens.front()->Open();
@@ -66,7 +68,10 @@ void CGameSceneLoading::LoadSceneCompleted() {
 
 void CGameSceneLoading::Dispose() {
   BaseSceneLoading::Dispose();
-  if (!m_bDisposed) CPlayerData::Instance()->SaveData();
+  if (!m_bDisposed) {
+    CPlayerData::Instance()->SaveData();
+    CBattleScreens::Reset();
+  }
   m_bDisposed = true;
   m_Disposable.Clear();
   for (auto& screen : m_FirstScreens) screen->DestroyAll();

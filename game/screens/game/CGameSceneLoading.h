@@ -10,6 +10,7 @@
 
 #include "engine/rx/Disposable.h"
 #include "game/content/BaseSceneLoading.h"
+#include "game/core/eGameSceneState.h"
 
 namespace mossgrove {
 
@@ -17,7 +18,8 @@ class BaseMediator;
 
 class CGameSceneLoading : public BaseSceneLoading {
  public:
-  CGameSceneLoading();
+  /// `changeState` moves the coarse scene state (the scene controller gives CGameManager.ChangeState).
+  explicit CGameSceneLoading(ChangeGameSceneState changeState = {});
   ~CGameSceneLoading() override;
 
   void OtherDataLoadings() override;
@@ -32,6 +34,11 @@ class CGameSceneLoading : public BaseSceneLoading {
   bool hasTutorial() const { return m_bTutorial; }
 
  private:
+  void ChangeState(eGameSceneState state) {
+    if (m_ChangeState) m_ChangeState(state);
+  }
+
+  ChangeGameSceneState m_ChangeState;
   eng::DisposableGroup m_Disposable;
   std::vector<std::unique_ptr<BaseMediator>> m_FirstScreens;
   std::vector<std::unique_ptr<BaseMediator>> m_LaterScreens;

@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/rx/Rx.h"
 #include "game/core/CControllerContainer.h"
-#include "game/app/SceneWrapper.h"
+#include "game/core/SceneWrapper.h"
 #include "game/battle/CGameController.h"
 #include "game/data/CPlayerData.h"
 #include "game/data/CSVCourse.h"

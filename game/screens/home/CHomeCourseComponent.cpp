@@ -5,7 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/app/SceneWrapper.h"
+#include "game/core/SceneWrapper.h"
 #include "game/content/CTextureDynamic.h"
 #include "game/data/CPlayerData.h"
 #include "game/data/CStageCourseModel.h"

@@ -9,7 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "game/core/CControllerContainer.h"
-#include "game/app/Driver.h"
+#include "game/core/DriverSettings.h"
 #include "game/board/CGameLayers.h"
 #include "game/board/CInputController.h"
 #include "game/content/LoadHelper.h"
@@ -35,7 +35,7 @@ bool IsUnder(const eng::GameObject* go, const eng::GameObject* ancestor) {
 // The scene's own view goes off while the home view shows the cube; the home view is never switched off
 // this way.
 eng::GameObject* SwitchOffSceneCamera() {
-  Driver* driver = Driver::Instance();
+  DriverObjects* driver = DriverObjects::Running();
   eng::GameObject* background = driver ? driver->HomeBackground.get() : nullptr;
   eng::Camera* cam = eng::Camera::main();
   if (!cam || IsUnder(cam->gameObject(), background)) return nullptr;
@@ -95,7 +95,7 @@ void CHomeLogicController::Dispose() {
 }
 
 void CHomeLogicController::ShowHomeBackground(bool show) {
-  Driver* driver = Driver::Instance();
+  DriverObjects* driver = DriverObjects::Running();
   if (!driver) return;
   if (eng::GameObject* background = driver->HomeBackground.get()) {
     background->SetActive(show);
@@ -108,7 +108,7 @@ void CHomeLogicController::ShowHomeBackground(bool show) {
   std::weak_ptr<bool> alive = m_alive;
   LoadHelper::LoadObject("HomeBackground", HOME_BACKGROUND_PATH, eLoadPriority::High,
                          [this, alive](const std::string&, AssetPtr asset) {
-                           Driver* d = Driver::Instance();
+                           DriverObjects* d = DriverObjects::Running();
                            if (!d || d->HomeBackground) return;
                            if (!asset || !asset->prefab) {
                              eng::LogError(eng::Str("Not found ", HOME_BACKGROUND_PATH));
@@ -119,7 +119,7 @@ void CHomeLogicController::ShowHomeBackground(bool show) {
                            // The scene's decorations stand on layer 2, which a recipe's camera cannot name.
                            for (eng::Camera* cam : go->GetComponentsInChildren<eng::Camera>(true))
                              cam->SetCullingMask(cam->cullingMask() | (1u << kDecorationLayer));
-                           if (eng::GameObject* driverObject = d->gameObject())
+                           if (eng::GameObject* driverObject = d->DriverObject())
                              go->transform()->SetParent(driverObject->transform(), false);
                            d->HomeBackground = go;
                            auto a = alive.lock();

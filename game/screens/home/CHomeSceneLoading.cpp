@@ -1,7 +1,6 @@
 #include "game/screens/home/CHomeSceneLoading.h"
 
 #include "game/core/CControllerContainer.h"
-#include "game/app/CGameManager.h"
 #include "game/screens/home/CHomeLogicController.h"
 #include "game/screens/home/CHomeSceneVM.h"
 #include "game/screens/home/CInfomationStageLockedVM.h"
@@ -9,8 +8,8 @@
 
 namespace mossgrove {
 
-CHomeSceneLoading::CHomeSceneLoading() {
-  CGameManager::Instance()->ChangeState(eGameSceneState::LOADING);
+CHomeSceneLoading::CHomeSceneLoading(ChangeGameSceneState changeState) : m_ChangeState(std::move(changeState)) {
+  ChangeState(eGameSceneState::LOADING);
   // The home screens join m_Screens here, in the order: home HUD, character choice, settings, guide,
   // home offer, locked-stage information.
   m_Screens.push_back(std::make_unique<CHomeSceneVM>());
@@ -25,7 +24,7 @@ void CHomeSceneLoading::OtherLoadings() {
 }
 
 void CHomeSceneLoading::LoadSceneCompleted() {
-  CGameManager::Instance()->ChangeState(eGameSceneState::FloorScene);
+  ChangeState(eGameSceneState::FloorScene);
   if (!m_Screens.empty()) m_Screens.front()->Open();
 }
 

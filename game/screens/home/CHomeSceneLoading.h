@@ -9,6 +9,7 @@
 
 #include "engine/rx/Disposable.h"
 #include "game/content/BaseSceneLoading.h"
+#include "game/core/eGameSceneState.h"
 
 namespace mossgrove {
 
@@ -16,7 +17,8 @@ class BaseMediator;
 
 class CHomeSceneLoading : public BaseSceneLoading {
  public:
-  CHomeSceneLoading();
+  /// `changeState` moves the coarse scene state (the scene controller gives CGameManager.ChangeState).
+  explicit CHomeSceneLoading(ChangeGameSceneState changeState = {});
   ~CHomeSceneLoading() override;
 
   void OtherDataLoadings() override {}
@@ -27,6 +29,11 @@ class CHomeSceneLoading : public BaseSceneLoading {
   const std::vector<std::unique_ptr<BaseMediator>>& screens() const { return m_Screens; }
 
  private:
+  void ChangeState(eGameSceneState state) {
+    if (m_ChangeState) m_ChangeState(state);
+  }
+
+  ChangeGameSceneState m_ChangeState;
   eng::DisposableGroup m_Disposable;
   std::vector<std::unique_ptr<BaseMediator>> m_Screens;
 };

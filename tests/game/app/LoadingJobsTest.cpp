@@ -6,7 +6,7 @@
 #include "engine/core/Scene.h"
 #include "game/app/CGameManager.h"
 #include "game/app/CHomeSceneController.h"
-#include "game/app/SceneWrapper.h"
+#include "game/core/SceneWrapper.h"
 #include "game/content/CLightmapData.h"
 #include "game/content/ClientInitLoading.h"
 #include "game/content/SceneDynamicHide.h"

@@ -13,7 +13,7 @@
 #include "game/app/Driver.h"
 #include "game/app/InitSceneController.h"
 #include "game/app/MainScene.h"
-#include "game/app/SceneWrapper.h"
+#include "game/core/SceneWrapper.h"
 #include "game/data/PlayerPrefKey.h"
 #include "game/services/AnalyticsID.h"
 #include "game/util/Utility.h"

@@ -25,7 +25,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/CControllerContainer.h"
 #include "game/core/CModelContainer.h"
-#include "game/app/SceneWrapper.h"
+#include "game/core/SceneWrapper.h"
 #include "game/board/CGameLayers.h"
 #include "game/content/AssetDecoders.h"
 #include "game/content/CDynamicElementManager.h"

@@ -14,7 +14,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/app/SceneWrapper.h"
+#include "game/core/SceneWrapper.h"
 #include "game/data/CSVCourse.h"
 #include "game/data/CSVStage.h"
 #include "game/data/CStageCourseModel.h"

@@ -1,16 +1,11 @@
-#include "game/app/SceneWrapper.h"
+#include "game/core/SceneWrapper.h"
 
 #include "engine/core/Log.h"
-#include "game/app/InitSceneController.h"
 #include "game/core/SceneFactory.h"
 
 namespace mossgrove {
 
 using SceneFrameWork::SceneFactory;
-
-void SceneWrapper::EnterInitScene() {
-  SceneFactory::Create<InitSceneController>();
-}
 
 void SceneWrapper::LoadScene(eSceneType type) {
   CurScene = type;

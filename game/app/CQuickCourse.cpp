@@ -1,9 +1,9 @@
-#include "game/battle/CQuickCourse.h"
+#include "game/app/CQuickCourse.h"
 
 #include "engine/core/Log.h"
 #include "engine/rx/Rx.h"
 #include "game/app/CSceneManager.h"
-#include "game/app/SceneWrapper.h"
+#include "game/core/SceneWrapper.h"
 #include "game/data/CSVCourse.h"
 #include "game/data/CStageCourseModel.h"
 

@@ -1,4 +1,4 @@
-#include "game/app/SceneController.h"
+#include "game/content/SceneController.h"
 
 #include "engine/core/Log.h"
 #include "game/content/URLConstants.h"

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/core/ISceneManager.h"
+#include "game/core/SceneFactory.h"
 #include "game/core/Singleton.h"
 #include "game/core/eSceneType.h"
 
@@ -22,8 +23,13 @@ class SceneWrapper : public Singleton<SceneWrapper> {
   void SetSceneManager(std::unique_ptr<ISceneManager> manager) { m_ISceneManager = std::move(manager); }
   ISceneManager* sceneManager() const { return m_ISceneManager.get(); }
 
-  /// Makes the init scene's controller current; it starts loading the data at once.
-  void EnterInitScene();
+  /// Makes the init scene's controller (TInit, InitSceneController) current; it starts loading the data
+  /// at once. The controller's class is the caller's (the driver's), so the scene switch needs nothing
+  /// of the scenes above it.
+  template <class TInit>
+  void EnterInitScene() {
+    SceneFrameWork::SceneFactory::Create<TInit>();
+  }
   /// CurScene = type, then the scene manager's LoadScene (logged and ignored without one).
   void LoadScene(eSceneType type);
   void LoadNextSceneAfterInit();
