@@ -17,7 +17,7 @@
 #include "engine/core/DeviceClock.h"
 #include "engine/input/InputTape.h"
 #include "engine/time/Application.h"
-#include "game/battle/CQuickCourse.h"
+#include "game/app/CQuickCourse.h"
 #include "game/screens/game/CClearVM.h"
 #include "tests/e2e/CourseRoute.h"
 #include "tests/e2e/GameSceneRun.h"
