@@ -84,22 +84,38 @@ void BaseSceneLoading::EnterScene(uint32_t sceneID, bool enterLoading) {
   m_bFirstWindow = true;
   if (m_sceneSteps.empty()) {
     m_sceneSteps = {
-        {0.10f, [this] { LoadConfig(); }, "LoadConfig"},
-        {0.05f, [this] { LoadDynamicConfig(); }, "LoadDynamicConfig"},
-        {0.10f, [this] { LoadTexture(); }, "LoadTexture"},
-        {0.05f, [this] { LoadShader(); }, "LoadShader"},
-        {0.05f, [this] { LoadMaterial(); }, "LoadMaterial"},
-        {0.15f, [this] { LoadScene(); }, "LoadScene"},
-        {0.25f, [this] { LoadDynamic(); }, "LoadDynamic"},
-        {0.10f, [this] { LoadOtherData(); }, "LoadOtherData"},
-        {0.15f, [this] { LoadOther(); }, "LoadOther"},
+        {0.10f, [this] { LoadConfig(); }, eSceneStep::LoadConfig},
+        {0.05f, [this] { LoadDynamicConfig(); }, eSceneStep::LoadDynamicConfig},
+        {0.10f, [this] { LoadTexture(); }, eSceneStep::LoadTexture},
+        {0.05f, [this] { LoadShader(); }, eSceneStep::LoadShader},
+        {0.05f, [this] { LoadMaterial(); }, eSceneStep::LoadMaterial},
+        {0.15f, [this] { LoadScene(); }, eSceneStep::LoadScene},
+        {0.25f, [this] { LoadDynamic(); }, eSceneStep::LoadDynamic},
+        {0.10f, [this] { LoadOtherData(); }, eSceneStep::LoadOtherData},
+        {0.15f, [this] { LoadOther(); }, eSceneStep::LoadOther},
     };
   }
   RunStep();
 }
 
+const char* BaseSceneLoading::SceneStepName(eSceneStep step) {
+  switch (step) {
+    case eSceneStep::LoadConfig: return "LoadConfig";
+    case eSceneStep::LoadDynamicConfig: return "LoadDynamicConfig";
+    case eSceneStep::LoadTexture: return "LoadTexture";
+    case eSceneStep::LoadShader: return "LoadShader";
+    case eSceneStep::LoadMaterial: return "LoadMaterial";
+    case eSceneStep::LoadScene: return "LoadScene";
+    case eSceneStep::LoadDynamic: return "LoadDynamic";
+    case eSceneStep::LoadOtherData: return "LoadOtherData";
+    case eSceneStep::LoadOther: return "LoadOther";
+  }
+  return "";
+}
+
 void BaseSceneLoading::RunStep() {
-  Status = m_sceneSteps[m_ByStep].name;
+  m_bSceneArrived = false;
+  Status = SceneStepName(m_sceneSteps[m_ByStep].kind);
   m_sceneSteps[m_ByStep].callback();
 }
 
@@ -197,11 +213,13 @@ void BaseSceneLoading::LoadScene() {
     // Without a controller no scene callback can come; the step ends with its window instead.
     eng::LogError(eng::Str("LoadScene: no scene controller is current for ", m_SceneName));
     Status = "LoadSceneFinish";
+    m_bSceneArrived = true;
     CloseWindow();
     return;
   }
   m_baseScene->Callback = GuardedAction([this] {
     Status = "LoadSceneFinish";
+    m_bSceneArrived = true;
     LoadingCompleted();
   });
   m_baseScene->Init(m_CSVMapData->id);
@@ -258,7 +276,8 @@ void BaseSceneLoading::LoadingCompleted() {
   LoadingBase::LoadingCompleted();
   // A finished job, or one that never entered a scene, has no step to move on to.
   if (m_bLoadOver || m_sceneSteps.empty() || m_ByStep >= m_sceneSteps.size()) return;
-  if (Status == "LoadScene") return;  // only the scene controller's callback ends the scene step
+  // Only the scene controller's callback ends the scene step; its windows closing do not.
+  if (m_sceneSteps[m_ByStep].kind == eSceneStep::LoadScene && !m_bSceneArrived) return;
   m_sceneCumulateprocess += m_sceneSteps[m_ByStep].process;
   // A finished step shows at once, even one that had nothing to load (it never reported a share).
   m_sceneProcess = std::max(m_sceneProcess, m_sceneCumulateprocess);

@@ -35,10 +35,25 @@ struct stSceneDynamicInfo {
 
 class BaseSceneLoading : public LoadingBase {
  public:
+  /// The scene steps, in the order they run.
+  enum class eSceneStep : uint8_t {
+    LoadConfig,
+    LoadDynamicConfig,
+    LoadTexture,
+    LoadShader,
+    LoadMaterial,
+    LoadScene,
+    LoadDynamic,
+    LoadOtherData,
+    LoadOther,
+  };
+  /// The step's name as Status shows it ("LoadScene").
+  static const char* SceneStepName(eSceneStep step);
+
   struct SceneStep {
     float process = 0;  // the step's weight
     std::function<void()> callback;
-    const char* name = "";
+    eSceneStep kind = eSceneStep::LoadConfig;
   };
 
   /// Decoration group name → the parent node's path under the scene root.
@@ -104,6 +119,8 @@ class BaseSceneLoading : public LoadingBase {
   bool m_EnterLoading = false;
   std::string m_SceneName;
   SceneController* m_baseScene = nullptr;
+  /// The scene step has had its scene (or given up on it); only then may it end.
+  bool m_bSceneArrived = false;
   eng::ObjectRef<eng::GameObject> m_sceneObject;
   // Both maps keep the order in which names were first met, as the steps walk them in that order.
   std::vector<std::pair<std::string, std::optional<SceneConfigHolder>>> m_sceneConfigDict;
