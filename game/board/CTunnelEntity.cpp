@@ -1,5 +1,6 @@
 #include "game/board/CTunnelEntity.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/camera/Camera.h"
@@ -20,6 +21,7 @@
 #include "game/board/CPieceActor.h"
 #include "game/board/CTunnelController.h"
 #include "game/data/CStageCourseModel.h"
+#include "game/data/Constants.h"
 #include "game/util/Utility.h"
 
 namespace mossgrove {
@@ -117,7 +119,8 @@ void CTunnelEntity::LoadObjectCompleted(const std::string& interim, AssetPtr ass
   }
 
   const uint32_t tutorial = TutorialID();
-  if (tutorial != 0 && (Model.GameID == 2 || Model.GameID == 4))
+  const auto& turned = Constants::TUTORIAL_QUARTER_TURNED_PIECES;
+  if (tutorial != 0 && std::find(turned.begin(), turned.end(), Model.GameID) != turned.end())
     go->transform()->SetLocalRotation(eng::math::Euler(0, 90, 0));
 }
 
@@ -144,8 +147,8 @@ void CTunnelEntity::Rotate(eng::Vec3 dir) {
     CBoardGate::PlaySound("SE_08");
   }
   const uint32_t tutorial = TutorialID();
-  if (tutorial == 901) m_RotateStatus = ePeiceRotateStatus::Y;
-  if (tutorial == 1) m_RotateStatus = ePeiceRotateStatus::X;
+  if (tutorial == Constants::TUTORIAL_TURN_ONLY_Y) m_RotateStatus = ePeiceRotateStatus::Y;
+  if (tutorial == Constants::TUTORIAL_TURN_ONLY_X) m_RotateStatus = ePeiceRotateStatus::X;
   eng::Transform* t = go->transform();
   if (m_RotateStatus == ePeiceRotateStatus::Y) {
     // Adding to the yaw is a turn about the board's vertical axis (yaw is applied last).

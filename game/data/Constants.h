@@ -27,6 +27,15 @@ class Constants {
   /// Medals needed for character 0, 1 and 2.
   static constexpr std::array<int32_t, 3> CharacterMedalRequired{0, 6, 20};
   static constexpr const char* version = "1.0.1";
+
+  /// The last course of the game (stage 6, place 6): its result screens never offer Next.
+  static constexpr uint32_t LAST_COURSE = 66;
+  /// The tutorial (TutorialID, its first row) whose pieces turn only about the board's vertical axis, and
+  /// the one (the first course's) whose pieces turn only about the axis nearest the camera's right.
+  static constexpr uint32_t TUTORIAL_TURN_ONLY_Y = 901;
+  static constexpr uint32_t TUTORIAL_TURN_ONLY_X = 1;
+  /// On a tutorial course the pieces with these ids (GameID) stand a quarter turn about the vertical axis.
+  static constexpr std::array<int32_t, 2> TUTORIAL_QUARTER_TURNED_PIECES{2, 4};
 };
 
 }  // namespace mossgrove
