@@ -5,6 +5,11 @@
 
 namespace mossgrove {
 
+uint32_t CStageCourseModel::StageOfCourse(uint32_t id) {
+  auto course = CSV::CSVCourse::Get(id);
+  return course ? course->StageID : 0;
+}
+
 bool CStageCourseModel::SetCourse(uint32_t id) {
   auto course = CSV::CSVCourse::Get(id);
   if (!course) {

@@ -23,6 +23,8 @@ class CStageCourseModel {
   static bool SetCourse(uint32_t id);
   /// SetCourse of the current course's NextCourse.
   static bool SetNextStage();
+  /// The stage of a course: its StageID in the course table; 0 when the table has no such course.
+  static uint32_t StageOfCourse(uint32_t id);
   /// Forgets the choice (for tests and shutdown).
   static void Reset();
 };

@@ -117,7 +117,7 @@ void CClearVM::InitComponent() {
 void CClearVM::Open() {
   BaseMediator::Open();
   const auto& course = CStageCourseModel::courseData;
-  const bool next = course && course->id != 66 && CResultFlow::NextCourseOpen(course->NextCourse);
+  const bool next = course && CResultFlow::NextOffered(course->id, course->NextCourse);
   if (m_BtnNext && m_BtnNext->Button()) m_BtnNext->Button()->SetInteractable(next);
 }
 

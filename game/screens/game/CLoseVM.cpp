@@ -46,13 +46,14 @@ void CLoseVM::InitComponent() {
   m_BtnHome = m_panel->GetElement<ButtonUI>("(Button)Home");
   m_BtnNext = m_panel->GetElement<ButtonUI>("(Button)Next");
   m_BtnReplay = m_panel->GetElement<ButtonUI>("(Button)Replay");
-  m_NextCourse = CStageCourseModel::courseData ? CStageCourseModel::courseData->NextCourse : 0;
+  const auto& course = CStageCourseModel::courseData;
+  m_NextCourse = course ? course->NextCourse : 0;
   if (m_BtnLoseOK) m_BtnLoseOK->SetClickDelegate([this] { OnClickLoseOK(); });
   if (m_BtnHome) m_BtnHome->SetClickDelegate([this] { OnClickHome(); });
   if (m_BtnNext) m_BtnNext->SetClickDelegate([this] { OnClickNext(); });
   if (m_BtnReplay) m_BtnReplay->SetClickDelegate([this] { OnClickReplay(); });
   if (m_BtnNext && m_BtnNext->Button())
-    m_BtnNext->Button()->SetInteractable(CResultFlow::NextCourseOpen(m_NextCourse));
+    m_BtnNext->Button()->SetInteractable(course && CResultFlow::NextOffered(course->id, m_NextCourse));
   DefaultSwitchLanguage();
 }
 

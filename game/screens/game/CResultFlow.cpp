@@ -6,6 +6,7 @@
 #include "game/core/SceneWrapper.h"
 #include "game/battle/CGameController.h"
 #include "game/data/CPlayerData.h"
+#include "game/data/Constants.h"
 #include "game/data/CSVCourse.h"
 #include "game/data/CStageCourseModel.h"
 
@@ -44,10 +45,15 @@ void CResultFlow::PlayCourseNow(uint32_t next) {
   SceneWrapper::Instance()->LoadScene(eSceneType::GAME);
 }
 
+bool CResultFlow::NextOffered(uint32_t courseId, uint32_t nextCourse) {
+  return courseId != Constants::LAST_COURSE && NextCourseOpen(nextCourse);
+}
+
 bool CResultFlow::NextCourseOpen(uint32_t nextCourse) {
-  if (nextCourse == 0 || !CSV::CSVCourse::Get(nextCourse)) return false;
+  const uint32_t stage = nextCourse == 0 ? 0 : CStageCourseModel::StageOfCourse(nextCourse);
+  if (stage == 0) return false;
   const Data* data = CPlayerData::Instance()->data.get();
-  return data && data->StageClearID >= nextCourse / 10;
+  return data && data->StageClearID >= stage;
 }
 
 }  // namespace mossgrove

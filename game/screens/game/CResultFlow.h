@@ -22,9 +22,11 @@ class CResultFlow {
   static void HomeNow();
   /// `next` becomes the current course (when it is one of the course table) and the game scene loads.
   static void PlayCourseNow(uint32_t next);
-  /// The stage rule of Next: the player's StageClearID reaches the next course's stage (NextCourse / 10,
-  /// fraction dropped). A next course that is not in the course table (0 on the last course) is never
-  /// offered.
+  /// The one rule of both result screens' Next: never on the last course (Constants::LAST_COURSE), and
+  /// otherwise the stage rule below for the course's NextCourse.
+  static bool NextOffered(uint32_t courseId, uint32_t nextCourse);
+  /// The stage rule of Next: the player's StageClearID reaches the next course's stage (its StageID in the
+  /// course table). A next course that is not in the course table (0 on the last course) is never offered.
   static bool NextCourseOpen(uint32_t nextCourse);
 };
 

@@ -297,6 +297,42 @@ TEST_F(GameScreens, NextFollowsTheStageRuleAndCourse66OrACourseWithoutANextNever
   }
 }
 
+// One Next rule serves both result screens: never on the last course, even with a next course set, and
+// otherwise the next course's stage, as its row of the course table gives it, must be open.
+TEST_F(GameScreens, BothResultScreensOfferNextByTheSameRuleOnTheLastCourseAndAcrossAStage) {
+  CSV::CSVCourse::InitDataMap(
+      "id\tStartNodeID\tStartMoveDir\tEndNode\tWinCount\tNextCourse\tTime\tMoveStyle\tStageID\tTutorialID\t"
+      "TunelFileName\tNodeFileName\tBackgroundImage\tHomeImage\tLongestRoad\tMaxPattern\n"
+      "5\t1\t1~0~0\t4\t1\t16\t120\t0\t2\t7\tTunnel_05\tNode_05\tC\tH\t0\t0\n"
+      "15\t1\t1~0~0\t6\t1\t5\t120\t0\t1\t0\tTunnel_15\tNode_15\tC\tH\t8\t7\n"
+      "16\t1\t1~0~0\t6\t1\t21\t120\t0\t1\t0\tTunnel_16\tNode_16\tC\tH\t8\t7\n"
+      "21\t1\t1~0~0\t6\t1\t22\t120\t0\t2\t0\tTunnel_21\tNode_21\tC\tH\t8\t7\n"
+      "65\t1\t1~0~0\t6\t1\t66\t120\t0\t6\t0\tTunnel_65\tNode_65\tC\tH\t8\t7\n"
+      "66\t1\t1~0~0\t6\t1\t21\t120\t0\t6\t0\tTunnel_66\tNode_66\tC\tH\t8\t7\n");
+  CSV::CSVStage::InitDataMap(
+      "id\tAppleRequired\tStageColor\tAppleFile\tStageIcon\n1\t0\tB4DD43\tA1\tS1\n2\t8\tF4CF19\tA2\tS2\n"
+      "6\t60\tF99D30\tA6\tS6\n");
+  struct Case {
+    uint32_t course;
+    uint32_t stageClear;
+    bool next;
+  };
+  for (Case c : {Case{65, 6, true}, Case{66, 6, false}, Case{16, 1, false}, Case{16, 2, true},
+                 Case{15, 1, false}, Case{15, 2, true}}) {
+    world.Player().StageClearID = c.stageClear;
+    Course(c.course);
+    CClearVM clear;
+    CLoseVM lose;
+    Load(clear);
+    Load(lose);
+    clear.Open();
+    EXPECT_EQ(clear.IsNextInteractable(), c.next) << "clear, course " << c.course << " stage " << c.stageClear;
+    EXPECT_EQ(lose.IsNextInteractable(), c.next) << "lose, course " << c.course << " stage " << c.stageClear;
+    clear.DestroyAll();
+    lose.DestroyAll();
+  }
+}
+
 TEST_F(GameScreens, TheLoseScreenOpensOnItsLosePanelAndShowsGameOverAfterTheOffer) {
   Course(23);
   CLoseVM lose;
