@@ -26,6 +26,21 @@ T* Needed(const char* name) {
   return screen;
 }
 
+// The two count screens (ready-go, cooldown): when the count ends, and open-and-count.
+template <class T>
+void OnCountFinished(const char* name, std::function<void()> finished, eng::DisposableGroup& group) {
+  if (T* screen = Find<T>(name))
+    screen->OnCountDownFinished().Subscribe([finished = std::move(finished)](eng::Unit) { finished(); }, group);
+}
+
+template <class T>
+void BeginCount(const char* name) {
+  if (T* screen = Find<T>(name)) {
+    screen->Open();
+    screen->Begin();
+  }
+}
+
 }  // namespace
 
 bool CGameBattleScreens::HasReadyGo() {
@@ -33,15 +48,11 @@ bool CGameBattleScreens::HasReadyGo() {
 }
 
 void CGameBattleScreens::OnReadyGoFinished(std::function<void()> finished, eng::DisposableGroup& group) {
-  if (auto* readyGo = Find<CReadyGoVM>(Panel_Name::ReadyGo))
-    readyGo->OnCountDownFinished().Subscribe([finished](eng::Unit) { finished(); }, group);
+  OnCountFinished<CReadyGoVM>(Panel_Name::ReadyGo, std::move(finished), group);
 }
 
 void CGameBattleScreens::BeginReadyGo() {
-  if (auto* readyGo = Find<CReadyGoVM>(Panel_Name::ReadyGo)) {
-    readyGo->Open();
-    readyGo->Begin();
-  }
+  BeginCount<CReadyGoVM>(Panel_Name::ReadyGo);
 }
 
 void CGameBattleScreens::HideHudBackground() {
@@ -60,15 +71,11 @@ bool CGameBattleScreens::InitCooldown(int count, const std::string& text) {
 }
 
 void CGameBattleScreens::OnCooldownFinished(std::function<void()> finished, eng::DisposableGroup& group) {
-  if (auto* cooldown = Find<CCooldownVM>(Panel_Name::Cooldown))
-    cooldown->OnCountDownFinished().Subscribe([finished](eng::Unit) { finished(); }, group);
+  OnCountFinished<CCooldownVM>(Panel_Name::Cooldown, std::move(finished), group);
 }
 
 void CGameBattleScreens::BeginCooldown() {
-  if (auto* cooldown = Find<CCooldownVM>(Panel_Name::Cooldown)) {
-    cooldown->Open();
-    cooldown->Begin();
-  }
+  BeginCount<CCooldownVM>(Panel_Name::Cooldown);
 }
 
 void CGameBattleScreens::ShowClear(const std::vector<eClearStatus>& statuses, bool medal) {

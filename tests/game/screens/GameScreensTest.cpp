@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "engine/camera/Screen.h"
 #include "engine/core/Time.h"
@@ -94,6 +95,21 @@ class GameScreens : public ::testing::Test {
     return n;
   }
   void Course(uint32_t id) { ASSERT_TRUE(CStageCourseModel::SetCourse(id)); }
+  /// Whether the clear screen (opened) and the lose screen (bound) offer Next on `course` with the player's
+  /// StageClearID at `stageClear`.
+  std::pair<bool, bool> NextOnBothScreens(uint32_t course, uint32_t stageClear) {
+    world.Player().StageClearID = stageClear;
+    Course(course);
+    CClearVM clear;
+    CLoseVM lose;
+    Load(clear);
+    Load(lose);
+    clear.Open();
+    std::pair<bool, bool> next{clear.IsNextInteractable(), lose.IsNextInteractable()};
+    clear.DestroyAll();
+    lose.DestroyAll();
+    return next;
+  }
 
   gtest_game::GameWorld world{"game-screens"};
 };
@@ -283,17 +299,9 @@ TEST_F(GameScreens, NextFollowsTheStageRuleAndCourse66OrACourseWithoutANextNever
   };
   for (Case c : {Case{23, 2, true, true}, Case{24, 2, false, false}, Case{24, 3, true, true},
                  Case{26, 6, false, false}}) {
-    world.Player().StageClearID = c.stageClear;
-    Course(c.course);
-    CClearVM clear;
-    CLoseVM lose;
-    Load(clear);
-    Load(lose);
-    clear.Open();
-    EXPECT_EQ(clear.IsNextInteractable(), c.clearNext) << "course " << c.course << " stage " << c.stageClear;
-    EXPECT_EQ(lose.IsNextInteractable(), c.loseNext) << "course " << c.course << " stage " << c.stageClear;
-    clear.DestroyAll();
-    lose.DestroyAll();
+    const auto [clearNext, loseNext] = NextOnBothScreens(c.course, c.stageClear);
+    EXPECT_EQ(clearNext, c.clearNext) << "course " << c.course << " stage " << c.stageClear;
+    EXPECT_EQ(loseNext, c.loseNext) << "course " << c.course << " stage " << c.stageClear;
   }
 }
 
@@ -319,17 +327,9 @@ TEST_F(GameScreens, BothResultScreensOfferNextByTheSameRuleOnTheLastCourseAndAcr
   };
   for (Case c : {Case{65, 6, true}, Case{66, 6, false}, Case{16, 1, false}, Case{16, 2, true},
                  Case{15, 1, false}, Case{15, 2, true}}) {
-    world.Player().StageClearID = c.stageClear;
-    Course(c.course);
-    CClearVM clear;
-    CLoseVM lose;
-    Load(clear);
-    Load(lose);
-    clear.Open();
-    EXPECT_EQ(clear.IsNextInteractable(), c.next) << "clear, course " << c.course << " stage " << c.stageClear;
-    EXPECT_EQ(lose.IsNextInteractable(), c.next) << "lose, course " << c.course << " stage " << c.stageClear;
-    clear.DestroyAll();
-    lose.DestroyAll();
+    const auto [clearNext, loseNext] = NextOnBothScreens(c.course, c.stageClear);
+    EXPECT_EQ(clearNext, c.next) << "clear, course " << c.course << " stage " << c.stageClear;
+    EXPECT_EQ(loseNext, c.next) << "lose, course " << c.course << " stage " << c.stageClear;
   }
 }
 
