@@ -4,7 +4,8 @@
 
 namespace mossgrove {
 
-CGameSceneController::CGameSceneController() : m_Loading(std::make_unique<CGameSceneLoading>(
+CGameSceneController::CGameSceneController()
+    : m_Loading(std::make_unique<CGameSceneLoading>(
           [](eGameSceneState state) { CGameManager::Instance()->ChangeState(state); })) {
   m_Loading->StartLoading();
   m_Loading->EnterScene(2, true);

@@ -4,7 +4,8 @@
 
 namespace mossgrove {
 
-CHomeSceneController::CHomeSceneController() : m_Loading(std::make_unique<CHomeSceneLoading>(
+CHomeSceneController::CHomeSceneController()
+    : m_Loading(std::make_unique<CHomeSceneLoading>(
           [](eGameSceneState state) { CGameManager::Instance()->ChangeState(state); })) {
   m_Loading->StartLoading();
   m_Loading->EnterScene(1, true);

@@ -9,8 +9,8 @@
 
 #include "engine/rx/Disposable.h"
 #include "game/app/IServerFileManager.h"
-#include "game/content/SceneController.h"
 #include "game/content/ClientInitLoading.h"
+#include "game/content/SceneController.h"
 
 namespace mossgrove {
 

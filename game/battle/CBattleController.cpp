@@ -1,8 +1,6 @@
 #include "game/battle/CBattleController.h"
 
 #include "engine/core/Log.h"
-#include "game/core/CControllerContainer.h"
-#include "game/core/CModelContainer.h"
 #include "game/battle/CApplelEntity.h"
 #include "game/battle/CBattleModel.h"
 #include "game/battle/CBattleStates.h"
@@ -17,6 +15,8 @@
 #include "game/board/CMapController.h"
 #include "game/board/CNodeController.h"
 #include "game/camera/CCameraController.h"
+#include "game/core/CControllerContainer.h"
+#include "game/core/CModelContainer.h"
 #include "game/services/CSoundManager.h"
 
 namespace mossgrove {
@@ -74,7 +74,8 @@ void CBattleController::LoadBallAndApple() {
 void CBattleController::Begin() {
   // The camera looks at the centre of the nodes.
   if (m_CameraController)
-    if (auto* nodes = CControllerContainer::Peek<CNodeController>()) m_CameraController->Init(nodes->CenterOfNodes);
+    if (auto* nodes = CControllerContainer::Peek<CNodeController>())
+      m_CameraController->Init(nodes->CenterOfNodes);
   RegisterState();
 }
 

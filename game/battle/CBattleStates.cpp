@@ -5,8 +5,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/rx/Rx.h"
-#include "game/core/CControllerContainer.h"
-#include "game/core/CModelContainer.h"
 #include "game/battle/CBattleController.h"
 #include "game/battle/CBattleModel.h"
 #include "game/battle/CCharacterController.h"
@@ -20,6 +18,8 @@
 #include "game/board/CTunnelController.h"
 #include "game/board/CTunnelEntity.h"
 #include "game/camera/CCameraController.h"
+#include "game/core/CControllerContainer.h"
+#include "game/core/CModelContainer.h"
 #include "game/data/CPlayerData.h"
 #include "game/data/CStageCourseModel.h"
 
@@ -93,7 +93,8 @@ void CBattleCooldownBallState::Enter() {
   if (auto* balls = CControllerContainer::Peek<CCharacterController>()) balls->ShowBall();
   IBattleScreens& screens = CBattleScreens::Get();
   if (!screens.InitCooldown(kCount, "")) return;
-  eng::rx::Timer(kOpenDelay).Subscribe([](eng::Unit) { CBattleScreens::Get().BeginCooldown(); }, m_Disposable);
+  eng::rx::Timer(kOpenDelay)
+      .Subscribe([](eng::Unit) { CBattleScreens::Get().BeginCooldown(); }, m_Disposable);
   CBattleController* battle = m_BattleController;
   screens.OnCooldownFinished([battle] { battle->ChangeState(eBattleState::ShowBall); }, m_Disposable);
 }

@@ -2,8 +2,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/rx/Rx.h"
-#include "game/core/CControllerContainer.h"
-#include "game/core/DriverSettings.h"
 #include "game/battle/CBattleController.h"
 #include "game/battle/IBattleScreens.h"
 #include "game/board/CBaseBlockController.h"
@@ -11,6 +9,8 @@
 #include "game/camera/CARAndroidNoSupportState.h"
 #include "game/camera/CARAndroidState.h"
 #include "game/camera/CCameraController.h"
+#include "game/core/CControllerContainer.h"
+#include "game/core/DriverSettings.h"
 #include "game/data/CPlayerData.h"
 #include "game/data/CStageCourseModel.h"
 #include "game/ui/LoadingUI.h"

@@ -1,11 +1,11 @@
 #include "game/board/CMapController.h"
 
 #include "engine/core/Lifetime.h"
-#include "game/core/CControllerContainer.h"
 #include "game/board/CBaseBlockController.h"
 #include "game/board/CGameLayers.h"
 #include "game/board/CNodeController.h"
 #include "game/board/CTunnelController.h"
+#include "game/core/CControllerContainer.h"
 
 namespace mossgrove {
 

@@ -2,10 +2,10 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/core/Log.h"
-#include "game/core/CControllerContainer.h"
 #include "game/board/CMapController.h"
 #include "game/board/CNodeController.h"
 #include "game/content/CGameObject.h"
+#include "game/core/CControllerContainer.h"
 
 namespace mossgrove {
 

@@ -29,7 +29,8 @@ class CARBaseState {
   /// How far in front of the game camera the node centre is placed.
   static constexpr float kPlaceDistance = 0.25f;
 
-  /// `loadObjectsCompleted` is called once the display object has loaded (CGameController.LoadObjectsCompleted).
+  /// `loadObjectsCompleted` is called once the display object has loaded
+  /// (CGameController.LoadObjectsCompleted).
   explicit CARBaseState(std::function<void()> loadObjectsCompleted)
       : m_LoadObjectsCompleted(std::move(loadObjectsCompleted)) {}
   virtual ~CARBaseState();

@@ -6,13 +6,13 @@
 #include "engine/core/Lifetime.h"
 #include "engine/core/Log.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/content/SceneController.h"
-#include "game/core/SceneWrapper.h"
 #include "game/content/CLightmapData.h"
 #include "game/content/LoadHelper.h"
 #include "game/content/LoadingManager.h"
+#include "game/content/SceneController.h"
 #include "game/content/SceneDynamicHide.h"
 #include "game/content/URLConstants.h"
+#include "game/core/SceneWrapper.h"
 
 namespace mossgrove {
 namespace {
@@ -100,15 +100,24 @@ void BaseSceneLoading::EnterScene(uint32_t sceneID, bool enterLoading) {
 
 const char* BaseSceneLoading::SceneStepName(eSceneStep step) {
   switch (step) {
-    case eSceneStep::LoadConfig: return "LoadConfig";
-    case eSceneStep::LoadDynamicConfig: return "LoadDynamicConfig";
-    case eSceneStep::LoadTexture: return "LoadTexture";
-    case eSceneStep::LoadShader: return "LoadShader";
-    case eSceneStep::LoadMaterial: return "LoadMaterial";
-    case eSceneStep::LoadScene: return "LoadScene";
-    case eSceneStep::LoadDynamic: return "LoadDynamic";
-    case eSceneStep::LoadOtherData: return "LoadOtherData";
-    case eSceneStep::LoadOther: return "LoadOther";
+    case eSceneStep::LoadConfig:
+      return "LoadConfig";
+    case eSceneStep::LoadDynamicConfig:
+      return "LoadDynamicConfig";
+    case eSceneStep::LoadTexture:
+      return "LoadTexture";
+    case eSceneStep::LoadShader:
+      return "LoadShader";
+    case eSceneStep::LoadMaterial:
+      return "LoadMaterial";
+    case eSceneStep::LoadScene:
+      return "LoadScene";
+    case eSceneStep::LoadDynamic:
+      return "LoadDynamic";
+    case eSceneStep::LoadOtherData:
+      return "LoadOtherData";
+    case eSceneStep::LoadOther:
+      return "LoadOther";
   }
   return "";
 }

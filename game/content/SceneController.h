@@ -9,8 +9,8 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
-#include "game/core/BaseSceneController.h"
 #include "game/content/CGameObject.h"
+#include "game/core/BaseSceneController.h"
 #include "game/data/CSVScene.h"
 
 namespace mossgrove {

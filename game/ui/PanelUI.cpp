@@ -18,8 +18,8 @@
 #include "game/ui/ImageUI.h"
 #include "game/ui/SliderUI.h"
 #include "game/ui/TextUI.h"
-#include "game/ui/UIManager.h"
 #include "game/ui/ToggleUI.h"
+#include "game/ui/UIManager.h"
 #include "game/ui/UITool.h"
 
 namespace mossgrove {

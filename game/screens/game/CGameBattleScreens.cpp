@@ -30,7 +30,8 @@ T* Needed(const char* name) {
 template <class T>
 void OnCountFinished(const char* name, std::function<void()> finished, eng::DisposableGroup& group) {
   if (T* screen = Find<T>(name))
-    screen->OnCountDownFinished().Subscribe([finished = std::move(finished)](eng::Unit) { finished(); }, group);
+    screen->OnCountDownFinished().Subscribe([finished = std::move(finished)](eng::Unit) { finished(); },
+                                            group);
 }
 
 template <class T>

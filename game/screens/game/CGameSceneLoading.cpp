@@ -1,15 +1,15 @@
 #include "game/screens/game/CGameSceneLoading.h"
 
 #include "engine/rx/Rx.h"
-#include "game/core/CControllerContainer.h"
 #include "game/battle/CBattleController.h"
+#include "game/core/CControllerContainer.h"
 #include "game/data/CPlayerData.h"
 #include "game/data/CStageCourseModel.h"
 #include "game/data/DataMapManager.h"
 #include "game/screens/game/CClearVM.h"
-#include "game/screens/game/CGameBattleScreens.h"
 #include "game/screens/game/CCooldownVM.h"
 #include "game/screens/game/CGameAdVM.h"
+#include "game/screens/game/CGameBattleScreens.h"
 #include "game/screens/game/CGameSceneVM.h"
 #include "game/screens/game/CLoseVM.h"
 #include "game/screens/game/CNoteARVM.h"
@@ -20,7 +20,8 @@
 
 namespace mossgrove {
 
-CGameSceneLoading::CGameSceneLoading(ChangeGameSceneState changeState) : m_ChangeState(std::move(changeState)) {
+CGameSceneLoading::CGameSceneLoading(ChangeGameSceneState changeState)
+    : m_ChangeState(std::move(changeState)) {
   ChangeState(eGameSceneState::LOADING);
   m_bTutorial = CStageCourseModel::courseData && CStageCourseModel::courseData->TutorialID != 0;
   // The game screens join the two lists here: first the HUD, the ready-go count, the tutorial screen (on

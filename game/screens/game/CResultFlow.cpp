@@ -2,13 +2,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/rx/Rx.h"
+#include "game/battle/CGameController.h"
 #include "game/core/CControllerContainer.h"
 #include "game/core/SceneWrapper.h"
-#include "game/battle/CGameController.h"
 #include "game/data/CPlayerData.h"
-#include "game/data/Constants.h"
 #include "game/data/CSVCourse.h"
 #include "game/data/CStageCourseModel.h"
+#include "game/data/Constants.h"
 
 namespace mossgrove {
 

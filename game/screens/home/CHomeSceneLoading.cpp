@@ -8,7 +8,8 @@
 
 namespace mossgrove {
 
-CHomeSceneLoading::CHomeSceneLoading(ChangeGameSceneState changeState) : m_ChangeState(std::move(changeState)) {
+CHomeSceneLoading::CHomeSceneLoading(ChangeGameSceneState changeState)
+    : m_ChangeState(std::move(changeState)) {
   ChangeState(eGameSceneState::LOADING);
   // The home screens join m_Screens here, in the order: home HUD, character choice, settings, guide,
   // home offer, locked-stage information.

@@ -6,10 +6,10 @@
 #include "engine/core/Scene.h"
 #include "game/app/CGameManager.h"
 #include "game/app/CHomeSceneController.h"
-#include "game/core/SceneWrapper.h"
 #include "game/content/CLightmapData.h"
 #include "game/content/ClientInitLoading.h"
 #include "game/content/SceneDynamicHide.h"
+#include "game/core/SceneWrapper.h"
 #include "game/data/CSVScene.h"
 #include "tests/game/app/SceneContent.h"
 
