@@ -6,7 +6,6 @@
 #include "game/core/CControllerContainer.h"
 #include "game/core/SceneWrapper.h"
 #include "game/data/CPlayerData.h"
-#include "game/data/CSVCourse.h"
 #include "game/data/CStageCourseModel.h"
 #include "game/data/Constants.h"
 
