@@ -1,5 +1,6 @@
 #include "game/battle/CGameController.h"
 
+#include "engine/core/Lifetime.h"
 #include "engine/core/Log.h"
 #include "engine/rx/Rx.h"
 #include "game/battle/CBattleController.h"
@@ -9,6 +10,7 @@
 #include "game/camera/CARAndroidNoSupportState.h"
 #include "game/camera/CARAndroidState.h"
 #include "game/camera/CCameraController.h"
+#include "game/content/LoadHelper.h"
 #include "game/core/CControllerContainer.h"
 #include "game/core/DriverSettings.h"
 #include "game/data/CPlayerData.h"
@@ -24,9 +26,38 @@ bool ARModeOn() {
   return data && data->ARMode;
 }
 
+constexpr const char* kBackgroundARPath = "resources/prefab/BackgroundAR.x";
+// What the last call asked for; the first load may still be on its way.
+bool g_BackgroundARWanted = false;
+bool g_BackgroundARLoading = false;
+
 void ShowBackgroundAR(bool show) {
-  if (DriverObjects* driver = DriverObjects::Running())
-    if (eng::GameObject* bg = driver->backgroundAR.get()) bg->SetActive(show);
+  g_BackgroundARWanted = show;
+  DriverObjects* driver = DriverObjects::Running();
+  if (!driver) return;
+  if (eng::GameObject* bg = driver->backgroundAR.get()) {
+    bg->SetActive(show);
+    return;
+  }
+  if (!show || g_BackgroundARLoading) return;
+  // Made once from its template on the first normal-mode course and kept by the driver, across scenes.
+  g_BackgroundARLoading = true;
+  LoadHelper::LoadObject("BackgroundAR", kBackgroundARPath, eLoadPriority::High,
+                         [](const std::string&, AssetPtr asset) {
+                           g_BackgroundARLoading = false;
+                           DriverObjects* d = DriverObjects::Running();
+                           if (!d || d->backgroundAR) return;
+                           if (!asset || !asset->prefab) {
+                             eng::LogError(eng::Str("Not found ", kBackgroundARPath));
+                             return;
+                           }
+                           eng::GameObject* go = eng::Instantiate(*asset->prefab);
+                           go->SetName("BackgroundAR");
+                           if (eng::GameObject* driverObject = d->DriverObject())
+                             go->transform()->SetParent(driverObject->transform(), false);
+                           d->backgroundAR = go;
+                           go->SetActive(g_BackgroundARWanted);
+                         });
 }
 
 }  // namespace
@@ -120,6 +151,8 @@ void CGameController::Dispose() {
   m_Disposable->Dispose();
   m_Disposable.reset();
   if (m_ARGameState) m_ARGameState->Dispose();
+  // The background belongs to the board's view: home and the next scene's loading never show it.
+  ShowBackgroundAR(false);
 }
 
 }  // namespace mossgrove

@@ -1,13 +1,90 @@
 #include "game/camera/CARBaseState.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/camera/Camera.h"
 #include "engine/core/Log.h"
 #include "game/board/CMapController.h"
 #include "game/board/CNodeController.h"
 #include "game/content/CGameObject.h"
 #include "game/core/CControllerContainer.h"
+#include "game/data/CPlayerData.h"
+#include "game/data/CSVNodesOfStage.h"
+#include "game/data/CStageCourseModel.h"
+#include "game/data/Constants.h"
 
 namespace mossgrove {
+namespace {
+// The scene's table decorations stand on layer 2, which a recipe's camera cannot name.
+constexpr int kDecorationLayer = 2;
+constexpr float kFarthest = 20.0f;
+// The ball starts half a grid step before its start node.
+constexpr float kBallStartBack = 0.5f * Constants::SCALE;
+
+bool ARModeOn() {
+  CPlayerData* p = CPlayerData::Instance();
+  return p && p->data && p->data->ARMode;
+}
+
+// Whether every point, grown by `radius`, is seen inside the area from `eye` with rotation `inv` (world to
+// camera) and the camera's half-angle tangents.
+bool AllInside(const std::vector<eng::Vec3>& points, float radius, eng::Vec3 eye, const eng::Quat& inv,
+               float tanX, float tanY, float nearPlane) {
+  for (const eng::Vec3& p : points) {
+    const eng::Vec3 q = inv * (p - eye);
+    if (q.z - radius <= nearPlane) return false;
+    const float left = 0.5f + 0.5f * (q.x - radius) / (q.z * tanX),
+                right = 0.5f + 0.5f * (q.x + radius) / (q.z * tanX),
+                bottom = 0.5f + 0.5f * (q.y - radius) / (q.z * tanY),
+                top = 0.5f + 0.5f * (q.y + radius) / (q.z * tanY);
+    if (left < CARBaseState::kAreaLeft || right > CARBaseState::kAreaRight ||
+        bottom < CARBaseState::kAreaBottom || top > CARBaseState::kAreaTop)
+      return false;
+  }
+  return true;
+}
+}  // namespace
+
+eng::Vec3 CARBaseState::AreaDirection(const eng::Camera& camera) {
+  const float tanY = std::tan(glm::radians(camera.fieldOfView()) * 0.5f), tanX = tanY * camera.aspect();
+  const float cx = (kAreaLeft + kAreaRight) - 1.0f, cy = (kAreaBottom + kAreaTop) - 1.0f;
+  const eng::Vec3 local = glm::normalize(eng::Vec3(cx * tanX, cy * tanY, 1.0f));
+  return camera.transform()->rotation() * local;
+}
+
+float CARBaseState::FitDistance(const eng::Camera& camera, eng::Vec3 focus, const std::vector<eng::Vec3>& points,
+                                float radius, float minDistance) {
+  const float tanY = std::tan(glm::radians(camera.fieldOfView()) * 0.5f), tanX = tanY * camera.aspect();
+  const eng::Quat inv = glm::inverse(camera.transform()->rotation());
+  const eng::Vec3 dir = AreaDirection(camera);
+  const float nearPlane = camera.nearClipPlane();
+  auto fits = [&](float d) { return AllInside(points, radius, focus - dir * d, inv, tanX, tanY, nearPlane); };
+  // Seen from farther along the ray every point moves towards the area's centre, so the points that fit
+  // at one distance fit at every greater one: the least distance is found by halving.
+  float lo = std::max(minDistance, 0.0f), hi = std::max(lo, 0.05f);
+  if (fits(lo)) return lo;
+  while (!fits(hi) && hi < kFarthest) hi *= 2.0f;
+  if (hi >= kFarthest) return kFarthest;
+  for (int i = 0; i < 40; ++i) {
+    const float mid = 0.5f * (lo + hi);
+    (fits(mid) ? hi : lo) = mid;
+  }
+  return hi;
+}
+
+std::vector<eng::Vec3> CARBaseState::FramedPoints() {
+  std::vector<eng::Vec3> points;
+  auto table = CSV::CSVNodesOfStage::dataMap();
+  if (!table) return points;
+  for (const auto& record : *table) points.push_back(record->vPosition);
+  if (const auto& course = CStageCourseModel::courseData) {
+    if (auto start = CSV::CSVNodesOfStage::Get(course->StartNodeID))
+      points.push_back(start->vPosition - course->StartMoveDir * kBallStartBack);
+    if (auto end = CSV::CSVNodesOfStage::Get(course->EndNode)) points.push_back(end->vPosition);
+  }
+  return points;
+}
 
 CARBaseState::~CARBaseState() {
   m_Disposable.Dispose();
@@ -37,6 +114,8 @@ void CARBaseState::LoadRig(const std::string& path, bool arCamera) {
     if (m_ARCamera) m_ARCamera->gameObject()->SetTag("Untagged");
     if (m_GameCamera) m_GameCamera->gameObject()->SetTag("MainCamera");
     if (m_ARCamera && !arCamera) m_ARCamera->SetEnabled(false);
+    if (m_ARCamera) m_CameraHome = m_ARCamera->transform()->localPosition();
+    if (eng::Camera* game = m_GameCamera.get()) game->SetCullingMask(game->cullingMask() | (1u << kDecorationLayer));
     OnRigLoaded();
     go->SetActive(false);
     if (m_LoadObjectsCompleted) m_LoadObjectsCompleted();
@@ -62,11 +141,23 @@ void CARBaseState::EnterRig() {
 void CARBaseState::PlaceBoard() {
   eng::GameObject* gameRoot = m_GameARRoot.get();
   eng::Camera* camera = eng::Camera::main();
+  eng::Camera* ar = m_ARCamera.get();
+  const bool frame = !ARModeOn() && ar && camera == m_GameCamera.get();
+  if (frame) ar->transform()->SetLocalPosition(m_CameraHome);
   if (gameRoot && camera) {
     eng::Vec3 center(0.0f);
     if (auto* nodes = CControllerContainer::Peek<CNodeController>()) center = nodes->CenterOfNodes;
     eng::Transform* c = camera->transform();
-    gameRoot->transform()->SetLocalPosition(c->position() + c->forward() * kPlaceDistance - center);
+    const eng::Vec3 focus = c->position() + c->forward() * kPlaceDistance;
+    gameRoot->transform()->SetLocalPosition(focus - center);
+    if (frame) {
+      std::vector<eng::Vec3> points = FramedPoints();
+      for (eng::Vec3& p : points) p = gameRoot->transform()->TransformPoint(p);
+      const eng::Vec3 world = gameRoot->transform()->TransformPoint(center);
+      const float d = FitDistance(*camera, world, points, kFrameRadius, 0.0f);
+      const eng::Vec3 eye = world - AreaDirection(*camera) * d;
+      ar->transform()->SetPosition(ar->transform()->position() + (eye - c->position()));
+    }
   }
   if (eng::GameObject* root = CMapController::Root.get()) {
     root->transform()->SetLocalPosition(eng::Vec3(0.0f));

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
@@ -26,8 +27,28 @@ namespace mossgrove {
 
 class CARBaseState {
  public:
-  /// How far in front of the game camera the node centre is placed.
+  /// How far in front of the game camera the node centre is placed (AR mode), and where on the table the
+  /// board rests in normal mode: that far in front of the camera as the template stands.
   static constexpr float kPlaceDistance = 0.25f;
+  /// The part of the screen the starting view fits the board into in normal mode, in 0..1 of the screen
+  /// (left, bottom, right, top; origin bottom left): below the HUD's top bar (its lowest element ends 188
+  /// canvas units under the top of 1920) and above the tray (298 units over the bottom), with the
+  /// screen-edge margin of 48 on every side.
+  static constexpr float kAreaLeft = 48.0f / 1080.0f, kAreaRight = 1.0f - 48.0f / 1080.0f,
+                         kAreaBottom = (298.0f + 48.0f) / 1920.0f, kAreaTop = 1.0f - (188.0f + 48.0f) / 1920.0f;
+  /// Room kept round every framed point: half a grid step, the reach of a piece or the ball from its centre.
+  static constexpr float kFrameRadius = 0.025f;
+
+  /// The distance from `camera` to `focus` along the camera's ray through the area's centre at which every
+  /// point of `points` (world space), grown by `radius`, is seen inside the area; the camera's rotation,
+  /// field of view and aspect are kept. At least `minDistance`.
+  static float FitDistance(const eng::Camera& camera, eng::Vec3 focus, const std::vector<eng::Vec3>& points,
+                           float radius, float minDistance);
+  /// The unit direction, in world space, of the camera's ray through the area's centre.
+  static eng::Vec3 AreaDirection(const eng::Camera& camera);
+  /// The points the starting view keeps in sight, in the board root's space: every node, the ball's start
+  /// (half a step before the start node, against the start direction) and the apple's node.
+  static std::vector<eng::Vec3> FramedPoints();
 
   /// `loadObjectsCompleted` is called once the display object has loaded
   /// (CGameController.LoadObjectsCompleted).
@@ -59,7 +80,10 @@ class CARBaseState {
   void LoadRig(const std::string& path, bool arCamera);
   /// Shows the object and the game root and hangs the board root from it, unturned at its origin.
   void EnterRig();
-  /// The node centre 0.25 in front of the main camera; the board root unturned at the game root.
+  /// AR mode: the node centre 0.25 in front of the main camera. Normal mode: the node centre on the table
+  /// 0.25 in front of the camera as the template placed it, and the camera moved back along its view of
+  /// the board area until the whole board fits there (FitDistance). The board root unturned at the game
+  /// root in both.
   void PlaceBoard();
   /// Hide for leaving: the AR camera off and back to the screen, the object hidden and destroyed.
   void HideRig();
@@ -73,6 +97,8 @@ class CARBaseState {
   eng::ObjectRef<eng::GameObject> m_GameARRoot;
   eng::ObjectRef<eng::Camera> m_ARCamera;
   eng::ObjectRef<eng::Camera> m_GameCamera;
+  /// The AR camera's local position as the template placed it; normal-mode framing starts from there.
+  eng::Vec3 m_CameraHome{0.0f};
 };
 
 }  // namespace mossgrove
