@@ -1,9 +1,13 @@
 #include "game/board/CBlockComponent.h"
 
+#include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifetime.h"
 #include "engine/physics/KinematicBody.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Sprite.h"
+#include "engine/rx/Rx.h"
 #include "engine/ui/Image.h"
 #include "game/core/CControllerContainer.h"
 #include "game/board/CBaseBlockController.h"
@@ -19,6 +23,10 @@ namespace mossgrove {
 namespace {
 constexpr int kUiLayer = 5;
 const eng::Vec3 kRecord2Offset{20.0f, 15.0f, 0.0f};
+// In the copy's own units (a grid step is 0.05): how far the picture's camera stands from the piece and
+// half the height it sees, so the piece (0.047 across) fills about two thirds of the picture.
+constexpr float kPictureDistance = 0.5f;
+constexpr float kPictureHalfHeight = 0.033f;
 }  // namespace
 
 const char* CBlockComponent::PieceTypeName(ePieceType type) {
@@ -135,7 +143,45 @@ void CBlockComponent::CreatePiceUI() {
   }
   Utility::SetLayer(copy, kUiLayer);
   m_PieceObject = copy;
+  CreatePicture(copy);
   if (GetPieceType() == ePieceType::Teleport_Out) Lock(true);
+}
+
+void CBlockComponent::CreatePicture(eng::GameObject* copy) {
+  if (!m_DragObject) return;
+  eng::GameObject* camObj = eng::GameObject::Create("PieceCamera", copy->transform());
+  camObj->transform()->SetLocalRotation(eng::math::Euler(eng::Vec3(kPicturePitch, kPictureYaw, 0.0f)));
+  auto* cam = camObj->AddComponent<eng::Camera>();
+  cam->SetOrthographic(true);
+  // The camera ignores its scale, so its lengths are the copy's units times the copy's size on the
+  // canvas, which is known only once the canvas has laid the tray out (and changes with the window).
+  eng::ObjectRef<eng::Camera> camRef(cam);
+  eng::ObjectRef<eng::GameObject> copyRef(copy);
+  auto fit = [camRef, copyRef](long) {
+    eng::Camera* c = camRef.get();
+    eng::GameObject* piece = copyRef.get();
+    if (!c || !piece) return;
+    const float unit = piece->transform()->lossyScale().y;
+    if (unit <= 0.0f) return;
+    // The canvas is scaled in x and y only, so the camera is placed in world space along its own view.
+    eng::Transform* t = c->transform();
+    t->SetPosition(piece->transform()->position() - t->forward() * (kPictureDistance * unit));
+    c->SetOrthographicSize(kPictureHalfHeight * unit);
+    c->SetNearClipPlane(0.3f * kPictureDistance * unit);
+    c->SetFarClipPlane(1.7f * kPictureDistance * unit);
+  };
+  fit(0);
+  eng::rx::EveryLateUpdate().Subscribe(fit, m_Disposable);
+  cam->SetClearFlags(eng::CameraClearFlags::SolidColor);
+  cam->SetBackgroundColor(eng::Color{0.0f, 0.0f, 0.0f, 0.0f});
+  cam->SetCullingMask(1u << kUiLayer);
+  cam->SetDepth(-10.0f);
+  m_PieceTexture = std::make_shared<eng::RenderTexture>(kPictureSize, kPictureSize);
+  cam->SetTargetTexture(m_PieceTexture.get(), kPictureSize, kPictureSize);
+  if (auto* img = m_DragObject->image()) {
+    img->SetSprite(std::make_shared<eng::Sprite>(m_PieceTexture));
+    img->SetColor(eng::Color{1.0f, 1.0f, 1.0f, 1.0f});
+  }
 }
 
 void CBlockComponent::Lock(bool b) {

@@ -1,8 +1,9 @@
 #pragma once
 // CBlockComponent is one item of the tray: a panel made from "Component_Block_UI" showing a block's 3D
-// copy and how many are left ("x3"). Dragging its "(Image)Block" element drags the block onto the board.
+// copy, lit and drawn into a small picture by a camera of its own, and how many are left ("x3"). Dragging its "(Image)Block" element drags the block onto the board.
 // The item hides while nothing is left and can be locked (warp exits wait for an entrance). The game HUD
 // makes one per block, in tray order, and disposes them with itself.
+#include <memory>
 #include <string>
 
 #include "engine/core/Object.h"
@@ -11,6 +12,7 @@
 
 namespace eng {
 class GameObject;
+class RenderTexture;
 }
 
 namespace mossgrove {
@@ -26,6 +28,10 @@ class CBlockComponent {
  public:
   /// Uniform scale of the block's copy inside the item (board units to canvas units).
   static constexpr float kPieceScale = 2300.0f;
+  /// The item's picture of its piece: a camera under the copy draws only the UI layer into a texture of
+  /// this many pixels a side, looking down at the copy from the front left, and "(Image)Block" shows it.
+  static constexpr int kPictureSize = 192;
+  static constexpr float kPicturePitch = 28.0f, kPictureYaw = -18.0f;
 
   CBlockComponent(PanelUI* panel, int index, CBaseBlockEntity* block);
   ~CBlockComponent();
@@ -51,6 +57,8 @@ class CBlockComponent {
 
  private:
   void CreatePiceUI();
+  /// The camera and texture that turn the copy into the item's picture.
+  void CreatePicture(eng::GameObject* copy);
   void OnAmount(int amount);
 
   PanelUI* m_Panel = nullptr;
@@ -64,6 +72,7 @@ class CBlockComponent {
   CBaseBlockEntity* m_BaseBlockEnt = nullptr;
   CBaseBlockController* m_BaseBlockController = nullptr;
   eng::ObjectRef<eng::GameObject> m_PieceObject;
+  std::shared_ptr<eng::RenderTexture> m_PieceTexture;
   eng::DisposableGroup m_Disposable;
 };
 
