@@ -1,5 +1,9 @@
 #include "game/board/CBaseBlockController.h"
 
+#include <algorithm>
+
+#include <glm/geometric.hpp>
+
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
@@ -7,8 +11,10 @@
 #include "game/core/CControllerContainer.h"
 #include "game/board/CBaseBlockEntity.h"
 #include "game/board/CBoardGate.h"
+#include "game/board/CMapController.h"
 #include "game/board/CNodeActor.h"
 #include "game/board/CNodeController.h"
+#include "game/board/CNodeEntity.h"
 #include "game/board/CTunnelController.h"
 #include "game/data/LayerName.h"
 #include "game/util/UtilityRaycast.h"
@@ -79,7 +85,22 @@ void CBaseBlockController::HandleBeginDrag(CBaseBlockEntity* block) {
 void CBaseBlockController::HandleDragging(CBaseBlockEntity* block, eng::Vec3 screenPos) {
   eng::Camera* cam = eng::Camera::main();
   if (!block || !cam) return;
-  block->SetPosition(cam->ScreenToWorldPoint(eng::Vec3(screenPos.x, screenPos.y, kDragDepth)));
+  const float toBoard = glm::length(CMapController::GetRealCenterNode() - cam->transform()->position());
+  const float depth = std::max(std::min(kDragDepth, toBoard - kDragAboveBoard), cam->nearClipPlane() * 2.0f);
+  block->SetPosition(cam->ScreenToWorldPoint(eng::Vec3(screenPos.x, screenPos.y, depth)));
+  eng::GameObject* hit = UtilityRaycast::GetRayCastObject(screenPos, eng::Layers::GetMask({LayerName::Node}));
+  CNodeActor* actor = hit ? hit->GetComponent<CNodeActor>() : nullptr;
+  CNodeEntity* node = actor ? actor->Entity : nullptr;
+  SetDropTarget(node && !node->Model.HasPiece() ? node->id() : 0);
+}
+
+void CBaseBlockController::SetDropTarget(uint32_t nodeId) {
+  if (nodeId == m_DropTarget) return;
+  auto* nodes = CControllerContainer::Peek<CNodeController>();
+  if (CNodeEntity* old = nodes && m_DropTarget ? nodes->GetNode(m_DropTarget) : nullptr)
+    old->SetColor(old->DefaultColor());
+  m_DropTarget = nodeId;
+  if (CNodeEntity* now = nodes && nodeId ? nodes->GetNode(nodeId) : nullptr) now->SetColor(kDropTargetColor);
 }
 
 void CBaseBlockController::HandleEndDrag(CBaseBlockEntity* block, eng::Vec3 screenPos) {
@@ -94,6 +115,7 @@ void CBaseBlockController::HandleEndDrag(CBaseBlockEntity* block, eng::Vec3 scre
     pieces->PutBlock(block, node);
     m_OnDragEnd->OnNext(eng::Unit{});
   }
+  SetDropTarget(0);
   block->SetPosition(CBaseBlockEntity::kHiddenPosition);
   if (pieces) pieces->IsDraggingBlock.SetValue(false);
 }

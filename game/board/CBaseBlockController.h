@@ -19,8 +19,12 @@ class CBaseBlockEntity;
 
 class CBaseBlockController : public IController {
  public:
-  /// Depth in front of the main camera at which a dragged block follows the finger.
+  /// Depth in front of the main camera at which a dragged block follows the finger; nearer when the
+  /// board is nearer, so the block stays in front of it (kDragAboveBoard before the board's centre).
   static constexpr float kDragDepth = 0.4f;
+  static constexpr float kDragAboveBoard = 0.06f;
+  /// The colour of the free node a drop would go to, while the block is over it.
+  static constexpr eng::Color kDropTargetColor{0.55f, 0.85f, 0.35f, 1.0f};
 
   CBaseBlockController();
   ~CBaseBlockController() override;
@@ -34,9 +38,12 @@ class CBaseBlockController : public IController {
   void LoadObjects() override;
   void Dispose() override;
 
-  // The drag, with the pointer's screen position (pixels, origin bottom left).
+  // The drag, with the pointer's screen position (pixels, origin bottom left). While dragging, the free
+  // node under the pointer shows the drop-target colour.
   void HandleBeginDrag(CBaseBlockEntity* block);
   void HandleDragging(CBaseBlockEntity* block, eng::Vec3 screenPos);
+  /// The node a drop at the pointer would go to now (a free node under it), or 0.
+  uint32_t DropTargetID() const { return m_DropTarget; }
   /// Drops the block: a free node under the pointer (and allowed by the tutorial) takes one piece of it.
   /// The block always goes back out of sight and the drag ends.
   void HandleEndDrag(CBaseBlockEntity* block, eng::Vec3 screenPos);
@@ -51,6 +58,8 @@ class CBaseBlockController : public IController {
   OrderedMap<uint32_t, std::unique_ptr<CBaseBlockEntity>> m_Blocks;
   std::unique_ptr<eng::Subject<CBaseBlockEntity*>> m_OnloadedPiece;
   std::unique_ptr<eng::Subject<eng::Unit>> m_OnDragEnd;
+  uint32_t m_DropTarget = 0;
+  void SetDropTarget(uint32_t nodeId);
 };
 
 }  // namespace mossgrove

@@ -77,9 +77,13 @@ CBlockComponent::CBlockComponent(PanelUI* panel, int index, CBaseBlockEntity* bl
     m_DragHandler = handler;
     CBaseBlockEntity* b = m_BaseBlockEnt;
     handler->OnBeginDragThread().Subscribe(
-        [this, b](const eng::Vec3&) {
+        [this, b](const eng::Vec3& p) {
           if (!CBoardGate::CheckAction(eAction::DragObject, m_Panel->ElementObj())) return;
-          if (auto* c = CControllerContainer::Peek<CBaseBlockController>()) c->HandleBeginDrag(b);
+          // The piece is under the finger from the first frame of the drag, not from its first move.
+          if (auto* c = CControllerContainer::Peek<CBaseBlockController>()) {
+            c->HandleBeginDrag(b);
+            c->HandleDragging(b, p);
+          }
         },
         m_Disposable);
     handler->OnDragThread().Subscribe(
