@@ -8,6 +8,11 @@
 //
 // The planes all contain the world forward axis and pass through the board centre, at 0°, 45°, 90° and
 // 135° about it.
+//
+// A stand-in looks like its piece: its template's own parts are switched off and a copy of the piece's
+// meshes, with the piece's materials, is made breakable in their place; the cut faces are drawn with the
+// piece's lining, so a wedge reads as a cut through the tube. The fragments fade out over the second
+// before the lose screen.
 #include <memory>
 #include <vector>
 
@@ -25,6 +30,11 @@ class CTunnelExplosionController : public IController {
  public:
   static constexpr int kCutSteps = 4;
   static constexpr float kCutAngleStep = 45.0f;
+  /// How the fragments drift (as the stand-in template's parts do) and when and how quickly they fade.
+  static constexpr float kSpread = 0.3f, kSpin = 50.0f, kSettle = 3.5f;
+  static constexpr float kFadeDelay = 0.8f, kFadeDuration = 1.0f;
+  /// The name of the piece material that lines a tube's inside; it draws the cut faces.
+  static constexpr const char* kLiningMaterial = "Inner";
 
   CTunnelExplosionController();
   ~CTunnelExplosionController() override;
@@ -53,10 +63,15 @@ class CTunnelExplosionController : public IController {
  private:
   void DoCutStep(int i);
   eng::GameObject* EnsureHolder();
+  /// Puts a breakable copy of `piece`'s meshes in place of the stand-in `standIn`'s own parts.
+  static void DressAsPiece(eng::GameObject* standIn, const eng::GameObject* piece);
+  /// Every fragment's colour at `alpha` (the materials switched to blending first).
+  void SetFragmentsAlpha(float alpha);
 
   std::vector<std::unique_ptr<CTunnelExplosionEntity>> m_Explosions;
   eng::ObjectRef<eng::GameObject> m_Holder;
   eng::DisposableGroup m_Cut;
+  eng::DisposableGroup m_Fade;
 };
 
 }  // namespace mossgrove

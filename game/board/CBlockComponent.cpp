@@ -154,6 +154,7 @@ void CBlockComponent::CreatePiceUI() {
 void CBlockComponent::CreatePicture(eng::GameObject* copy) {
   if (!m_DragObject) return;
   eng::GameObject* camObj = eng::GameObject::Create("PieceCamera", copy->transform());
+  camObj->SetLayer(kUiLayer);
   camObj->transform()->SetLocalRotation(eng::math::Euler(eng::Vec3(kPicturePitch, kPictureYaw, 0.0f)));
   auto* cam = camObj->AddComponent<eng::Camera>();
   cam->SetOrthographic(true);

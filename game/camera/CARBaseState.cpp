@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "game/board/CMapController.h"
 #include "game/board/CNodeController.h"
+#include "game/camera/CCameraController.h"
 #include "game/content/CGameObject.h"
 #include "game/core/CControllerContainer.h"
 #include "game/data/CPlayerData.h"
@@ -143,18 +144,18 @@ void CARBaseState::PlaceBoard() {
   eng::Camera* camera = eng::Camera::main();
   eng::Camera* ar = m_ARCamera.get();
   const bool frame = !ARModeOn() && ar && camera == m_GameCamera.get();
-  if (frame) ar->transform()->SetLocalPosition(m_CameraHome);
+  if (ar) ar->transform()->SetLocalPosition(m_CameraHome);
   if (gameRoot && camera) {
     eng::Vec3 center(0.0f);
     if (auto* nodes = CControllerContainer::Peek<CNodeController>()) center = nodes->CenterOfNodes;
     eng::Transform* c = camera->transform();
     const eng::Vec3 focus = c->position() + c->forward() * kPlaceDistance;
     gameRoot->transform()->SetLocalPosition(focus - center);
-    if (frame) {
-      std::vector<eng::Vec3> points = FramedPoints();
+    std::vector<eng::Vec3> points = frame ? FramedPoints() : std::vector<eng::Vec3>();
+    if (!points.empty()) {
       for (eng::Vec3& p : points) p = gameRoot->transform()->TransformPoint(p);
       const eng::Vec3 world = gameRoot->transform()->TransformPoint(center);
-      const float d = FitDistance(*camera, world, points, kFrameRadius, 0.0f);
+      const float d = FitDistance(*camera, world, points, kFrameRadius, CCameraController::MIN_DISTANCE);
       const eng::Vec3 eye = world - AreaDirection(*camera) * d;
       ar->transform()->SetPosition(ar->transform()->position() + (eye - c->position()));
     }

@@ -80,10 +80,10 @@ class CARBaseState {
   void LoadRig(const std::string& path, bool arCamera);
   /// Shows the object and the game root and hangs the board root from it, unturned at its origin.
   void EnterRig();
-  /// AR mode: the node centre 0.25 in front of the main camera. Normal mode: the node centre on the table
-  /// 0.25 in front of the camera as the template placed it, and the camera moved back along its view of
-  /// the board area until the whole board fits there (FitDistance). The board root unturned at the game
-  /// root in both.
+  /// The camera back where the template placed it and the node centre 0.25 in front of it; in normal mode
+  /// the camera then moves back along its view of the board area until the whole board fits there
+  /// (FitDistance, at least the zoom's least distance), the board staying on the table. The board root
+  /// unturned at the game root in both.
   void PlaceBoard();
   /// Hide for leaving: the AR camera off and back to the screen, the object hidden and destroyed.
   void HideRig();

@@ -13,6 +13,7 @@
 
 #include "engine/render/PngCodec.h"
 #include "game/battle/CApplelEntity.h"
+#include "game/battle/eBattleState.h"
 #include "game/board/CBaseBlockController.h"
 #include "tests/e2e/GameSceneRun.h"
 #include "tests/support/TestSupport.h"
@@ -110,8 +111,8 @@ std::filesystem::path OutDir() {
   return dir;
 }
 
-// Within a channel step of 24, at most 0.5 % of the pixels may differ from the reference.
-void ExpectLikeReference(GameSceneRun& run, const std::string& name) {
+// Within a channel step of 24, at most `allowed` of the pixels may differ from the reference.
+void ExpectLikeReference(GameSceneRun& run, const std::string& name, double allowed = 0.005) {
   const std::string actual = (OutDir() / (name + ".png")).string();
   run.Frames(2);
   ASSERT_TRUE(run.Capture(actual));
@@ -138,9 +139,9 @@ void ExpectLikeReference(GameSceneRun& run, const std::string& name) {
     }
   }
   const double fraction = double(off) / double(a.width * a.height);
-  if (fraction > 0.005)
+  if (fraction > allowed)
     eng::PngCodec::WriteFile((OutDir() / (name + "_diff.png")).string(), a.width, a.height, diff.data());
-  EXPECT_LE(fraction, 0.005) << name << ": " << off << " pixels differ; see " << actual;
+  EXPECT_LE(fraction, allowed) << name << ": " << off << " pixels differ; see " << actual;
 }
 
 class BoardViewPicture : public BoardView {
@@ -190,6 +191,19 @@ TEST_F(BoardViewPicture, DragInProgressOverAFreeNode) {
   run->finger.TouchUp(0, to);
   run->Frame();
   EXPECT_EQ(blocks->DropTargetID(), 0u);
+}
+
+TEST_F(BoardViewPicture, BurstHalfwayWithThePiecesOwnColours) {
+  ASSERT_TRUE(run->PlayCourse(24));
+  // Nothing on the start node: the ball cannot enter the board and the placed pieces burst at once.
+  ASSERT_EQ(run->Place({{2, 1, 0, 90, 0}, {3, 2, 0, 0, 0}, {8, 3, 0, 0, 0}, {13, 4, 0, 0, 0}}), "");
+  ASSERT_TRUE(run->PressFinish());
+  ASSERT_TRUE(run->Until(
+      [] { return GameSceneRun::battle()->CurBattleState() == eBattleState::Explosion; }, 300));
+  run->Wait(1.0);  // the wedges have drifted apart and are fading
+  // The wedges differ a little from run to run (up to about 1 % of the picture); a burst drawn wrongly
+  // changes far more.
+  ExpectLikeReference(*run, "boardview_burst", 0.03);
 }
 
 }  // namespace
