@@ -13,13 +13,13 @@
 #include "engine/render/TrailRenderer.h"
 #include "engine/rx/Rx.h"
 #include "engine/tween/Tween.h"
-#include "game/core/CControllerContainer.h"
 #include "game/battle/CTunnelExplosionEntity.h"
 #include "game/board/CMapController.h"
+#include "game/board/CPieceActor.h"
 #include "game/board/CTunnelController.h"
 #include "game/board/CTunnelEntity.h"
-#include "game/board/CPieceActor.h"
 #include "game/content/LoadHelper.h"
+#include "game/core/CControllerContainer.h"
 #include "game/util/Utility.h"
 
 namespace mossgrove {

@@ -1,14 +1,12 @@
 #include "game/board/CBaseBlockController.h"
 
 #include <algorithm>
-
 #include <glm/geometric.hpp>
 
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
-#include "game/core/CControllerContainer.h"
 #include "game/board/CBaseBlockEntity.h"
 #include "game/board/CBoardGate.h"
 #include "game/board/CMapController.h"
@@ -16,6 +14,7 @@
 #include "game/board/CNodeController.h"
 #include "game/board/CNodeEntity.h"
 #include "game/board/CTunnelController.h"
+#include "game/core/CControllerContainer.h"
 #include "game/data/LayerName.h"
 #include "game/util/UtilityRaycast.h"
 

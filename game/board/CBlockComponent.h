@@ -1,8 +1,9 @@
 #pragma once
 // CBlockComponent is one item of the tray: a panel made from "Component_Block_UI" showing a block's 3D
-// copy, lit and drawn into a small picture by a camera of its own, and how many are left ("x3"). Dragging its "(Image)Block" element drags the block onto the board.
-// The item hides while nothing is left and can be locked (warp exits wait for an entrance). The game HUD
-// makes one per block, in tray order, and disposes them with itself.
+// copy, lit and drawn into a small picture by a camera of its own, and how many are left ("x3"). Dragging its
+// "(Image)Block" element drags the block onto the board. The item hides while nothing is left and can be
+// locked (warp exits wait for an entrance). The game HUD makes one per block, in tray order, and disposes
+// them with itself.
 #include <memory>
 #include <string>
 

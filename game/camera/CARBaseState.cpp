@@ -54,8 +54,8 @@ eng::Vec3 CARBaseState::AreaDirection(const eng::Camera& camera) {
   return camera.transform()->rotation() * local;
 }
 
-float CARBaseState::FitDistance(const eng::Camera& camera, eng::Vec3 focus, const std::vector<eng::Vec3>& points,
-                                float radius, float minDistance) {
+float CARBaseState::FitDistance(const eng::Camera& camera, eng::Vec3 focus,
+                                const std::vector<eng::Vec3>& points, float radius, float minDistance) {
   const float tanY = std::tan(glm::radians(camera.fieldOfView()) * 0.5f), tanX = tanY * camera.aspect();
   const eng::Quat inv = glm::inverse(camera.transform()->rotation());
   const eng::Vec3 dir = AreaDirection(camera);
@@ -116,7 +116,8 @@ void CARBaseState::LoadRig(const std::string& path, bool arCamera) {
     if (m_GameCamera) m_GameCamera->gameObject()->SetTag("MainCamera");
     if (m_ARCamera && !arCamera) m_ARCamera->SetEnabled(false);
     if (m_ARCamera) m_CameraHome = m_ARCamera->transform()->localPosition();
-    if (eng::Camera* game = m_GameCamera.get()) game->SetCullingMask(game->cullingMask() | (1u << kDecorationLayer));
+    if (eng::Camera* game = m_GameCamera.get())
+      game->SetCullingMask(game->cullingMask() | (1u << kDecorationLayer));
     OnRigLoaded();
     go->SetActive(false);
     if (m_LoadObjectsCompleted) m_LoadObjectsCompleted();

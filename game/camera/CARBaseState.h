@@ -35,7 +35,8 @@ class CARBaseState {
   /// canvas units under the top of 1920) and above the tray (298 units over the bottom), with the
   /// screen-edge margin of 48 on every side.
   static constexpr float kAreaLeft = 48.0f / 1080.0f, kAreaRight = 1.0f - 48.0f / 1080.0f,
-                         kAreaBottom = (298.0f + 48.0f) / 1920.0f, kAreaTop = 1.0f - (188.0f + 48.0f) / 1920.0f;
+                         kAreaBottom = (298.0f + 48.0f) / 1920.0f,
+                         kAreaTop = 1.0f - (188.0f + 48.0f) / 1920.0f;
   /// Room kept round every framed point: half a grid step, the reach of a piece or the ball from its centre.
   static constexpr float kFrameRadius = 0.025f;
 

@@ -77,8 +77,8 @@ TEST_F(BoardView, EveryCourseStartsWithTheWholeBoardBetweenTheTopBarAndTheTray) 
     ASSERT_TRUE(run->PlayCourse(id));
     run->Wait(0.2);
     // The lowest element of the top bar and the tray's top edge, as the HUD lays them out.
-    const float barBottom = std::min(Span(HudElement("Root/StageBadge")).first,
-                                     Span(HudElement("Root/(Button)Setting")).first);
+    const float barBottom =
+        std::min(Span(HudElement("Root/StageBadge")).first, Span(HudElement("Root/(Button)Setting")).first);
     const float trayTop = Span(HudElement("Root/Panel_Blocks")).second;
     const float width = float(eng::Screen::width());
     ASSERT_GT(barBottom, trayTop);
@@ -101,12 +101,14 @@ TEST_F(BoardView, EveryCourseStartsWithTheWholeBoardBetweenTheTopBarAndTheTray) 
 
 // ---- Pictures ------------------------------------------------------------------------------------------
 
-std::filesystem::path RefDir() { return std::filesystem::path(MOSSGROVE_SOURCE_DIR) / "tests/e2e/ref"; }
+std::filesystem::path RefDir() {
+  return std::filesystem::path(MOSSGROVE_SOURCE_DIR) / "tests/e2e/ref";
+}
 std::filesystem::path OutDir() {
   const char* env = std::getenv("MOSSGROVE_BOARD_OUT");
-  std::filesystem::path dir = env && *env ? std::filesystem::path(env)
-                                          : std::filesystem::path(gamerun::DataDir()).parent_path() /
-                                                "test-output" / "boardview";
+  std::filesystem::path dir =
+      env && *env ? std::filesystem::path(env)
+                  : std::filesystem::path(gamerun::DataDir()).parent_path() / "test-output" / "boardview";
   std::filesystem::create_directories(dir);
   return dir;
 }
@@ -125,7 +127,8 @@ void ExpectLikeReference(GameSceneRun& run, const std::string& name, double allo
   eng::DecodedImage a, b;
   std::string err;
   ASSERT_TRUE(eng::PngCodec::DecodeFile(actual, a, 4096, &err)) << err;
-  ASSERT_TRUE(eng::PngCodec::DecodeFile(ref.string(), b, 4096, &err)) << "no reference " << ref << ": " << err;
+  ASSERT_TRUE(eng::PngCodec::DecodeFile(ref.string(), b, 4096, &err))
+      << "no reference " << ref << ": " << err;
   ASSERT_EQ(a.width, b.width);
   ASSERT_EQ(a.height, b.height);
   size_t off = 0;
@@ -198,8 +201,8 @@ TEST_F(BoardViewPicture, BurstHalfwayWithThePiecesOwnColours) {
   // Nothing on the start node: the ball cannot enter the board and the placed pieces burst at once.
   ASSERT_EQ(run->Place({{2, 1, 0, 90, 0}, {3, 2, 0, 0, 0}, {8, 3, 0, 0, 0}, {13, 4, 0, 0, 0}}), "");
   ASSERT_TRUE(run->PressFinish());
-  ASSERT_TRUE(run->Until(
-      [] { return GameSceneRun::battle()->CurBattleState() == eBattleState::Explosion; }, 300));
+  ASSERT_TRUE(
+      run->Until([] { return GameSceneRun::battle()->CurBattleState() == eBattleState::Explosion; }, 300));
   run->Wait(1.0);  // the wedges have drifted apart and are fading
   // The wedges differ a little from run to run (up to about 1 % of the picture); a burst drawn wrongly
   // changes far more.
