@@ -4,6 +4,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/camera/Camera.h"
+#include "engine/camera/Screen.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
@@ -86,7 +87,8 @@ void CBaseBlockController::HandleDragging(CBaseBlockEntity* block, eng::Vec3 scr
   if (!block || !cam) return;
   const float toBoard = glm::length(CMapController::GetRealCenterNode() - cam->transform()->position());
   const float depth = std::max(std::min(kDragDepth, toBoard - kDragAboveBoard), cam->nearClipPlane() * 2.0f);
-  block->SetPosition(cam->ScreenToWorldPoint(eng::Vec3(screenPos.x, screenPos.y, depth)));
+  const float lift = kDragLift * float(eng::Screen::height());
+  block->SetPosition(cam->ScreenToWorldPoint(eng::Vec3(screenPos.x, screenPos.y + lift, depth)));
   eng::GameObject* hit = UtilityRaycast::GetRayCastObject(screenPos, eng::Layers::GetMask({LayerName::Node}));
   CNodeActor* actor = hit ? hit->GetComponent<CNodeActor>() : nullptr;
   CNodeEntity* node = actor ? actor->Entity : nullptr;

@@ -23,6 +23,9 @@ class CBaseBlockController : public IController {
   /// board is nearer, so the block stays in front of it (kDragAboveBoard before the board's centre).
   static constexpr float kDragDepth = 0.4f;
   static constexpr float kDragAboveBoard = 0.06f;
+  /// The block is shown this share of the screen's height above the pointer, so that neither the finger
+  /// nor the block hides the node a drop would go to (the drop itself is at the pointer).
+  static constexpr float kDragLift = 0.07f;
   /// The colour of the free node a drop would go to, while the block is over it.
   static constexpr eng::Color kDropTargetColor{0.55f, 0.85f, 0.35f, 1.0f};
 

@@ -14,6 +14,8 @@
 #include "engine/render/PngCodec.h"
 #include "game/battle/CApplelEntity.h"
 #include "game/battle/eBattleState.h"
+#include "game/board/CMapController.h"
+#include "game/camera/CCameraController.h"
 #include "game/board/CBaseBlockController.h"
 #include "tests/e2e/GameSceneRun.h"
 #include "tests/support/TestSupport.h"
@@ -76,6 +78,11 @@ TEST_F(BoardView, EveryCourseStartsWithTheWholeBoardBetweenTheTopBarAndTheTray) 
     SCOPED_TRACE("course " + std::to_string(id));
     ASSERT_TRUE(run->PlayCourse(id));
     run->Wait(0.2);
+    // Within the zoom's limits, so both pinches work from the start.
+    const float start =
+        glm::length(CMapController::GetRealCenterNode() - eng::Camera::main()->transform()->position());
+    EXPECT_GE(start, CCameraController::MIN_DISTANCE);
+    EXPECT_LE(start, CCameraController::MAX_DISTANCE);
     // The lowest element of the top bar and the tray's top edge, as the HUD lays them out.
     const float barBottom =
         std::min(Span(HudElement("Root/StageBadge")).first, Span(HudElement("Root/(Button)Setting")).first);
@@ -183,10 +190,20 @@ TEST_F(BoardViewPicture, DragInProgressOverAFreeNode) {
   const eng::Vec2 from = GameSceneRun::ScreenOfElement(item->DragObject()), to = run->ScreenOfNode(7);
   run->finger.TouchDown(0, from);
   run->Frame();
+  // From the first frame of the drag the block is drawn just above the finger, wherever it goes.
+  int dragFrames = 0;
   for (int i = 1; i <= 10; ++i) {
-    run->finger.TouchMove(0, from + (to - from) * (float(i) / 10.0f));
+    const eng::Vec2 at = from + (to - from) * (float(i) / 10.0f);
+    run->finger.TouchMove(0, at);
     run->Frame();
+    if (!GameSceneRun::pieces()->IsDraggingBlock.Value()) continue;
+    ++dragFrames;
+    const eng::Vec2 shown = GameSceneRun::ScreenOf(item->Block()->gameObject()->transform()->position());
+    EXPECT_NEAR(shown.x, at.x, 1.0f) << "frame " << i;
+    EXPECT_NEAR(shown.y, at.y + CBaseBlockController::kDragLift * float(eng::Screen::height()), 1.0f)
+        << "frame " << i;
   }
+  EXPECT_GE(dragFrames, 8);
   auto* blocks = CControllerContainer::Peek<CBaseBlockController>();
   ASSERT_NE(blocks, nullptr);
   EXPECT_EQ(blocks->DropTargetID(), 7u);
@@ -194,6 +211,7 @@ TEST_F(BoardViewPicture, DragInProgressOverAFreeNode) {
   run->finger.TouchUp(0, to);
   run->Frame();
   EXPECT_EQ(blocks->DropTargetID(), 0u);
+  EXPECT_NE(GameSceneRun::PieceOn(7), nullptr);
 }
 
 TEST_F(BoardViewPicture, BurstHalfwayWithThePiecesOwnColours) {
