@@ -14,9 +14,9 @@
 #include "engine/render/PngCodec.h"
 #include "game/battle/CApplelEntity.h"
 #include "game/battle/eBattleState.h"
+#include "game/board/CBaseBlockController.h"
 #include "game/board/CMapController.h"
 #include "game/camera/CCameraController.h"
-#include "game/board/CBaseBlockController.h"
 #include "tests/e2e/GameSceneRun.h"
 #include "tests/support/TestSupport.h"
 
