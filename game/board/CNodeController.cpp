@@ -9,6 +9,7 @@
 #include "game/board/CRouteRule.h"
 #include "game/board/CTunnelController.h"
 #include "game/board/CTunnelEntity.h"
+#include "game/data/CGameDataMapLoader.h"
 #include "game/data/CStageCourseModel.h"
 
 namespace mossgrove {
@@ -56,6 +57,8 @@ void CNodeController::LoadObjects() {
     ++count;
   }
   CenterOfNodes = sum / static_cast<float>(count);
+  if (const auto& course = CStageCourseModel::courseData)
+    course->CheckBoard(*table, CGameDataMapLoader::NodeTableName(course->NodeFileName));
 }
 
 void CNodeController::CreateLine(const CNodeEntity& from, const CNodeEntity& to) {

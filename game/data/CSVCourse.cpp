@@ -1,24 +1,26 @@
 #include "game/data/CSVCourse.h"
 
+#include "game/data/CSVNodesOfStage.h"
+
 namespace mossgrove::CSV {
 
 void CSVCourse::Init(std::vector<std::string> cells) {
   CSVData<>::Init(std::move(cells));
-  StartNodeID = CSVHelper::GetUInt32(Cell(1));
-  StartMoveDir = CSVHelper::TransToVector3(Cell(2));
-  EndNode = CSVHelper::GetUInt32(Cell(3));
-  WinCount = CSVHelper::GetInt32(Cell(4));
-  NextCourse = CSVHelper::GetUInt32(Cell(5));
-  Time = CSVHelper::GetSingle(Cell(6));
-  MoveStyle = static_cast<eStageMoveStyle>(CSVHelper::GetUInt32(Cell(7)));
-  StageID = CSVHelper::GetUInt32(Cell(8));
-  TutorialID = CSVHelper::GetUInt32(Cell(9));
+  StartNodeID = UIntCell(1, "StartNodeID");
+  StartMoveDir = VectorCell(2, "StartMoveDir");
+  EndNode = UIntCell(3, "EndNode");
+  WinCount = IntCell(4, "WinCount");
+  NextCourse = UIntCell(5, "NextCourse");
+  Time = FloatCell(6, "Time");
+  MoveStyle = static_cast<eStageMoveStyle>(UIntCell(7, "MoveStyle"));
+  StageID = UIntCell(8, "StageID");
+  TutorialID = UIntCell(9, "TutorialID");
   TunelFileName = Cell(10);
   NodeFileName = Cell(11);
   BackgroundImage = Cell(12);
   HomeImage = Cell(13);
-  LongestRoad = CSVHelper::GetInt32(Cell(14));
-  MaxPattern = CSVHelper::GetInt32(Cell(15));
+  LongestRoad = IntCell(14, "LongestRoad");
+  MaxPattern = IntCell(15, "MaxPattern");
 }
 
 }  // namespace mossgrove::CSV
@@ -32,6 +34,23 @@ std::vector<std::shared_ptr<const CSVCourse>> CSVCourse::ListedCoursesOfStage(ui
       if (course->StageID == stageID && course->IsRegular()) out.push_back(course);
   }
   return out;
+}
+
+}  // namespace mossgrove::CSV
+
+namespace mossgrove::CSV {
+
+bool CSVCourse::CheckBoard(const DataMap<CSVNodesOfStage>& nodes, std::string_view nodeTable) const {
+  const TableScope scope(fileName);
+  bool ok = true;
+  auto check = [&](std::string_view column, uint32_t node) {
+    if (nodes.Contains(node)) return;
+    ReportFault(eng::Str("course ", id, ": ", column, " ", node, " is not in its board (table ", nodeTable, ")"));
+    ok = false;
+  };
+  check("StartNodeID", StartNodeID);
+  check("EndNode", EndNode);
+  return ok;
 }
 
 }  // namespace mossgrove::CSV

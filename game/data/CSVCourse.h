@@ -10,15 +10,20 @@
 
 #include "engine/core/Math.h"
 #include "game/data/CSVData.h"
+#include "game/data/DataMap.h"
 #include "game/data/TableEnums.h"
 
 namespace mossgrove::CSV {
+
+class CSVNodesOfStage;
 
 class CSVCourse : public CSVData<CSVCourse> {
  public:
   static constexpr std::string_view fileName = "course";
   static constexpr std::string_view kRecordName = "CSVCourse";
   static constexpr size_t kCells = 16;
+  /// The game has 36 regular courses and a few tutorial ones.
+  static constexpr size_t kMaxRows = 1000;
 
   uint32_t StartNodeID = 0;
   eng::Vec3 StartMoveDir{0.0f};
@@ -45,6 +50,8 @@ class CSVCourse : public CSVData<CSVCourse> {
   /// The courses the home course list shows for a stage: its regular courses, in table order. Empty
   /// before the course table is loaded.
   static std::vector<std::shared_ptr<const CSVCourse>> ListedCoursesOfStage(uint32_t stageID);
+  /// Logs a start or end node that is not in the course's board (its node table `nodeTable`); false then.
+  bool CheckBoard(const DataMap<CSVNodesOfStage>& nodes, std::string_view nodeTable) const;
 };
 
 }  // namespace mossgrove::CSV

@@ -6,7 +6,7 @@ namespace mossgrove::CSV {
 
 void CSVGameConfig::Init(std::vector<std::string> cells) {
   CSVData<>::Init(std::move(cells));
-  iVersion = CSVHelper::GetInt32(Cell(1));
+  iVersion = IntCell(1, "iVersion");
   sServerAsset = Cell(2);
   sCognitoPoolId = Cell(3);
   sInterstitial_ID_iOS = Cell(4);

@@ -14,6 +14,8 @@ class CSVGameConfig : public CSVData<CSVGameConfig> {
   static constexpr std::string_view fileName = "gameconfig";
   static constexpr std::string_view kRecordName = "CSVGameConfig";
   static constexpr size_t kCells = 9;
+  /// One configuration row is read; a few more leave room for versions.
+  static constexpr size_t kMaxRows = 100;
 
   int32_t iVersion = 0;
   std::string sServerAsset;

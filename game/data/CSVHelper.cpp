@@ -14,32 +14,32 @@ bool IsNumberSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '
 
 // Integers of any width through one 64-bit parse, so "+7", "-0" and out-of-range values follow one rule.
 template <class Int>
-Int ParseInt(std::string_view arg) {
+std::optional<Int> ParseInt(std::string_view arg) {
   std::string_view s = CSVHelper::TrimSpace(arg);
   bool negative = false;
   if (!s.empty() && (s[0] == '+' || s[0] == '-')) {
     negative = s[0] == '-';
     s.remove_prefix(1);
   }
-  if (s.empty() || s[0] < '0' || s[0] > '9') return 0;
+  if (s.empty() || s[0] < '0' || s[0] > '9') return std::nullopt;
   uint64_t magnitude = 0;
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), magnitude);
-  if (ec != std::errc() || end != s.data() + s.size()) return 0;
+  if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
   if (negative) {
     if constexpr (!std::numeric_limits<Int>::is_signed) {
-      return 0;  // "-0" and every negative unsigned value alike
+      return std::nullopt;  // "-0" and every negative unsigned value alike
     } else {
       const uint64_t limit = static_cast<uint64_t>(std::numeric_limits<Int>::max()) + 1;
-      if (magnitude > limit) return 0;
+      if (magnitude > limit) return std::nullopt;
       return static_cast<Int>(-static_cast<int64_t>(magnitude));
     }
   }
-  if (magnitude > static_cast<uint64_t>(std::numeric_limits<Int>::max())) return 0;
+  if (magnitude > static_cast<uint64_t>(std::numeric_limits<Int>::max())) return std::nullopt;
   return static_cast<Int>(magnitude);
 }
 
 template <class Float>
-Float ParseFloat(std::string_view arg) {
+std::optional<Float> ParseFloat(std::string_view arg) {
   std::string_view s = CSVHelper::TrimSpace(arg);
   bool negative = false;
   if (!s.empty() && (s[0] == '+' || s[0] == '-')) {
@@ -47,10 +47,10 @@ Float ParseFloat(std::string_view arg) {
     s.remove_prefix(1);
   }
   // from_chars would also take "inf", "nan" and a second sign; none of them is a number of a table.
-  if (s.empty() || !(s[0] == '.' || (s[0] >= '0' && s[0] <= '9'))) return 0;
+  if (s.empty() || !(s[0] == '.' || (s[0] >= '0' && s[0] <= '9'))) return std::nullopt;
   Float value = 0;
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
-  if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(value)) return 0;
+  if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(value)) return std::nullopt;
   return negative ? -value : value;
 }
 
@@ -96,13 +96,17 @@ std::vector<std::string> CSVHelper::StringToCells(std::string_view line) {
   return out;
 }
 
-float CSVHelper::GetSingle(std::string_view arg) { return ParseFloat<float>(arg); }
-double CSVHelper::GetDouble(std::string_view arg) { return ParseFloat<double>(arg); }
-uint32_t CSVHelper::GetUInt32(std::string_view arg) { return ParseInt<uint32_t>(arg); }
-int32_t CSVHelper::GetInt32(std::string_view arg) { return ParseInt<int32_t>(arg); }
-int16_t CSVHelper::GetInt16(std::string_view arg) { return ParseInt<int16_t>(arg); }
-uint16_t CSVHelper::GetUInt16(std::string_view arg) { return ParseInt<uint16_t>(arg); }
-uint8_t CSVHelper::GetByte(std::string_view arg) { return ParseInt<uint8_t>(arg); }
+std::optional<float> CSVHelper::TrySingle(std::string_view arg) { return ParseFloat<float>(arg); }
+std::optional<uint32_t> CSVHelper::TryUInt32(std::string_view arg) { return ParseInt<uint32_t>(arg); }
+std::optional<int32_t> CSVHelper::TryInt32(std::string_view arg) { return ParseInt<int32_t>(arg); }
+
+float CSVHelper::GetSingle(std::string_view arg) { return ParseFloat<float>(arg).value_or(0.0f); }
+double CSVHelper::GetDouble(std::string_view arg) { return ParseFloat<double>(arg).value_or(0.0); }
+uint32_t CSVHelper::GetUInt32(std::string_view arg) { return ParseInt<uint32_t>(arg).value_or(0); }
+int32_t CSVHelper::GetInt32(std::string_view arg) { return ParseInt<int32_t>(arg).value_or(0); }
+int16_t CSVHelper::GetInt16(std::string_view arg) { return ParseInt<int16_t>(arg).value_or(0); }
+uint16_t CSVHelper::GetUInt16(std::string_view arg) { return ParseInt<uint16_t>(arg).value_or(0); }
+uint8_t CSVHelper::GetByte(std::string_view arg) { return ParseInt<uint8_t>(arg).value_or(0); }
 
 eng::Vec3 CSVHelper::TransToVector3(std::string_view arg, std::string_view separator) {
   if (arg == "0") return eng::Vec3(0.0f);

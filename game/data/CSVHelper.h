@@ -10,6 +10,7 @@
 //
 // `separator` is a set of characters, any of which splits (default '~').
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,11 @@ class CSVHelper {
   static std::vector<std::string> StringToLines(std::string_view text);
   /// Splits a row at TAB. No quoting: a TAB always ends a cell.
   static std::vector<std::string> StringToCells(std::string_view line);
+
+  /// The number rule's verdict on a cell: its value, or nothing when the cell holds no number of that type.
+  static std::optional<float> TrySingle(std::string_view arg);
+  static std::optional<uint32_t> TryUInt32(std::string_view arg);
+  static std::optional<int32_t> TryInt32(std::string_view arg);
 
   static float GetSingle(std::string_view arg);
   static double GetDouble(std::string_view arg);

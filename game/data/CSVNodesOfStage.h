@@ -17,6 +17,8 @@ class CSVNodesOfStage : public CSVData<CSVNodesOfStage> {
  public:
   static constexpr std::string_view kRecordName = "CSVNodesOfStage";
   static constexpr size_t kCells = 4;
+  /// The largest shipped board has 22 nodes; a board of a thousand is far beyond any course.
+  static constexpr size_t kMaxRows = 1000;
 
   eNodeType eType = eNodeType::Default;
   /// Board units: the cell's authoring units times 0.05.
@@ -25,6 +27,8 @@ class CSVNodesOfStage : public CSVData<CSVNodesOfStage> {
   std::vector<uint32_t> ConnectedNodes;
 
   void Init(std::vector<std::string> cells) override;
+  /// Logs each listed link that names no node of the table; the board skips such a link.
+  static void CheckTable(const DataMap<CSVNodesOfStage>& nodes, std::string_view tableName);
 };
 
 }  // namespace mossgrove::CSV

@@ -4,13 +4,13 @@ namespace mossgrove::CSV {
 
 void CSVScene::Init(std::vector<std::string> cells) {
   CSVData<>::Init(std::move(cells));
-  iMapInfo = CSVHelper::GetUInt32(Cell(1));
+  iMapInfo = UIntCell(1, "iMapInfo");
   sMapName = Cell(2);
-  eType = static_cast<eSceneType>(CSVHelper::GetInt32(Cell(3)));
-  iLevel = CSVHelper::GetInt32(Cell(4));
-  iNextMapID = CSVHelper::GetUInt32(Cell(5));
+  eType = static_cast<eSceneType>(IntCell(3, "eType"));
+  iLevel = IntCell(4, "iLevel");
+  iNextMapID = UIntCell(5, "iNextMapID");
   sPath = Cell(6);
-  iMusicTypeID = CSVHelper::GetUInt32(Cell(7));
+  iMusicTypeID = UIntCell(7, "iMusicTypeID");
   sIconPath = Cell(8);
 }
 

@@ -15,6 +15,8 @@ class CSVScene : public CSVData<CSVScene> {
   static constexpr std::string_view fileName = "scene";
   static constexpr std::string_view kRecordName = "CSVScene";
   static constexpr size_t kCells = 9;
+  /// The game has two loadable scenes.
+  static constexpr size_t kMaxRows = 100;
 
   uint32_t iMapInfo = 0;
   std::string sMapName;

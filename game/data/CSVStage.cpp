@@ -6,7 +6,7 @@ namespace mossgrove::CSV {
 
 void CSVStage::Init(std::vector<std::string> cells) {
   CSVData<>::Init(std::move(cells));
-  AppleRequired = CSVHelper::GetInt32(Cell(1));
+  AppleRequired = IntCell(1, "AppleRequired");
   StageColor = Utility::HexToColor(Cell(2));
   AppleFile = Cell(3);
   StageIcon = Cell(4);

@@ -15,6 +15,8 @@ class CSVStage : public CSVData<CSVStage> {
   static constexpr std::string_view fileName = "stages";
   static constexpr std::string_view kRecordName = "CSVStage";
   static constexpr size_t kCells = 5;
+  /// The game has six stages.
+  static constexpr size_t kMaxRows = 100;
 
   /// Apples the player must hold to open this stage.
   int32_t AppleRequired = 0;

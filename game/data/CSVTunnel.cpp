@@ -5,10 +5,10 @@ namespace mossgrove::CSV {
 void CSVTunnel::Init(std::vector<std::string> cells) {
   CSVData<>::Init(std::move(cells));
   sPrefab = Cell(1);
-  PieceType = static_cast<ePieceType>(CSVHelper::GetUInt32(Cell(2)));
-  vStartRotation = CSVHelper::TransToVector3(Cell(3));
+  PieceType = static_cast<ePieceType>(UIntCell(2, "PieceType"));
+  vStartRotation = VectorCell(3, "vStartRotation");
   Params = Cell(4);
-  Amount = CSVHelper::GetInt32(Cell(5));
+  Amount = IntCell(5, "Amount");
 }
 
 }  // namespace mossgrove::CSV

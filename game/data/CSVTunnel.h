@@ -16,6 +16,8 @@ class CSVTunnel : public CSVData<CSVTunnel> {
  public:
   static constexpr std::string_view kRecordName = "CSVTunnel";
   static constexpr size_t kCells = 6;
+  /// The largest shipped tray has 15 blocks.
+  static constexpr size_t kMaxRows = 200;
 
   /// The model's name; its asset path is "resources/prefab/Tunnels/" + name + the platform extension.
   std::string sPrefab;

@@ -17,6 +17,8 @@ class CSVTutorial : public CSVData<CSVTutorial> {
   static constexpr std::string_view fileName = "Tutorial/tutorial_01";
   static constexpr std::string_view kRecordName = "CSVTutorial";
   static constexpr size_t kCells = 9;
+  /// A tutorial runs a few dozen steps.
+  static constexpr size_t kMaxRows = 1000;
 
   std::string sName;
   eTutorialState eState = eTutorialState::None;
