@@ -86,8 +86,9 @@ std::optional<Image> ImageCodec::TryDecodePng(const uint8_t* data, size_t size, 
     return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
   };
   const int64_t headerW = be32(data + 16), headerH = be32(data + 20);
-  if (headerW <= 0 || headerH <= 0 || headerW > caps.maxSide || headerH > caps.maxSide ||
-      headerW * headerH > caps.maxPixels)
+  if (headerW == 0 || headerH == 0)
+    return fail(Str("is ", headerW, " x ", headerH, " pixels; a picture needs at least one pixel per side"));
+  if (headerW > caps.maxSide || headerH > caps.maxSide || headerW * headerH > caps.maxPixels)
     return fail(Str("is ", headerW, " x ", headerH, " pixels, larger than the ", caps.maxSide,
                     " per side and ", caps.maxPixels, " pixels allowed"));
   int w = 0, h = 0, comp = 0;

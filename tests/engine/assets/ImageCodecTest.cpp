@@ -62,6 +62,25 @@ TEST(ImageCodec, RefusesPicturesOverTheCapBeforeDecoding) {
       log.Contains("is 8000 x 8000 pixels, larger than the 8192 per side and 16777216 pixels allowed"));
 }
 
+TEST(ImageCodec, APictureWithoutPixelsIsCalledEmptyNotTooLarge) {
+  const struct {
+    uint32_t w, h;
+    const char* line;
+  } cases[] = {
+      {0, 0, "picture empty: is 0 x 0 pixels; a picture needs at least one pixel per side"},
+      {0, 16, "picture empty: is 0 x 16 pixels; a picture needs at least one pixel per side"},
+      {16, 0, "picture empty: is 16 x 0 pixels; a picture needs at least one pixel per side"},
+  };
+  for (const auto& c : cases) {
+    auto png = ImageCodec::EncodePng(Checker(16, 16));
+    SetIhdrSize(png, c.w, c.h);
+    eng::LogCapture log;
+    EXPECT_FALSE(ImageCodec::DecodePng(png, "empty"));
+    ASSERT_EQ(log.lines().size(), 1u) << c.line;
+    EXPECT_EQ(log.lines()[0], c.line);
+  }
+}
+
 // A deflate stream in fixed Huffman codes: one zero byte, then `copies` back-references of 258 bytes
 // each, so a few hundred kilobytes inflate to tens of megabytes.
 std::vector<uint8_t> ZlibBomb(size_t copies) {
