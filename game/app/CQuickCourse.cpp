@@ -38,14 +38,20 @@ bool CQuickCourse::WrapInstalled() {
 void CQuickCourse::LoadNextSceneAfterInit() {
   const uint32_t id = s_Pending;
   s_Pending = 0;
-  if (id && CSV::CSVCourse::Get(id) && CStageCourseModel::SetCourse(id)) {
-    eng::LogInfo(eng::Str("Quick way in: course ", id));
-    SceneWrapper::Instance()->LoadScene(eSceneType::GAME);
-    return;
+  if (id) {
+    const auto course = CSV::CSVCourse::Get(id);
+    if (course && CStageCourseModel::SetCourse(id)) {
+      eng::LogInfo(eng::Str("Quick way in: course ", id));
+      SceneWrapper::Instance()->LoadScene(eSceneType::GAME);
+      return;
+    }
+    if (course)
+      eng::LogError(eng::Str("--course ", id, ": its stage ", course->StageID,
+                             " is not in the stage table; the game starts as usual"));
+    else
+      eng::LogError(
+          eng::Str("--course ", id, ": the course table has no such course; the game starts as usual"));
   }
-  if (id)
-    eng::LogError(
-        eng::Str("--course ", id, ": the course table has no such course; the game starts as usual"));
   if (m_Inner) m_Inner->LoadNextSceneAfterInit();
 }
 
