@@ -1,5 +1,5 @@
 # Configures and builds the fuzz configuration (clang + libFuzzer) and runs each fuzz target for a few
-# seconds on its seed corpus. New inputs the fuzzer finds go to WORK_DIR, never into the source tree; a
+# seconds on its seed corpus, as many side by side as there are cores. New inputs the fuzzer finds go to WORK_DIR, never into the source tree; a
 # crash leaves its input in WORK_DIR/<target>/ and fails the test.
 # Inputs: SOURCE_DIR, FUZZ_DIR, WORK_DIR, TARGETS (list), SECONDS.
 find_program(_clangxx clang++)
@@ -42,24 +42,37 @@ endif()
 
 file(LOCK ${FUZZ_DIR}/.fuzz-run.lock RELEASE)
 
+# The targets run side by side, as many at a time as there are cores; each writes its own log.
+find_program(_sh sh REQUIRED)
 set(_failed "")
-foreach(_t ${TARGETS})
-  set(_work ${WORK_DIR}/${_t})
-  file(MAKE_DIRECTORY ${_work}/corpus)
-  string(REPLACE "fuzz_" "" _seeds ${_t})
-  execute_process(
-    COMMAND ${FUZZ_DIR}/bin/${_t} -max_total_time=${SECONDS} -runs=2000000 -max_len=65536 -timeout=10
-      -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix=${_work}/
-      ${_work}/corpus ${SOURCE_DIR}/tests/fuzz/corpus/${_seeds}
-    WORKING_DIRECTORY ${_work}
-    OUTPUT_VARIABLE _out ERROR_VARIABLE _out RESULT_VARIABLE _rc)
-  string(REGEX MATCH "stat::number_of_executed_units: *[0-9]+" _runs "${_out}")
-  message("${_t}: exit ${_rc}; ${_runs}")
-  if(NOT _rc EQUAL 0)
-    message("${_out}")
-    list(APPEND _failed ${_t})
-  endif()
-endforeach()
+set(_queue ${TARGETS})
+while(_queue)
+  set(_batch "")
+  set(_commands "")
+  foreach(_i RANGE 1 ${_cores})
+    if(NOT _queue)
+      break()
+    endif()
+    list(POP_FRONT _queue _t)
+    list(APPEND _batch ${_t})
+    set(_work ${WORK_DIR}/${_t})
+    file(MAKE_DIRECTORY ${_work}/corpus)
+    string(REPLACE "fuzz_" "" _seeds ${_t})
+    list(APPEND _commands COMMAND ${_sh} -c
+      "exec '${FUZZ_DIR}/bin/${_t}' -max_total_time=${SECONDS} -runs=2000000 -max_len=65536 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 '-artifact_prefix=${_work}/' '${_work}/corpus' '${SOURCE_DIR}/tests/fuzz/corpus/${_seeds}' > '${_work}/fuzz.log' 2>&1 < /dev/null")
+  endforeach()
+  execute_process(${_commands} WORKING_DIRECTORY ${WORK_DIR} RESULTS_VARIABLE _rcs)
+  foreach(_t ${_batch})
+    list(POP_FRONT _rcs _rc)
+    file(READ ${WORK_DIR}/${_t}/fuzz.log _out)
+    string(REGEX MATCH "stat::number_of_executed_units: *[0-9]+" _runs "${_out}")
+    message("${_t}: exit ${_rc}; ${_runs}")
+    if(NOT _rc EQUAL 0)
+      message("${_out}")
+      list(APPEND _failed ${_t})
+    endif()
+  endforeach()
+endwhile()
 if(_failed)
   message(FATAL_ERROR "fuzz: failing targets: ${_failed} (inputs kept under ${WORK_DIR})")
 endif()

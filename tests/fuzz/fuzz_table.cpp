@@ -1,5 +1,6 @@
-// Fuzzes the table reader: any text as each game table, and as single cells for every cell rule. A record
-// must never hold more rows than the text has, nor fewer cells than its type reads.
+// Fuzzes the table reader: any text as each game table, and as single cells for every cell rule. A table
+// must never hold more rows than the text has or than its cap, nor a record fewer cells than its type
+// reads; the checks of a whole table (links, faults) run on whatever was read.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -7,8 +8,10 @@
 #include "engine/core/Log.h"
 #include "game/data/CSVCourse.h"
 #include "game/data/CSVData.h"
+#include "game/data/CSVGameConfig.h"
 #include "game/data/CSVHelper.h"
 #include "game/data/CSVNodesOfStage.h"
+#include "game/data/CSVScene.h"
 #include "game/data/CSVStage.h"
 #include "game/data/CSVTunnel.h"
 #include "game/data/CSVTutorial.h"
@@ -22,7 +25,7 @@ void Table(std::string_view text) {
   size_t lines = 1;
   for (char c : text) lines += c == '\n';
   CSVData<>::GetDataMap<T>(text, [&](std::shared_ptr<const DataMap<T>> map) {
-    if (!map || map->size() >= lines) __builtin_trap();
+    if (!map || map->size() >= lines || map->size() > T::kMaxRows) __builtin_trap();
     for (const auto& row : *map) {
       if (row->data.size() < T::kCells || map->Find(row->id) != row.get()) __builtin_trap();
     }
@@ -40,6 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   Table<CSV::CSVTutorial>(text);
   Table<CSV::CSVNodesOfStage>(text);
   Table<CSV::CSVTunnel>(text);
+  Table<CSV::CSVScene>(text);
+  Table<CSV::CSVGameConfig>(text);
 
   if (size <= 256) {
     CSVHelper::GetSingle(text);
