@@ -1,6 +1,7 @@
 #include "engine/assets/TemplateExtras.h"
 
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Log.h"
 
@@ -40,7 +41,13 @@ class Reader {
     m_ok = false;
     return false;
   }
-  static bool Finite(const json& v) { return v.is_number() && std::isfinite(v.get<double>()); }
+  // Every number is kept as a float, so one beyond the float range (it would become infinite) is refused
+  // like any other value that is not a number.
+  static bool Finite(const json& v) {
+    if (!v.is_number()) return false;
+    const double d = v.get<double>();
+    return std::isfinite(d) && std::fabs(d) <= double(std::numeric_limits<float>::max());
+  }
 
   void String(const json& o, const char* key, const std::string& path, std::string& out) {
     auto it = o.find(key);

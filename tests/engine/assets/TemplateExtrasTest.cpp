@@ -54,6 +54,9 @@ TEST(TemplateExtras, DefaultsForMissingKeysAndReasonsForWrongOnes) {
       {{{"text", {{"alignment", "middle"}}}}, "text.alignment"},
       {{{"camera", {{"near", 5}, {"far", 1}}}}, "camera: needs 0 < near < far"},
       {{{"components", {{{"speed", 1}}}}}, "components[0]: expected an object with a text \"type\""},
+      // Numbers past the float range would read as infinite and not write back.
+      {{{"colliders", {{{"type", "box"}, {"center", {0, 1, 4.4e68}}}}}}, "colliders[0].center: expected 3 numbers"},
+      {{{"colliders", {{{"type", "sphere"}, {"radius", -1e39}}}}}, "colliders[0].radius: expected a number"},
   };
   for (const auto& c : cases) {
     error.clear();
@@ -64,6 +67,9 @@ TEST(TemplateExtras, DefaultsForMissingKeysAndReasonsForWrongOnes) {
   EXPECT_FALSE(TemplateExtras::FromJson(json{{"colors", {{"_Color", {1, 0}}}}}, mat, &error));
   EXPECT_NE(error.find("colors._Color: expected 4 numbers"), std::string::npos) << error;
   EXPECT_FALSE(TemplateExtras::FromJson(json{{"renderQueue", 9000}}, mat, &error));
+  error.clear();
+  EXPECT_FALSE(TemplateExtras::FromJson(json{{"floats", {{"_ZWrite", 1e300}}}}, mat, &error));
+  EXPECT_NE(error.find("floats._ZWrite: expected a number"), std::string::npos) << error;
 }
 
 }  // namespace
