@@ -1,7 +1,7 @@
 # Configures and builds the fuzz configuration (clang + libFuzzer) and runs each fuzz target for a few
 # seconds on its seed corpus, as many side by side as there are cores. New inputs the fuzzer finds go to WORK_DIR, never into the source tree; a
 # crash leaves its input in WORK_DIR/<target>/ and fails the test.
-# Inputs: SOURCE_DIR, FUZZ_DIR, WORK_DIR, TARGETS (list), SECONDS.
+# Inputs: SOURCE_DIR, FUZZ_DIR, WORK_DIR, TARGETS (list), SECONDS; JOBS (optional) caps the cores used.
 find_program(_clangxx clang++)
 find_program(_clang clang)
 if(NOT _clangxx OR NOT _clang)
@@ -13,6 +13,9 @@ include(ProcessorCount)
 ProcessorCount(_cores)
 if(_cores LESS 1)
   set(_cores 2)
+endif()
+if(JOBS)
+  set(_cores ${JOBS})
 endif()
 
 file(MAKE_DIRECTORY ${WORK_DIR})
