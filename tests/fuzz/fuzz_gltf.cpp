@@ -16,6 +16,7 @@
 #include "engine/assets/JsonReader.h"
 #include "engine/assets/TemplateExtras.h"
 #include "engine/core/Log.h"
+#include "tests/engine/assets/AssetFixtures.h"
 #include "tests/fuzz/FuzzChecks.h"
 
 namespace {
@@ -33,28 +34,6 @@ Bytes Hex(std::string_view hex) {
     const int hi = digit(hex[i]), lo = digit(hex[i + 1]);
     if (hi < 0 || lo < 0) break;
     out.push_back(uint8_t(hi * 16 + lo));
-  }
-  return out;
-}
-
-void PutU32(Bytes& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
-}
-
-Bytes MakeGlb(std::string_view jsonText, Bytes bin) {
-  std::string json(jsonText);
-  while (json.size() % 4) json.push_back(' ');
-  while (bin.size() % 4) bin.push_back(0);
-  Bytes out = {'g', 'l', 'T', 'F'};
-  PutU32(out, 2);
-  PutU32(out, uint32_t(20 + json.size() + (bin.empty() ? 0 : 8 + bin.size())));
-  PutU32(out, uint32_t(json.size()));
-  PutU32(out, 0x4E4F534Au);
-  out.insert(out.end(), json.begin(), json.end());
-  if (!bin.empty()) {
-    PutU32(out, uint32_t(bin.size()));
-    PutU32(out, 0x004E4942u);
-    out.insert(out.end(), bin.begin(), bin.end());
   }
   return out;
 }
@@ -95,7 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     text = text.substr(0, at);
   }
   const size_t bin = text.find("\nBIN:");
-  Bytes glb = MakeGlb(text.substr(0, bin), bin == std::string_view::npos ? Bytes{} : Hex(text.substr(bin + 5)));
+  Bytes glb = fixtures::MakeGlb(std::string(text.substr(0, bin)),
+                                bin == std::string_view::npos ? Bytes{} : Hex(text.substr(bin + 5)));
   for (size_t i = 0; i + 2 < patches.size(); i += 3) {
     const size_t at = (size_t(uint8_t(patches[i])) << 8 | uint8_t(patches[i + 1])) % glb.size();
     glb[at] = uint8_t(patches[i + 2]);
