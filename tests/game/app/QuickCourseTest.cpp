@@ -7,7 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/PreferenceStore.h"
-#include "game/battle/CQuickCourse.h"
+#include "game/app/CQuickCourse.h"
 #include "game/data/CPlayerData.h"
 #include "game/data/CSVCourse.h"
 #include "game/data/CSVStage.h"
