@@ -9,6 +9,9 @@
 
 namespace mossgrove {
 
+const GameStatic CQuickCourse::s_GameState{"CQuickCourse::s_Pending", &CQuickCourse::Reset,
+                                           [] { return s_Pending == 0 && s_Watch.IsDisposed(); }};
+
 void CQuickCourse::Request(uint32_t courseId) {
   s_Watch.Dispose();
   s_Pending = courseId;

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "engine/rx/Disposable.h"
+#include "game/core/GameState.h"
 #include "game/core/ISceneManager.h"
 
 namespace mossgrove {
@@ -34,6 +35,7 @@ class CQuickCourse : public ISceneManager {
   std::unique_ptr<ISceneManager> m_Inner;
   static inline uint32_t s_Pending = 0;
   static inline eng::Disposable s_Watch;
+  static const GameStatic s_GameState;
 };
 
 }  // namespace mossgrove

@@ -23,6 +23,10 @@
 
 namespace mossgrove {
 
+const GameStatic CSplashScreen::s_GameState{"CSplashScreen::s_commandLineLanguage",
+                                            [] { s_commandLineLanguage.reset(); },
+                                            [] { return !s_commandLineLanguage.has_value(); }};
+
 using eng::services::ArAvailability;
 using eng::services::ArTrackingService;
 

@@ -9,6 +9,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/services/ArTrackingService.h"
+#include "game/core/GameState.h"
 #include "game/data/eLanguage.h"
 
 namespace mossgrove {
@@ -49,6 +50,7 @@ class CSplashScreen : public eng::Behaviour {
   bool m_bCheckAR = false;
   bool m_bLoadingMain = false;
   static inline std::optional<eLanguage> s_commandLineLanguage;
+  static const GameStatic s_GameState;
 };
 
 }  // namespace mossgrove

@@ -19,6 +19,9 @@
 
 namespace mossgrove {
 
+const GameStatic Driver::s_GameState{"Driver::s_Instance", [] { s_Instance.reset(); },
+                                     [] { return !s_Instance; }};
+
 Driver::Driver() = default;
 Driver::~Driver() {
   if (DriverObjects::Running() == this) DriverObjects::SetRunning(nullptr);
@@ -63,9 +66,18 @@ void Driver::Awake() {
 
 void Driver::Update() {
   if (!m_isInstance) return;
+  FrameStep(m_loadingManager.get(), m_uiManager.get());
+}
+
+void Driver::FrameStep(LoadingManager* loading, UIManager* ui) {
   // Every frame, in this order: LoadingManager.Update, UIManager.Update, CInternetChecker.Update.
-  if (m_loadingManager) m_loadingManager->Update();
-  if (m_uiManager) m_uiManager->Update();
+  if (loading) loading->Update();
+  if (ui) ui->Update();
+}
+
+void Driver::LoaderTick(bool waitForReads) {
+  if (waitForReads) eng::AsyncFileReader::Drain();
+  LoadHelper::Update();
 }
 
 eng::Routine Driver::UpdateLoader() {
@@ -74,8 +86,7 @@ eng::Routine Driver::UpdateLoader() {
     // A headless run's simulated clock runs frames as fast as the machine allows, faster than package
     // files can be read: the tick lets the reads started so far finish, so a headless run loads the same
     // way on any machine instead of outrunning its own storage.
-    if (eng::Application::isHeadless()) eng::AsyncFileReader::Drain();
-    LoadHelper::Update();
+    LoaderTick(eng::Application::isHeadless());
     co_await eng::WaitForRealSeconds{0.02f};
   }
 }
@@ -100,6 +111,8 @@ void Driver::OnDestroy() {
   m_uiManager.reset();
   m_textureManager.reset();
   m_loadingManager.reset();
+  // Every manager, model, registry and hook back to how the process started.
+  ResetGameState();
 }
 
 }  // namespace mossgrove

@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/time/Routine.h"
 #include "game/core/DriverSettings.h"
+#include "game/core/GameState.h"
 
 namespace mossgrove {
 
@@ -38,6 +39,14 @@ class Driver : public eng::Behaviour, public DriverSettings, public DriverObject
   void Update() override;
   void OnDestroy() override;
 
+  /// The driver's step of every frame, in its order: the loading job's progress, then each open screen's
+  /// step, then the pending connectivity check. A manager that is absent is passed over. Test worlds that
+  /// stand in for the driver call this same step.
+  static void FrameStep(LoadingManager* loading, UIManager* ui);
+  /// One loader tick (every 0.02 s of real time): the asset requests advance. With `waitForReads` the
+  /// package reads started so far finish first (headless runs, test worlds).
+  static void LoaderTick(bool waitForReads);
+
   /// Loader ticks run so far (read by tests).
   long loaderTicks() const { return m_loaderTicks; }
 
@@ -45,6 +54,7 @@ class Driver : public eng::Behaviour, public DriverSettings, public DriverObject
   eng::Routine UpdateLoader();
 
   static inline eng::ObjectRef<Driver> s_Instance;
+  static const GameStatic s_GameState;
   bool m_isInstance = false;
   std::unique_ptr<LoadingManager> m_loadingManager;
   std::unique_ptr<UIManager> m_uiManager;

@@ -11,6 +11,10 @@
 
 namespace mossgrove {
 
+const GameStatic InitSceneController::s_GameState{"InitSceneController::s_serverFactory",
+                                                  [] { s_serverFactory = nullptr; },
+                                                  [] { return !s_serverFactory; }};
+
 const char* InitSceneStateName(InitSceneState state) {
   switch (state) {
     case InitSceneState::None: return "None";

@@ -11,6 +11,7 @@
 #include "game/app/IServerFileManager.h"
 #include "game/content/ClientInitLoading.h"
 #include "game/content/SceneController.h"
+#include "game/core/GameState.h"
 
 namespace mossgrove {
 
@@ -53,6 +54,7 @@ class InitSceneController : public SceneController {
   eng::Disposable m_serverSubscription;
   bool m_bDisposed = false;
   static inline ServerFileManagerFactory s_serverFactory;
+  static const GameStatic s_GameState;
 };
 
 }  // namespace mossgrove

@@ -10,6 +10,13 @@
 
 namespace mossgrove {
 
+const GameStatic MainScene::s_GameState{"MainScene::s_settings", [] { s_settings = DriverSettings{}; },
+                                        [] {
+                                          const DriverSettings fresh;
+                                          return s_settings.bLock == fresh.bLock &&
+                                                 s_settings.bUseServerStorage == fresh.bUseServerStorage;
+                                        }};
+
 Driver* MainScene::Load() {
   eng::World::ReplaceScene(std::make_unique<eng::Scene>("Main"));
   eng::GameObject* go = eng::GameObject::Create("Driver");

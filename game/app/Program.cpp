@@ -33,6 +33,7 @@
 #include "game/app/GameFonts.h"
 #include "game/app/MainScene.h"
 #include "game/app/ProgramOptions.h"
+#include "game/app/ProgramServices.h"
 #include "game/app/StartFolders.h"
 #include "game/content/AssetDecoders.h"
 #include "game/content/LoadHelper.h"
@@ -90,22 +91,16 @@ int RunProgram(const ProgramOptions& options) {
   if (!tape.Open(options.replayFile, options.recordFile, options.headless)) return 2;
   // On the simulated clock the device's date moves with the frames, from where the replay says.
   if (options.headless) eng::DeviceClock::StartAt(tape.deviceClockStart());
-  URLConstants::SetInternalPath(*dataDir);
-  InstallAssetDecoders();
-  eng::Application::SetHeadless(options.headless);
+  ProgramServiceSettings services;
+  services.dataDir = *dataDir;
+  services.prefDir = prefDir;
+  services.headless = options.headless;
+  services.ar = options.ar;
+  services.ads = options.ads;
+  services.lockAds = options.lockAds;
+  if (!options.lang.empty()) services.language = options.lang == "ja" ? eLanguage::Japanese : eLanguage::English;
+  InstallProgramServices(services);
   eng::PreferenceStore& prefs = eng::PreferenceStore::Current();
-  // Device services: analytics events go to analytics.jsonl beside the saves; AR as --ar says.
-  if (!prefDir.empty()) {
-    eng::services::AnalyticsService::Install(std::make_unique<eng::services::JsonLinesAnalytics>(
-        std::filesystem::path(prefDir) / eng::services::JsonLinesAnalytics::kFileName));
-  }
-  eng::services::ArTrackingService::Install(eng::services::ArTrackingService::Create(options.ar));
-  // Installed before the advert manager starts, which keeps the service it started with.
-  eng::services::AdService::Install(eng::services::AdService::Create(options.ads));
-  MainScene::SetDriverSettings(DriverSettings{options.lockAds, false});
-  if (!options.lang.empty())
-    CSplashScreen::SetCommandLineLanguage(options.lang == "ja" ? eLanguage::Japanese : eLanguage::English);
-  GameFonts::RegisterFromDataFolder(*dataDir);
 
   eng::Window* window = nullptr;
   if (!options.headless) {
@@ -134,19 +129,10 @@ int RunProgram(const ProgramOptions& options) {
     clock = std::make_unique<eng::RealClock>();
   }
   eng::FrameLoop loop(*clock);
-  eng::ui::UiSystem::Install();
   eng::ui::EventSystem events;
-  events.AttachToInput();
+  // The tape feeds its recorded events (or records the window's) before the input module reads them.
+  SetProgramStages(loop, events, [&tape] { tape.Feed(); });
   if (window) eng::Input::AttachToWindow(*window);
-  // Input::Update pumps the window's events when one is attached; the canvas then answers its pointers
-  // before any behaviour runs.
-  loop.SetInputStage([&events, &tape] {
-    tape.Feed();
-    eng::Input::Update();
-    events.ProcessInput();
-  });
-  loop.SetPhysicsStage([] { eng::PhysicsWorld::Step(); });
-  loop.SetRenderStage([] { eng::Graphics::RenderFrame(); });
 
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
@@ -157,16 +143,10 @@ int RunProgram(const ProgramOptions& options) {
     if (options.seconds >= 0 && eng::Time::time() + 1e-6 >= options.seconds) eng::Application::Quit();
     if (g_stopSignal) eng::Application::Quit();
   }
-  // The normal application end: every scene goes, the driver (persistent) last.
-  eng::World::Shutdown();
-  // Templates in the loader's memory are objects too: they go now, while the object registry still does.
-  LoadHelper::Reset();
-  eng::Audio::Shutdown();
-  eng::PhysicsWorld::Shutdown();
-  eng::ui::UiSystem::Uninstall();
-  eng::Graphics::Shutdown();
+  // The normal application end: every scene goes, the driver (persistent) last, then the game state and
+  // the services.
+  ShutdownProgramServices();
   if (window) eng::Window::Close();
-  eng::PreferenceStore::Install(nullptr);
   bool screenshotFailed = eng::Screenshot::scheduled() && !eng::Screenshot::written();
   eng::SetLogFile("");
   return screenshotFailed ? 1 : 0;

@@ -17,6 +17,10 @@
 
 namespace mossgrove {
 
+// The board's controllers own the apple; the reset only forgets one that outlived them.
+const GameStatic CApplelEntity::s_GameState{"CApplelEntity::s_Current", [] { s_Current = nullptr; },
+                                            [] { return s_Current == nullptr; }};
+
 CApplelEntity::CApplelEntity() : CGameObject(PATH) {
   s_Current = this;
   // The apple's trigger stands on the goal node; on the walls' layer it would stop the line casts that

@@ -9,6 +9,7 @@
 
 #include "engine/rx/Disposable.h"
 #include "game/content/CGameObject.h"
+#include "game/core/GameState.h"
 
 namespace mossgrove {
 
@@ -35,6 +36,7 @@ class CApplelEntity : public CGameObject {
 
   eng::DisposableGroup m_Disposable;
   static inline CApplelEntity* s_Current = nullptr;
+  static const GameStatic s_GameState;
 };
 
 }  // namespace mossgrove

@@ -8,8 +8,9 @@
 #include <memory>
 
 #include "engine/rx/ReactiveProperty.h"
-#include "game/core/IModel.h"
 #include "game/battle/eBattleState.h"
+#include "game/core/GameState.h"
+#include "game/core/IModel.h"
 
 namespace mossgrove {
 
@@ -44,6 +45,7 @@ class CBattleModel : public IModel {
   static inline std::unique_ptr<eng::ReactiveProperty<ePuzzleStatus>> s_PuzzleStatus;
   static inline std::unique_ptr<eng::ReactiveProperty<bool>> s_IsPiceMoving;
   static inline std::unique_ptr<eng::ReactiveProperty<eGameStatus>> s_GameStatus;
+  static const GameStatic s_GameState;
 };
 
 }  // namespace mossgrove

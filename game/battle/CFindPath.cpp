@@ -7,6 +7,18 @@
 #include "game/data/CStageCourseModel.h"
 
 namespace mossgrove {
+
+const GameStatic CFindPath::s_GameState{"CFindPath::instance",
+                                        [] {
+                                          CFindPath* instance = Instance();
+                                          instance->allPaths.clear();
+                                          instance->m_Straight = instance->m_Curved = 0;
+                                        },
+                                        [] {
+                                          const CFindPath* instance = Instance();
+                                          return instance->allPaths.empty() && instance->m_Straight == 0 &&
+                                                 instance->m_Curved == 0;
+                                        }};
 namespace {
 constexpr const char* kRule = "--------------------------------------------------------------------------";
 

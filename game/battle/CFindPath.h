@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "game/core/GameState.h"
 
 namespace mossgrove {
 
@@ -45,6 +46,7 @@ class CFindPath {
   std::vector<std::vector<CNodeEntity*>> allPaths;
   int m_Straight = 0;
   int m_Curved = 0;
+  static const GameStatic s_GameState;
 };
 
 }  // namespace mossgrove

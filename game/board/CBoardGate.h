@@ -11,6 +11,7 @@
 
 #include "engine/core/Math.h"
 #include "game/board/eAction.h"
+#include "game/core/GameState.h"
 
 namespace eng {
 class GameObject;
@@ -36,9 +37,9 @@ class CBoardGate {
   };
 
   /// Replaces every answer at once; hooks left empty take the defaults above.
-  static void Install(Hooks hooks) { s_Hooks = std::move(hooks); }
+  static void Install(Hooks hooks);
   /// Back to the defaults (a game scene ended; tests).
-  static void Reset() { s_Hooks = Hooks{}; }
+  static void Reset();
   static Hooks& hooks() { return s_Hooks; }
 
   static bool CheckAction(eAction action, eng::GameObject* obj) {
@@ -58,6 +59,7 @@ class CBoardGate {
 
  private:
   static inline Hooks s_Hooks;
+  static const GameStatic s_GameState;
 };
 
 }  // namespace mossgrove

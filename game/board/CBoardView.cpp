@@ -9,6 +9,7 @@
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderSettings.h"
 #include "game/board/CMapController.h"
+#include "game/core/GameState.h"
 
 namespace mossgrove {
 namespace {
@@ -24,6 +25,12 @@ constexpr float kShadowMargin = 0.035f;
 
 eng::ObjectRef<eng::GameObject> g_Camera;
 eng::ObjectRef<eng::GameObject> g_Shadow;
+const GameStatic kViewState{"CBoardView::g_Camera",
+                            [] {
+                              g_Camera.reset();
+                              g_Shadow.reset();
+                            },
+                            [] { return !g_Camera && !g_Shadow; }};
 }  // namespace
 
 eng::GameObject* CBoardView::Create() {

@@ -5,9 +5,19 @@
 #include "game/board/CGameLayers.h"
 #include "game/board/CNodeController.h"
 #include "game/board/CTunnelController.h"
+#include "game/camera/CCameraController.h"
 #include "game/core/CControllerContainer.h"
+#include "game/core/GameState.h"
 
 namespace mossgrove {
+namespace {
+const GameStatic kRoots{"CMapController::Root",
+                        [] {
+                          CMapController::Root.reset();
+                          CMapController::ARGameRoot.reset();
+                        },
+                        [] { return !CMapController::Root && !CMapController::ARGameRoot; }};
+}  // namespace
 
 CMapController::CMapController()
     : m_NodeController(CControllerContainer::Get<CNodeController>()),

@@ -1,5 +1,7 @@
 #include "game/content/CGameObjectSpawner.h"
 
+#include "game/core/GameState.h"
+
 namespace mossgrove {
 
 PoolManager<CGameObject>& CGameObjectSpawner::Pool() {
@@ -30,5 +32,8 @@ eng::Observable<std::shared_ptr<CGameObject>> CGameObjectSpawner::GetCache(const
 }
 
 void CGameObjectSpawner::Dispose() { Pool().Dispose(); }
+
+const GameStatic CGameObjectSpawner::s_GameState{"CGameObjectSpawner::_pool", &CGameObjectSpawner::Dispose,
+                                                 [] { return Pool().Empty(); }, eResetOrder::Managers};
 
 }  // namespace mossgrove

@@ -6,6 +6,7 @@
 #include "engine/rx/Observable.h"
 #include "game/content/CGameObject.h"
 #include "game/content/PoolManager.h"
+#include "game/core/GameState.h"
 
 namespace mossgrove {
 
@@ -19,6 +20,7 @@ class CGameObjectSpawner {
 
  private:
   static PoolManager<CGameObject>& Pool();
+  static const GameStatic s_GameState;
 };
 
 }  // namespace mossgrove

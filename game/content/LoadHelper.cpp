@@ -1,5 +1,6 @@
 #include "game/content/LoadHelper.h"
 
+
 #include <algorithm>
 #include <map>
 
@@ -10,6 +11,7 @@
 #include "engine/io/AsyncFileReader.h"
 #include "game/content/LoadingManager.h"
 #include "game/content/URLConstants.h"
+#include "game/core/GameState.h"
 
 namespace mossgrove {
 namespace {
@@ -42,6 +44,20 @@ State& S() {
   static State s;
   return s;
 }
+// The decoders are hooks the program installs; the reset drops them with everything the loader holds.
+const GameStatic kLoaderState{"LoadHelper::s",
+                              [] {
+                                LoadHelper::Reset();
+                                S().decoders.clear();
+                              },
+                              [] {
+                                const State& s = S();
+                                return s.m_LoadInfoList.empty() && s.m_WaitingList.empty() && s.memory.empty() &&
+                                       s.openScenePackages.empty() && s.openPackages.empty() &&
+                                       s.m_deleteList.empty() && s.m_DeterministicDict.empty() &&
+                                       !s.m_LoadSceneAsync && s.decoders.empty() && !s.observer;
+                              },
+                              eResetOrder::Managers};
 
 bool IsScenePath(const std::string& p) { return p.find(".scene") != std::string::npos; }
 

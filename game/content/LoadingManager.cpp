@@ -5,6 +5,14 @@
 
 namespace mossgrove {
 
+// The driver owns the loading manager; the reset only forgets one that outlived its owner.
+const GameStatic LoadingManager::s_GameState{"LoadingManager::s_Instance",
+                                             [] {
+                                               s_Instance = nullptr;
+                                               APACHE_CONNECT_NUM = 8;
+                                             },
+                                             [] { return s_Instance == nullptr && APACHE_CONNECT_NUM == 8; }};
+
 LoadingManager::LoadingManager() {
   s_Instance = this;
   LoadHelper::SetRequestObserver([](const std::shared_ptr<ResourceInfo>& info) {

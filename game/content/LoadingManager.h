@@ -4,6 +4,8 @@
 // it how many active requests each tick may advance; each loading step sets that number when it starts
 // collecting requests. One manager, owned by the driver; jobs reach it through Instance(). A job that is
 // disposed while current releases itself, so a job of a scene already left never advances again.
+#include "game/core/GameState.h"
+
 namespace mossgrove {
 
 class LoadingBase;
@@ -40,6 +42,7 @@ class LoadingManager {
  private:
   LoadingBase* m_LoadingBase = nullptr;
   static inline LoadingManager* s_Instance = nullptr;
+  static const GameStatic s_GameState;
 };
 
 }  // namespace mossgrove

@@ -39,6 +39,7 @@ class PoolManager {
     m_pool.clear();
   }
 
+  bool Empty() const { return m_pool.empty(); }
   size_t Count(const std::string& name) const {
     auto it = m_pool.find(name);
     return it == m_pool.end() ? 0 : it->second.size();

@@ -2,6 +2,13 @@
 
 namespace mossgrove {
 
+const GameStatic URLConstants::s_GameState{"URLConstants::s_internalPath",
+                                           [] {
+                                             s_internalPath = "data";
+                                             s_externalPath.clear();
+                                           },
+                                           [] { return s_internalPath == "data" && s_externalPath.empty(); }};
+
 std::string ToLowerAscii(std::string s) {
   for (char& c : s)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');

@@ -3,6 +3,8 @@
 // read-only data folder (lower-cased, with the platform extension).
 #include <string>
 
+#include "game/core/GameState.h"
+
 namespace mossgrove {
 
 class URLConstants {
@@ -30,6 +32,7 @@ class URLConstants {
  private:
   static inline std::string s_internalPath = "data";
   static inline std::string s_externalPath;
+  static const GameStatic s_GameState;
 };
 
 /// ASCII lower case (paths are ASCII; other bytes pass unchanged).

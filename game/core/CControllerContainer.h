@@ -5,6 +5,7 @@
 // disposes and deletes them) or Dispose (all of them). Class-wide, for the whole process; main thread only.
 #include <memory>
 
+#include "game/core/GameState.h"
 #include "game/core/IController.h"
 #include "game/core/TypeKeyedRegistry.h"
 
@@ -33,8 +34,13 @@ class CControllerContainer {
 
  private:
   static TypeKeyedRegistry<IController>& Registry() {
-    // Never destroyed: no instance's destructor runs during static destruction at exit.
-    static auto* s_Controllers = new TypeKeyedRegistry<IController>();
+    // Never destroyed: no instance's destructor runs during static destruction at exit. Listed with the
+    // game state when first used; the reset disposes every entry.
+    static TypeKeyedRegistry<IController>* s_Controllers = [] {
+      GameStateList::Add("CControllerContainer::_Controllers", &Dispose, [] { return Count() == 0; },
+                         eResetOrder::Controllers);
+      return new TypeKeyedRegistry<IController>();
+    }();
     return *s_Controllers;
   }
 };

@@ -5,6 +5,7 @@
 // main thread only.
 #include <memory>
 
+#include "game/core/GameState.h"
 #include "game/core/IModel.h"
 #include "game/core/TypeKeyedRegistry.h"
 
@@ -33,8 +34,13 @@ class CModelContainer {
 
  private:
   static TypeKeyedRegistry<IModel>& Registry() {
-    // Never destroyed: no instance's destructor runs during static destruction at exit.
-    static auto* s_Models = new TypeKeyedRegistry<IModel>();
+    // Never destroyed: no instance's destructor runs during static destruction at exit. Listed with the
+    // game state when first used; the reset disposes every entry.
+    static TypeKeyedRegistry<IModel>* s_Models = [] {
+      GameStateList::Add("CModelContainer::_Models", &Dispose, [] { return Count() == 0; },
+                         eResetOrder::Models);
+      return new TypeKeyedRegistry<IModel>();
+    }();
     return *s_Models;
   }
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/core/BaseSceneController.h"
+#include "game/core/GameState.h"
 
 namespace mossgrove::SceneFrameWork {
 
@@ -35,6 +36,7 @@ class SceneFactory {
   static inline BaseSceneController* t = nullptr;
   // Deliberately plain pointers: no destructor of a controller runs during static destruction at exit.
   static inline std::vector<BaseSceneController*> s_retired;
+  static const GameStatic s_GameState;
 };
 
 }  // namespace mossgrove::SceneFrameWork

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/PreferenceStore.h"
+#include "game/core/GameState.h"
 #include "game/data/DataJson.h"
 #include "game/data/PlayerPrefKey.h"
 
@@ -15,6 +16,11 @@ std::function<void()>& SaveFailedHandler() {
   static std::function<void()> handler;
   return handler;
 }
+const GameStatic kPlayerData{"CPlayerData::instance", &CPlayerData::Dispose, [] { return !Slot(); },
+                             eResetOrder::Managers};
+// The save-failure notice is a hook the game scene installs.
+const GameStatic kSaveFailed{"CPlayerData::handler", [] { SaveFailedHandler() = nullptr; },
+                             [] { return !SaveFailedHandler(); }};
 }  // namespace
 
 void CPlayerData::OnSaveFailed(std::function<void()> handler) {

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "game/core/GameState.h"
 #include "game/data/CSVHelper.h"
 #include "game/data/DataMap.h"
 #include "game/data/FileStreamHolder.h"
@@ -132,18 +133,27 @@ class CSVData : public CSVData<void> {
   /// Parses the text, stores the result as the map of T (replacing any earlier one), then calls `loaded`.
   static void InitDataMap(std::string_view dataText, const std::function<void()>& loaded = {},
                           std::string_view tableName = {}) {
-    GetDataMap<T>(dataText, [](std::shared_ptr<const DataMap<T>> map) { m_dataMap = std::move(map); }, tableName);
+    GetDataMap<T>(dataText, [](std::shared_ptr<const DataMap<T>> map) { SetDataMap(std::move(map)); }, tableName);
     if (loaded) loaded();
   }
   static void InitDataMap(const FileStreamHolder& holder, const std::function<void()>& loaded = {},
                           std::string_view tableName = {}) {
-    GetDataMap<T>(holder, [](std::shared_ptr<const DataMap<T>> map) { m_dataMap = std::move(map); }, tableName);
+    GetDataMap<T>(holder, [](std::shared_ptr<const DataMap<T>> map) { SetDataMap(std::move(map)); }, tableName);
     if (loaded) loaded();
   }
   /// Forgets the loaded map (dataMap() is null again). For process shutdown and tests.
   static void ResetDataMap() { m_dataMap.reset(); }
 
  private:
+  // The first map of T also puts the table on the game state list: the reset forgets it.
+  static void SetDataMap(std::shared_ptr<const DataMap<T>> map) {
+    static const bool listed = (GameStateList::Add(DemangledName(typeid(T)) + "::m_dataMap", &ResetDataMap,
+                                                   [] { return m_dataMap == nullptr; }),
+                                true);
+    (void)listed;
+    m_dataMap = std::move(map);
+  }
+
   inline static std::shared_ptr<const DataMap<T>> m_dataMap;
 };
 

@@ -4,6 +4,8 @@
 
 namespace mossgrove {
 
+CAdManager::~CAdManager() { Dispose(); }
+
 bool CAdManager::IsLock() const {
   return m_DriverLock ? *m_DriverLock : bLockWithoutDriver;
 }

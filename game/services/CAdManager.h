@@ -25,6 +25,11 @@ class CAdManager : public Singleton<CAdManager> {
  public:
   using Callback = std::function<void()>;
 
+  CAdManager() = default;
+  ~CAdManager();
+  CAdManager(const CAdManager&) = delete;
+  CAdManager& operator=(const CAdManager&) = delete;
+
   /// The implementation; none while locked or before Init.
   std::unique_ptr<CBaseAd> m_AdInstance;
   eng::Subject<eng::Unit> OnInterstitialLoaded;

@@ -32,6 +32,7 @@ AssetPtr DecodeSound(const eng::Package& package, const std::string& path) {
 
 CSoundManager::CSoundManager() = default;
 CSoundManager::~CSoundManager() {
+  Dispose();
   *m_alive = false;
 }
 

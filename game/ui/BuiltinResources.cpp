@@ -1,5 +1,6 @@
 #include "game/ui/BuiltinResources.h"
 
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -7,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/UiTreeReader.h"
+#include "game/core/GameState.h"
 #include "game/ui/CUIAtlasCache.h"
 
 namespace mossgrove {
@@ -93,12 +95,19 @@ std::shared_ptr<eng::Sprite> MakeShape(std::string_view name) {
   return nullptr;
 }
 
+using ShapeMap = std::map<std::string, std::shared_ptr<eng::Sprite>, std::less<>>;
+ShapeMap& Shapes() {
+  static ShapeMap shapes;
+  return shapes;
+}
+const GameStatic kShapes{"BuiltinResources::shapes", [] { Shapes().clear(); }, [] { return Shapes().empty(); }};
+
 }  // namespace
 
 std::shared_ptr<eng::Sprite> BuiltinResources::Sprite(std::string_view name) {
   constexpr std::string_view kPrefix = "builtin/";
   if (name.substr(0, kPrefix.size()) != kPrefix) return CUIAtlasCache::Find(name);
-  static std::map<std::string, std::shared_ptr<eng::Sprite>, std::less<>> shapes;
+  auto& shapes = Shapes();
   std::string_view shape = name.substr(kPrefix.size());
   auto it = shapes.find(shape);
   if (it != shapes.end()) return it->second;

@@ -9,6 +9,9 @@
 
 namespace mossgrove {
 
+const GameStatic CUIAtlasCache::s_GameState{"CUIAtlasCache::atlases", &CUIAtlasCache::Clear,
+                                            [] { return Atlases().empty(); }};
+
 std::map<std::string, CUIAtlasCache::Atlas, std::less<>>& CUIAtlasCache::Atlases() {
   static std::map<std::string, Atlas, std::less<>> atlases;
   return atlases;

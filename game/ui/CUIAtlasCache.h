@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "engine/render/Sprite.h"
+#include "game/core/GameState.h"
 
 namespace mossgrove {
 
@@ -27,6 +28,7 @@ class CUIAtlasCache {
   };
   static Atlas& Load(const std::string& atlas);
   static std::map<std::string, Atlas, std::less<>>& Atlases();
+  static const GameStatic s_GameState;
 };
 
 }  // namespace mossgrove

@@ -20,6 +20,7 @@ LoadingUI::LoadingUI() : m_template(BuiltinResources::Load("Loading/Panel_FullSc
 
 LoadingUI::~LoadingUI() {
   m_delayedCloses.Dispose();
+  BaseMediator::DestroyAll();
 }
 
 AssetPtr LoadingUI::GetTemplate() const {

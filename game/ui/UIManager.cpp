@@ -11,6 +11,10 @@
 
 namespace mossgrove {
 
+// The driver owns the UI manager; the reset only forgets one that outlived its owner.
+const GameStatic UIManager::s_GameState{"UIManager::s_Instance", [] { s_Instance = nullptr; },
+                                        [] { return s_Instance == nullptr; }};
+
 UIManager::UIManager() {
   s_Instance = this;
   UITool::InstallUiDecoder();

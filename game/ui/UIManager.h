@@ -12,6 +12,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/GameState.h"
 #include "game/ui/BaseMediator.h"
 
 namespace mossgrove {
@@ -75,6 +76,7 @@ class UIManager {
   eng::ObjectRef<eng::ui::RectTransform> m_CanvasLayer1;
   eng::ObjectRef<eng::ui::RectTransform> m_CanvasLayer2;
   static inline UIManager* s_Instance = nullptr;
+  static const GameStatic s_GameState;
 };
 
 }  // namespace mossgrove

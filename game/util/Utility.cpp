@@ -4,6 +4,9 @@
 #include "engine/core/Transform.h"
 
 namespace mossgrove {
+
+const GameStatic Utility::s_GameState{"Utility::s_SupportedAR", [] { s_SupportedAR = false; },
+                                      [] { return !s_SupportedAR; }};
 namespace {
 
 int HexDigit(char c) {

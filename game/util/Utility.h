@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/core/Math.h"
+#include "game/core/GameState.h"
 
 namespace eng {
 class GameObject;
@@ -49,6 +50,7 @@ class Utility {
 
  private:
   inline static bool s_SupportedAR = false;
+  static const GameStatic s_GameState;
 };
 
 }  // namespace mossgrove

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <gtest/gtest.h>
+
 #include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
 #include "engine/core/Lifetime.h"
@@ -20,7 +22,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/UiSystem.h"
-#include "game/core/CControllerContainer.h"
 #include "game/app/GameFonts.h"
 #include "game/board/CBaseBlockController.h"
 #include "game/board/CBaseBlockEntity.h"
@@ -37,6 +38,8 @@
 #include "game/camera/CCameraController.h"
 #include "game/content/CDynamicElementManager.h"
 #include "game/content/LoadHelper.h"
+#include "game/core/CControllerContainer.h"
+#include "game/core/GameState.h"
 #include "game/data/CSVCourse.h"
 #include "game/data/CSVNodesOfStage.h"
 #include "game/data/CSVTunnel.h"
@@ -44,6 +47,7 @@
 #include "game/data/Component_Name.h"
 #include "game/ui/CDynamicComponent.h"
 #include "game/ui/PanelUI.h"
+#include "tests/support/Tables.h"
 
 namespace mtest {
 
@@ -53,9 +57,6 @@ namespace {
 constexpr int kTouch = 0;
 constexpr int kSecondTouch = 1;
 constexpr float kTraySpacing = 210.0f;
-constexpr const char* kCourseHeader =
-    "id\tStartNodeID\tStartMoveDir\tEndNode\tWinCount\tNextCourse\tTime\tMoveStyle\tStageID\tTutorialID\t"
-    "TunelFileName\tNodeFileName\tBackgroundImage\tHomeImage\tLongestRoad\tMaxPattern";
 
 // One hidden window with the GL renderer for the whole program, opened on first need.
 bool EnsureWindow() {
@@ -84,18 +85,6 @@ std::string PictureDir() {
   return (std::filesystem::path(BuiltDataDir()).parent_path() / "test-output" / "board").string();
 }
 
-std::string BuiltDataDir() {
-  if (const char* env = std::getenv("MOSSGROVE_DATA"); env && *env) return env;
-  // Test programs live in <build>/bin, beside the data folder that build made.
-  std::error_code ec;
-  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    const auto beside = exe.parent_path().parent_path() / "data";
-    if (std::filesystem::is_directory(beside)) return beside.string();
-  }
-  return (SourceDir() / "build" / "data").string();
-}
-
 BoardScene::BoardScene(uint32_t courseId, Options options) : m_options(options) {
   Build(courseId, nullptr);
 }
@@ -107,6 +96,7 @@ BoardScene::BoardScene(const CustomCourse& course, Options options) : m_options(
 
 void BoardScene::Build(uint32_t courseId, const CustomCourse* custom) {
   m_sim = std::make_unique<Sim>();
+  ResetGameState();
   eng::Input::Reset();
   eng::Screen::Reset();
   eng::RenderSettings::Reset();
@@ -140,7 +130,7 @@ void BoardScene::Build(uint32_t courseId, const CustomCourse* custom) {
   }
   if (custom) {
     // The test's course replaces the course table for this scene; the next scene reads the real one again.
-    CSV::CSVCourse::InitDataMap(std::string(kCourseHeader) + "\n" + custom->courseRow + "\n");
+    CSV::CSVCourse::InitDataMap(Courses({}).text() + custom->courseRow + "\n");
     CSV::CSVNodesOfStage::InitDataMap(custom->nodes, {}, "test nodes");
     CSV::CSVTunnel::InitDataMap(custom->tunnels, {}, "test tunnels");
     if (!CStageCourseModel::SetCourse(courseId)) {
@@ -213,14 +203,8 @@ BoardScene::~BoardScene() {
   if (m_Tray) m_Tray->Destroy();
   m_Tray.reset();
   m_InputHandler.reset();
-  CControllerContainer::Dispose();
-  CDynamicElementManager::Instance()->ReleaseResources();
-  CDynamicElementManager::Instance()->SetDynamicElementManager(nullptr);
-  CBoardGate::Reset();
-  CStageCourseModel::Reset();
-  CMapController::Root.reset();
-  CMapController::ARGameRoot.reset();
-  LoadHelper::Reset();
+  ResetGameState();
+  EXPECT_EQ(StaleGameState(), std::vector<std::string>{}) << "game state left behind by the reset";
   m_events.reset();
   eng::Input::Reset();
   m_sim.reset();

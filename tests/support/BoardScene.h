@@ -18,6 +18,7 @@
 #include "engine/core/Math.h"
 #include "engine/input/ScriptedInput.h"
 #include "game/board/eAction.h"
+#include "tests/support/GameWorld.h"
 #include "tests/support/TestSupport.h"
 
 namespace eng {
@@ -148,9 +149,6 @@ class BoardScene {
   bool m_drawing = false;
 };
 
-/// The built data folder the board tests read: MOSSGROVE_DATA, else the data folder beside the test
-/// program's bin folder, else build/data of the source tree.
-std::string BuiltDataDir();
 /// Where board pictures go: MOSSGROVE_BOARD_OUT, else test-output/board beside the data folder.
 std::string PictureDir();
 

@@ -10,6 +10,7 @@
 #include "game/content/CLightmapData.h"
 #include "game/data/DataMapManager.h"
 #include "tests/game/ui/GameTestSupport.h"
+#include "tests/support/Tables.h"
 
 namespace gtest_game {
 
@@ -53,18 +54,21 @@ class SceneContent {
   explicit SceneContent(GameWorld& w) : world(w) {}
 
   void Tables() {
+    using mtest::Table;
     world.WriteText(mossgrove::DataMapManager::TablePath("scene"),
-                    "id\tiMapInfo\tsMapName\teType\tiLevel\tiNextMapID\tsPath\tiMusicTypeID\tsIconPath\n"
-                    "1\t1\tHome\t1\t0\t0\tHome\t1\t0\n2\t2\tGame\t2\t0\t0\tGame\t2\t0\n");
-    world.WriteText(mossgrove::DataMapManager::TablePath("course"),
-                    "id\ta\tb\tc\td\te\tf\tg\th\ti\tj\tk\tl\tm\tn\to\n"
-                    "1\t1\t0~0~1\t2\t1\t11\t0\t0\t1\t1\tT1\tN1\t0\t0\t1\t1\n"
-                    "11\t1\t0~0~1\t2\t1\t12\t0\t0\t1\t0\tT11\tN11\t0\t0\t1\t1\n");
-    world.WriteText(mossgrove::DataMapManager::TablePath("stages"), "id\ta\tb\tc\td\n1\t0\tB4DD43\t0\t0\n");
+                    Table{"id", "iMapInfo", "sMapName", "eType", "iLevel", "iNextMapID", "sPath", "iMusicTypeID",
+                          "sIconPath"}
+                        .Row({1, 1, "Home", 1, 0, 0, "Home", 1, 0})
+                        .Row({2, 2, "Game", 2, 0, 0, "Game", 2, 0}));
+    // Course 1 is the first tutorial course, 11 the first course of stage 1.
+    mtest::CourseRow tutorial{1, 1, "0~0~1", 2, 1, 11, 0, 0, 1, 1, "T1", "N1", "0", "0", 1, 1};
+    mtest::CourseRow first{11, 1, "0~0~1", 2, 1, 12, 0, 0, 1, 0, "T11", "N11", "0", "0", 1, 1};
+    world.WriteText(mossgrove::DataMapManager::TablePath("course"), mtest::Courses({tutorial, first}));
+    world.WriteText(mossgrove::DataMapManager::TablePath("stages"), mtest::Stages({{1}}));
     world.WriteText(mossgrove::DataMapManager::TablePath("gameconfig"),
-                    "id\ta\tb\tc\td\te\tf\tg\th\n1\t1\t0\t0\t0\t0\t0\t0\t0\n");
+                    Table{"id", "a", "b", "c", "d", "e", "f", "g", "h"}.Row({1, 1, 0, 0, 0, 0, 0, 0, 0}));
     world.WriteText(mossgrove::DataMapManager::TablePath("Tutorial/tutorial_01"),
-                    "id\ta\tb\tc\td\te\tf\tg\th\n");
+                    Table{"id", "a", "b", "c", "d", "e", "f", "g", "h"});
   }
   /// A scene package, its configuration and the dependency lists of the templates it names.
   void Scene(const std::string& name, const std::string& configJson) {

@@ -173,12 +173,15 @@ class FakeServerFiles : public IServerFileManager {
 
 TEST_F(SceneFlowTest, TheServerUpdateRunsOnlyWhenTheDriverAsksForIt) {
   int started = 0;
-  InitSceneController::SetServerFileManagerFactory([&] {
-    auto f = std::make_unique<FakeServerFiles>();
-    f->started = &started;
-    FakeServerFiles::last = f.get();
-    return f;
-  });
+  auto fakeServer = [&] {
+    InitSceneController::SetServerFileManagerFactory([&] {
+      auto f = std::make_unique<FakeServerFiles>();
+      f->started = &started;
+      FakeServerFiles::last = f.get();
+      return f;
+    });
+  };
+  fakeServer();
   SecondStart();
   {
     eng::LogCapture log;
@@ -187,8 +190,11 @@ TEST_F(SceneFlowTest, TheServerUpdateRunsOnlyWhenTheDriverAsksForIt) {
     EXPECT_EQ(States(log), (std::vector<std::string>{"LoadFileLocal", "LoadData", "InitSceneFinished"}));
     EXPECT_EQ(started, 0);
   }
-  mtest::ResetEngine();  // a new run
+  mtest::ResetEngine();  // a new run: the driver's end put the game state back, the set-up runs again
   SceneFactory::Reset();
+  world.Restart();
+  gtest_game::InstallStandInReaders();
+  fakeServer();
   eng::LogCapture log;
   Driver* driver = MainScene::Load();
   driver->bUseServerStorage = true;

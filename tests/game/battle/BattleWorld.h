@@ -30,6 +30,7 @@
 #include "game/board/CBoardGate.h"
 #include "game/board/CMapController.h"
 #include "game/camera/CARAndroidNoSupportState.h"
+#include "game/core/GameState.h"
 #include "game/data/LayerName.h"
 #include "tests/game/ui/GameTestSupport.h"
 
@@ -114,13 +115,9 @@ class BattleWorld {
     CStageCourseModel::stageData = std::make_shared<CSV::CSVStage>();
   }
   ~BattleWorld() {
-    mossgrove::CControllerContainer::Dispose();
-    mossgrove::CModelContainer::Dispose();
-    mossgrove::CBoardGate::Reset();
-    mossgrove::CMapController::Root.reset();
-    mossgrove::CMapController::ARGameRoot.reset();
+    // The battle and the board go (with the stand-in readers) before the collision world does.
+    mossgrove::ResetGameState();
     eng::PhysicsWorld::Shutdown();
-    mossgrove::LoadHelper::SetDecoder(eng::PackageKind::Template, nullptr);
   }
 
   void Template(const std::string& path, const std::string& kind) {

@@ -21,7 +21,7 @@ float AngleTo(const eng::Quat& q, eng::Vec3 euler) {
 class HomeCubeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(world.HasData()) << "no built data folder at " << home_test::BuiltData();
+    ASSERT_TRUE(world.HasData()) << "no built data folder at " << mtest::BuiltDataDir();
     world.Player();
     cube.LoadObject();
     ASSERT_TRUE(world.TickUntil([&] { return cube.gameObject() != nullptr; }));

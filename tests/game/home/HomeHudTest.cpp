@@ -34,7 +34,7 @@ void ExpectColor(eng::Color c, const char* hex, float alpha = 1.0f) {
 class HomeHudTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(world.HasData()) << "no built data folder at " << home_test::BuiltData();
+    ASSERT_TRUE(world.HasData()) << "no built data folder at " << mtest::BuiltDataDir();
     Data& p = world.Player();
     p.Apple = 12;
     p.Medal = 4;

@@ -33,7 +33,7 @@ class StandInScreen : public BaseMediator {
 class HomeLogicTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(world.HasData()) << "no built data folder at " << home_test::BuiltData();
+    ASSERT_TRUE(world.HasData()) << "no built data folder at " << mtest::BuiltDataDir();
     Data& p = world.Player();
     p.Apple = 3;
     p.StageClearID = 1;

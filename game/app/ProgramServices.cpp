@@ -1,0 +1,79 @@
+#include "game/app/ProgramServices.h"
+
+#include <filesystem>
+#include <memory>
+#include <utility>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/PreferenceStore.h"
+#include "engine/render/Graphics.h"
+#include "engine/services/AdService.h"
+#include "engine/services/ArTrackingService.h"
+#include "engine/services/JsonLinesAnalytics.h"
+#include "engine/time/Application.h"
+#include "engine/time/FrameLoop.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiSystem.h"
+#include "game/app/CSplashScreen.h"
+#include "game/app/GameFonts.h"
+#include "game/app/MainScene.h"
+#include "game/content/AssetDecoders.h"
+#include "game/content/LoadHelper.h"
+#include "game/content/URLConstants.h"
+#include "game/core/GameState.h"
+
+namespace mossgrove {
+
+void InstallProgramServices(const ProgramServiceSettings& s) {
+  URLConstants::SetInternalPath(s.dataDir);
+  InstallAssetDecoders();
+  eng::Application::SetHeadless(s.headless);
+  if (!s.prefDir.empty()) {
+    // Analytics events go to analytics.jsonl beside the saves.
+    eng::services::AnalyticsService::Install(std::make_unique<eng::services::JsonLinesAnalytics>(
+        std::filesystem::path(s.prefDir) / eng::services::JsonLinesAnalytics::kFileName));
+  }
+  eng::services::ArTrackingService::Install(eng::services::ArTrackingService::Create(s.ar));
+  // Installed before the advert manager starts, which keeps the service it started with.
+  eng::services::AdService::Install(eng::services::AdService::Create(s.ads));
+  MainScene::SetDriverSettings(DriverSettings{s.lockAds, false});
+  if (s.language) CSplashScreen::SetCommandLineLanguage(*s.language);
+  GameFonts::RegisterFromDataFolder(s.dataDir);
+}
+
+void SetProgramStages(eng::FrameLoop& loop, eng::ui::EventSystem& events, std::function<void()> beforeInput) {
+  eng::ui::UiSystem::Install();
+  events.AttachToInput();
+  // Input::Update pumps the window's events when one is attached; the canvas then answers its pointers
+  // before any behaviour runs.
+  loop.SetInputStage([&events, beforeInput = std::move(beforeInput)] {
+    if (beforeInput) beforeInput();
+    eng::Input::Update();
+    events.ProcessInput();
+  });
+  loop.SetPhysicsStage([] { eng::PhysicsWorld::Step(); });
+  loop.SetRenderStage([] { eng::Graphics::RenderFrame(); });
+}
+
+void ShutdownProgramServices() {
+  // The normal application end: every scene goes, the driver (persistent) last; its destruction puts the
+  // game state back, and this does again for a run that ended before the driver was made.
+  eng::World::Shutdown();
+  ResetGameState();
+  // Templates in the loader's memory are objects too: they went with the game state, while the object
+  // registry still stood.
+  LoadHelper::Reset();
+  eng::Audio::Shutdown();
+  eng::PhysicsWorld::Shutdown();
+  eng::ui::UiSystem::Uninstall();
+  eng::Graphics::Shutdown();
+  eng::services::AdService::Install(nullptr);
+  eng::services::ArTrackingService::Install(nullptr);
+  eng::services::AnalyticsService::Install(nullptr);
+  eng::PreferenceStore::Install(nullptr);
+}
+
+}  // namespace mossgrove
