@@ -8,7 +8,9 @@
 namespace mossgrove {
 
 CWindowManager::CWindowManager() = default;
-CWindowManager::~CWindowManager() { Dispose(); }
+CWindowManager::~CWindowManager() {
+  Dispose();
+}
 
 void CWindowManager::Preload() {
   if (!m_Miniloading) m_Miniloading = std::make_unique<CMiniloadingMediator>();

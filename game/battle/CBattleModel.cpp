@@ -4,14 +4,15 @@
 
 namespace mossgrove {
 
-const GameStatic CBattleModel::s_GameState{"CBattleModel::s_GameStatus",
-                                           [] {
-                                             s_TimeLeft.reset();
-                                             s_PuzzleStatus.reset();
-                                             s_IsPiceMoving.reset();
-                                             s_GameStatus.reset();
-                                           },
-                                           [] { return !s_TimeLeft && !s_PuzzleStatus && !s_IsPiceMoving && !s_GameStatus; }};
+const GameStatic CBattleModel::s_GameState{
+    "CBattleModel::s_GameStatus",
+    [] {
+      s_TimeLeft.reset();
+      s_PuzzleStatus.reset();
+      s_IsPiceMoving.reset();
+      s_GameStatus.reset();
+    },
+    [] { return !s_TimeLeft && !s_PuzzleStatus && !s_IsPiceMoving && !s_GameStatus; }};
 
 const char* BattleStateName(eBattleState state) {
   switch (state) {

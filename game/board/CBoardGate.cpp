@@ -3,12 +3,17 @@
 namespace mossgrove {
 
 const GameStatic CBoardGate::s_GameState{"CBoardGate::s_Hooks", &CBoardGate::Reset, [] {
-  const Hooks& h = s_Hooks;
-  return !h.CheckAction && !h.IsPuzzle && !h.IsPlaying && !h.SetPiceMoving && !h.ShowDeleteButton && !h.PlaySound;
-}};
+                                           const Hooks& h = s_Hooks;
+                                           return !h.CheckAction && !h.IsPuzzle && !h.IsPlaying &&
+                                                  !h.SetPiceMoving && !h.ShowDeleteButton && !h.PlaySound;
+                                         }};
 
-void CBoardGate::Install(Hooks hooks) { s_Hooks = std::move(hooks); }
+void CBoardGate::Install(Hooks hooks) {
+  s_Hooks = std::move(hooks);
+}
 
-void CBoardGate::Reset() { s_Hooks = Hooks{}; }
+void CBoardGate::Reset() {
+  s_Hooks = Hooks{};
+}
 
 }  // namespace mossgrove

@@ -1,6 +1,5 @@
 #include "game/content/LoadHelper.h"
 
-
 #include <algorithm>
 #include <map>
 
@@ -52,10 +51,11 @@ const GameStatic kLoaderState{"LoadHelper::s",
                               },
                               [] {
                                 const State& s = S();
-                                return s.m_LoadInfoList.empty() && s.m_WaitingList.empty() && s.memory.empty() &&
-                                       s.openScenePackages.empty() && s.openPackages.empty() &&
-                                       s.m_deleteList.empty() && s.m_DeterministicDict.empty() &&
-                                       !s.m_LoadSceneAsync && s.decoders.empty() && !s.observer;
+                                return s.m_LoadInfoList.empty() && s.m_WaitingList.empty() &&
+                                       s.memory.empty() && s.openScenePackages.empty() &&
+                                       s.openPackages.empty() && s.m_deleteList.empty() &&
+                                       s.m_DeterministicDict.empty() && !s.m_LoadSceneAsync &&
+                                       s.decoders.empty() && !s.observer;
                               },
                               eResetOrder::Managers};
 

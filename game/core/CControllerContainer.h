@@ -37,8 +37,9 @@ class CControllerContainer {
     // Never destroyed: no instance's destructor runs during static destruction at exit. Listed with the
     // game state when first used; the reset disposes every entry.
     static TypeKeyedRegistry<IController>* s_Controllers = [] {
-      GameStateList::Add("CControllerContainer::_Controllers", &Dispose, [] { return Count() == 0; },
-                         eResetOrder::Controllers);
+      GameStateList::Add(
+          "CControllerContainer::_Controllers", &Dispose, [] { return s_Controllers->size() == 0; },
+          eResetOrder::Controllers);
       return new TypeKeyedRegistry<IController>();
     }();
     return *s_Controllers;

@@ -37,8 +37,8 @@ class CModelContainer {
     // Never destroyed: no instance's destructor runs during static destruction at exit. Listed with the
     // game state when first used; the reset disposes every entry.
     static TypeKeyedRegistry<IModel>* s_Models = [] {
-      GameStateList::Add("CModelContainer::_Models", &Dispose, [] { return Count() == 0; },
-                         eResetOrder::Models);
+      GameStateList::Add(
+          "CModelContainer::_Models", &Dispose, [] { return s_Models->size() == 0; }, eResetOrder::Models);
       return new TypeKeyedRegistry<IModel>();
     }();
     return *s_Models;

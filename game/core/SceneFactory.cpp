@@ -24,9 +24,9 @@ void SceneFactory::Install(std::unique_ptr<BaseSceneController> controller) {
   t = controller.release();
 }
 
-const GameStatic SceneFactory::s_GameState{
-    "SceneFactory::t", &SceneFactory::Reset, [] { return t == nullptr && s_retired.empty(); },
-    eResetOrder::Scenes};
+const GameStatic SceneFactory::s_GameState{"SceneFactory::t", &SceneFactory::Reset,
+                                           [] { return t == nullptr && s_retired.empty(); },
+                                           eResetOrder::Scenes};
 
 void SceneFactory::Reset() {
   if (t) {

@@ -133,12 +133,14 @@ class CSVData : public CSVData<void> {
   /// Parses the text, stores the result as the map of T (replacing any earlier one), then calls `loaded`.
   static void InitDataMap(std::string_view dataText, const std::function<void()>& loaded = {},
                           std::string_view tableName = {}) {
-    GetDataMap<T>(dataText, [](std::shared_ptr<const DataMap<T>> map) { SetDataMap(std::move(map)); }, tableName);
+    GetDataMap<T>(
+        dataText, [](std::shared_ptr<const DataMap<T>> map) { SetDataMap(std::move(map)); }, tableName);
     if (loaded) loaded();
   }
   static void InitDataMap(const FileStreamHolder& holder, const std::function<void()>& loaded = {},
                           std::string_view tableName = {}) {
-    GetDataMap<T>(holder, [](std::shared_ptr<const DataMap<T>> map) { SetDataMap(std::move(map)); }, tableName);
+    GetDataMap<T>(
+        holder, [](std::shared_ptr<const DataMap<T>> map) { SetDataMap(std::move(map)); }, tableName);
     if (loaded) loaded();
   }
   /// Forgets the loaded map (dataMap() is null again). For process shutdown and tests.

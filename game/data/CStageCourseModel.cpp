@@ -1,6 +1,5 @@
 #include "game/data/CStageCourseModel.h"
 
-
 #include "engine/core/Log.h"
 #include "game/core/GameState.h"
 #include "game/data/CPlayerData.h"
@@ -8,8 +7,9 @@
 namespace mossgrove {
 namespace {
 const GameStatic kCourseModel{"CStageCourseModel::CourseID", &CStageCourseModel::Reset, [] {
-  return CStageCourseModel::CourseID == 0 && !CStageCourseModel::courseData && !CStageCourseModel::stageData;
-}};
+                                return CStageCourseModel::CourseID == 0 && !CStageCourseModel::courseData &&
+                                       !CStageCourseModel::stageData;
+                              }};
 }  // namespace
 
 uint32_t CStageCourseModel::StageOfCourse(uint32_t id) {

@@ -4,7 +4,9 @@
 
 namespace mossgrove {
 
-CAdManager::~CAdManager() { Dispose(); }
+CAdManager::~CAdManager() {
+  Dispose();
+}
 
 bool CAdManager::IsLock() const {
   return m_DriverLock ? *m_DriverLock : bLockWithoutDriver;

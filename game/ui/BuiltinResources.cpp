@@ -1,6 +1,5 @@
 #include "game/ui/BuiltinResources.h"
 
-
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -100,7 +99,8 @@ ShapeMap& Shapes() {
   static ShapeMap shapes;
   return shapes;
 }
-const GameStatic kShapes{"BuiltinResources::shapes", [] { Shapes().clear(); }, [] { return Shapes().empty(); }};
+const GameStatic kShapes{"BuiltinResources::shapes", [] { Shapes().clear(); },
+                         [] { return Shapes().empty(); }};
 
 }  // namespace
 

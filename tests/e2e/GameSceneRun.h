@@ -23,6 +23,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
 #include "engine/core/Lifetime.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -50,7 +51,9 @@
 #include "game/app/CSplashScreen.h"
 #include "game/app/CWindowManager.h"
 #include "game/app/GameFonts.h"
+#include "game/core/GameState.h"
 #include "game/app/MainScene.h"
+#include "game/app/ProgramServices.h"
 #include "game/battle/CBattleController.h"
 #include "game/battle/CCharacterController.h"
 #include "game/battle/CCharacterEntity.h"
@@ -110,20 +113,22 @@ class GameSceneRun {
   GameSceneRun(const fs::path& prefs, Options options) : m_options(options) {
     using namespace mossgrove;
     ResetEngineState();
+    ResetGameState();
     dataDir = DataDir();
-    URLConstants::SetInternalPath(dataDir);
-    InstallAssetDecoders();
-    eng::Application::SetHeadless(!options.draw);
-    auto store = std::make_unique<eng::PreferenceStore>(prefs.string());
-    store->SetInt(PlayerPrefKey::PLAYER_FIRST, 1);  // not the very first start: the init scene goes home
-    eng::PreferenceStore::Install(std::move(store));
-    eng::services::AnalyticsService::Install(std::make_unique<eng::services::JsonLinesAnalytics>(
-        prefs / eng::services::JsonLinesAnalytics::kFileName));
-    eng::services::ArTrackingService::Install(eng::services::ArTrackingService::Create("none"));
-    eng::services::AdService::Install(eng::services::AdService::Create(options.ads));
-    MainScene::SetDriverSettings(DriverSettings{false, false});
-    CSplashScreen::SetCommandLineLanguage(options.language);
-    GameFonts::RegisterFromDataFolder(dataDir);
+    // The preference folder's store, as the program opens it, then the program's own set-up, as `--headless --ar none --ads <mode> --lang <language>` with adverts
+    // unlocked gives it.
+    ProgramServiceSettings services;
+    services.dataDir = dataDir;
+    services.prefDir = prefs.string();
+    services.headless = !options.draw;
+    services.ar = "none";
+    services.ads = options.ads;
+    services.lockAds = false;
+    services.language = options.language;
+    eng::PreferenceStore::Install(std::make_unique<eng::PreferenceStore>(prefs.string()));
+    InstallProgramServices(services);
+    // Not the very first start: the init scene goes home.
+    eng::PreferenceStore::Current().SetInt(PlayerPrefKey::PLAYER_FIRST, 1);
     if (options.draw) {
       eng::WindowSettings ws;
       ws.title = "Mossgrove game scene";
@@ -138,36 +143,18 @@ class GameSceneRun {
     }
     if (!drawing) eng::Graphics::InitNull();
     eng::Audio::Init(eng::Audio::Output::Null);
-    eng::ui::UiSystem::Install();
-    m_events.AttachToInput();
-    loop.SetInputStage([this] {
-      eng::Input::Update();
-      m_events.ProcessInput();
-    });
-    loop.SetPhysicsStage([] { eng::PhysicsWorld::Step(); });
-    loop.SetRenderStage([] { eng::Graphics::RenderFrame(); });
+    SetProgramStages(loop, m_events);
   }
 
   ~GameSceneRun() {
-    using namespace mossgrove;
-    eng::World::Shutdown();
-    SceneFrameWork::SceneFactory::Reset();
-    CControllerContainer::Dispose();
-    CWindowManager::Instance()->Dispose();
-    LoadingUI::Instance()->DestroyAll();
-    CAdManager::Instance()->Dispose();
-    LoadHelper::Reset();
-    eng::PhysicsWorld::Shutdown();
-    eng::ui::UiSystem::Uninstall();
-    eng::Audio::Shutdown();
-    eng::Graphics::Shutdown();
+    // The program's own end: the scenes and the driver, the game state, the services.
+    mossgrove::ShutdownProgramServices();
     if (window) eng::Window::Close();
-    CPlayerData::Dispose();
-    CStageCourseModel::Reset();
-    CSplashScreen::SetCommandLineLanguage(std::nullopt);
-    eng::services::AdService::Install(nullptr);
-    eng::PreferenceStore::Install(nullptr);
-    eng::services::AnalyticsService::Install(nullptr);
+    // A piece of game state the reset left behind would leak into the next run: stop loudly.
+    for (const std::string& stale : mossgrove::StaleGameState()) {
+      eng::LogError("game state left behind by the reset: " + stale);
+      std::abort();
+    }
     ResetEngineState();
   }
 

@@ -1,11 +1,11 @@
 #include "tests/support/BoardScene.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-
-#include <gtest/gtest.h>
 
 #include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"

@@ -15,15 +15,28 @@ Cell::Cell(const std::vector<int>& values) : text(Joined(values)) {}
 Cell::Cell(const std::vector<uint32_t>& values) : text(Joined(values)) {}
 
 std::vector<Cell> CourseRow::cells() const {
-  return {id,         StartNodeID, StartMoveDir,  EndNode,         WinCount,  NextCourse,
-          Time,       MoveStyle,   StageID,       TutorialID,      TunelFileName, NodeFileName,
-          BackgroundImage, HomeImage, LongestRoad, MaxPattern};
+  return {id,          StartNodeID, StartMoveDir, EndNode,       WinCount,     NextCourse,      Time,
+          MoveStyle,   StageID,     TutorialID,   TunelFileName, NodeFileName, BackgroundImage, HomeImage,
+          LongestRoad, MaxPattern};
 }
 
 Table Courses(const std::vector<CourseRow>& rows) {
-  Table t{"id",         "StartNodeID", "StartMoveDir", "EndNode",      "WinCount",        "NextCourse",
-          "Time",       "MoveStyle",   "StageID",      "TutorialID",   "TunelFileName",   "NodeFileName",
-          "BackgroundImage", "HomeImage", "LongestRoad", "MaxPattern"};
+  Table t{"id",
+          "StartNodeID",
+          "StartMoveDir",
+          "EndNode",
+          "WinCount",
+          "NextCourse",
+          "Time",
+          "MoveStyle",
+          "StageID",
+          "TutorialID",
+          "TunelFileName",
+          "NodeFileName",
+          "BackgroundImage",
+          "HomeImage",
+          "LongestRoad",
+          "MaxPattern"};
   for (const CourseRow& r : rows) t.Row(r.cells());
   return t;
 }

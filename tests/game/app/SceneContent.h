@@ -56,8 +56,8 @@ class SceneContent {
   void Tables() {
     using mtest::Table;
     world.WriteText(mossgrove::DataMapManager::TablePath("scene"),
-                    Table{"id", "iMapInfo", "sMapName", "eType", "iLevel", "iNextMapID", "sPath", "iMusicTypeID",
-                          "sIconPath"}
+                    Table{"id", "iMapInfo", "sMapName", "eType", "iLevel", "iNextMapID", "sPath",
+                          "iMusicTypeID", "sIconPath"}
                         .Row({1, 1, "Home", 1, 0, 0, "Home", 1, 0})
                         .Row({2, 2, "Game", 2, 0, 0, "Game", 2, 0}));
     // Course 1 is the first tutorial course, 11 the first course of stage 1.

@@ -15,8 +15,12 @@ namespace boardtest {
 using mtest::NodeRow;
 using mtest::TunnelRow;
 
-inline std::string Nodes(const std::vector<NodeRow>& rows) { return mtest::Nodes(rows); }
-inline std::string Tunnels(const std::vector<TunnelRow>& rows) { return mtest::Tunnels(rows); }
+inline std::string Nodes(const std::vector<NodeRow>& rows) {
+  return mtest::Nodes(rows);
+}
+inline std::string Tunnels(const std::vector<TunnelRow>& rows) {
+  return mtest::Tunnels(rows);
+}
 
 /// A course row (without the header): start, direction ("1~0~0"), end, move style, tutorial id.
 inline std::string Course(uint32_t id, uint32_t start, const std::string& dir, uint32_t end,

@@ -74,7 +74,8 @@ inline std::string Stages() {
                         {6, 80, "F93838", "Apple_6", "Stage_6"}});
 }
 
-inline mtest::CourseRow CourseRow(uint32_t id, uint32_t stage, uint32_t tutorial, const std::string& picture) {
+inline mtest::CourseRow CourseRow(uint32_t id, uint32_t stage, uint32_t tutorial,
+                                  const std::string& picture) {
   mtest::CourseRow r;
   r.id = id;
   r.StageID = stage;
