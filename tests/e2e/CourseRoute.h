@@ -7,9 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "game/core/CControllerContainer.h"
 #include "game/board/CCourseLoader.h"
-#include "game/content/LoadHelper.h"
+#include "game/core/GameState.h"
 #include "tests/e2e/GameSceneRun.h"
 #include "tests/support/TestSupport.h"
 #include "tools/coursecheck/CourseCheck.h"
@@ -31,8 +30,7 @@ inline std::vector<coursecheck::RouteReport> Routes(uint32_t courseId) {
     coursecheck::CourseCheck::CheckBoard(result);
   }
   CCourseLoader::DestroyBoard();
-  CControllerContainer::Dispose();
-  LoadHelper::Reset();
+  ResetGameState();
   mtest::ResetEngine();
   EXPECT_TRUE(error.empty()) << error;
   cache[courseId] = result.routeReports;

@@ -32,6 +32,8 @@
 #include "game/app/CWindowManager.h"
 #include "game/app/Driver.h"
 #include "game/app/GameFonts.h"
+#include "game/core/GameState.h"
+#include "game/app/ProgramServices.h"
 #include "game/core/SceneFactory.h"
 #include "game/content/AssetDecoders.h"
 #include "game/content/LoadHelper.h"
@@ -55,44 +57,30 @@ class GameRun {
  public:
   explicit GameRun(const fs::path& prefs) {
     mtest::ResetEngine();
+    ResetGameState();
     const char* data = std::getenv("MOSSGROVE_DATA");
     dataDir = data ? data : "";
-    URLConstants::SetInternalPath(dataDir);
-    InstallAssetDecoders();
-    eng::PreferenceStore::Install(std::make_unique<eng::PreferenceStore>(prefs));
-    eng::services::AnalyticsService::Install(std::make_unique<eng::services::JsonLinesAnalytics>(
-        prefs / eng::services::JsonLinesAnalytics::kFileName));
-    eng::services::ArTrackingService::Install(eng::services::ArTrackingService::Create("none"));
-    GameFonts::RegisterFromDataFolder(dataDir);
     shots = std::getenv("MOSSGROVE_SHOTS") ? std::getenv("MOSSGROVE_SHOTS") : "";
-    if (!shots.empty() && (window = eng::Window::Open(eng::WindowSettings{}))) {
+    if (!shots.empty()) window = eng::Window::Open(eng::WindowSettings{});
+    // The program's own set-up, as `--ar none` gives it (headless unless pictures were asked for).
+    ProgramServiceSettings services;
+    services.dataDir = dataDir;
+    services.prefDir = prefs.string();
+    services.headless = !window;
+    services.ar = "none";
+    InstallProgramServices(services);
+    if (window) {
       eng::Graphics::Init(window);
       eng::Input::AttachToWindow(*window);
     } else {
-      eng::Application::SetHeadless(true);
       eng::Graphics::InitNull();
     }
-    eng::ui::UiSystem::Install();
-    events.AttachToInput();
-    loop.SetInputStage([this] {
-      eng::Input::Update();
-      events.ProcessInput();
-    });
-    loop.SetRenderStage([] { eng::Graphics::RenderFrame(); });
+    SetProgramStages(loop, events);
   }
   ~GameRun() {
-    eng::World::Shutdown();
-    SceneFrameWork::SceneFactory::Reset();
-    CWindowManager::Instance()->Dispose();
-    LoadingUI::Instance()->DestroyAll();
-    LoadHelper::Reset();
-    eng::ui::UiSystem::Uninstall();
-    eng::Graphics::Shutdown();
+    ShutdownProgramServices();
     if (window) eng::Window::Close();
-    CPlayerData::Dispose();
-    CSplashScreen::SetCommandLineLanguage(std::nullopt);
-    eng::PreferenceStore::Install(nullptr);
-    eng::services::AnalyticsService::Install(nullptr);
+    EXPECT_EQ(StaleGameState(), std::vector<std::string>{}) << "game state left behind by the reset";
     eng::Application::SetHeadless(false);
     mtest::ResetEngine();
   }

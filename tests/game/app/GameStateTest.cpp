@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "game/app/CControllerContainer.h"
+#include "game/core/CControllerContainer.h"
 #include "game/app/CGameManager.h"
-#include "game/app/CModelContainer.h"
+#include "game/core/CModelContainer.h"
 #include "game/app/CSplashScreen.h"
 #include "game/app/CWindowManager.h"
 #include "game/core/GameState.h"

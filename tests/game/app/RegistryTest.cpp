@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "game/core/CControllerContainer.h"
 #include "game/core/CModelContainer.h"
+#include "game/core/GameState.h"
 #include "game/core/SceneFactory.h"
 
 using namespace mossgrove;
@@ -43,10 +44,7 @@ class CCountModel : public IModel {
 class RegistryTest : public ::testing::Test {
  protected:
   void SetUp() override { g_events.clear(); }
-  void TearDown() override {
-    CControllerContainer::Dispose();
-    CModelContainer::Dispose();
-  }
+  void TearDown() override { ResetGameState(); }
 };
 
 TEST_F(RegistryTest, GetMakesOneInstancePerClassAndTheFirstGetOfATopMakesTheOnesBelowFirst) {

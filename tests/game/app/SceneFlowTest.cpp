@@ -43,12 +43,8 @@ class SceneFlowTest : public ::testing::Test {
     simAr = sim.get();
     eng::services::ArTrackingService::Install(std::move(sim));
   }
-  void TearDown() override {
-    CSplashScreen::SetCommandLineLanguage(std::nullopt);
-    InitSceneController::SetServerFileManagerFactory(nullptr);
-    eng::services::ArTrackingService::Install(nullptr);
-    Utility::SetSupportedAR(false);
-  }
+  // The world's end puts the game state back; the AR service is the engine's.
+  void TearDown() override { eng::services::ArTrackingService::Install(nullptr); }
   /// A player who has been here before.
   void SecondStart() {
     world.Player();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "game/core/GameState.h"
 #include "game/battle/CClearHandler.h"
 #include "game/data/CPlayerData.h"
 #include "game/data/CStageCourseModel.h"
@@ -67,10 +68,7 @@ class ClearRating : public ::testing::TestWithParam<RatingCase> {
     data->Stages.GetStage(2)->AppleCollect = 30;
     CPlayerData::Instance()->data = std::move(data);
   }
-  void TearDown() override {
-    CPlayerData::Dispose();
-    CStageCourseModel::Reset();
-  }
+  void TearDown() override { ResetGameState(); }
   static CourseData* Record(Data& d) { return d.Stages.GetCourse(kCourse); }
 };
 

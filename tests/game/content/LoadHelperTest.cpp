@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/io/AsyncFileReader.h"
+#include "game/core/GameState.h"
 #include "game/content/LoadHelper.h"
 #include "game/content/LoadingManager.h"
 #include "game/content/URLConstants.h"
@@ -20,10 +21,9 @@ namespace {
 class LoadHelperTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    LoadHelper::Reset();
+    ResetGameState();
     dir = mtest::ScratchDir("loadhelper");
     URLConstants::SetInternalPath(dir.string());
-    LoadingManager::APACHE_CONNECT_NUM = 8;
     // Scene packages decode to a template here; the real template reader is tested with the content.
     LoadHelper::SetDecoder(eng::PackageKind::Scene, [](const eng::Package& p, const std::string& path) {
       auto a = std::make_shared<Asset>();
@@ -33,10 +33,7 @@ class LoadHelperTest : public ::testing::Test {
       return a;
     });
   }
-  void TearDown() override {
-    LoadHelper::Reset();
-    LoadHelper::SetDecoder(eng::PackageKind::Scene, nullptr);
-  }
+  void TearDown() override { ResetGameState(); }
 
   // Writes a package the way the content builder names it: lower case, ".android".
   void WritePackage(const std::string& relative, eng::PackageKind kind, const std::string& payloadName,

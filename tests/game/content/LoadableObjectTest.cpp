@@ -5,6 +5,7 @@
 #include "engine/assets/PackageWriter.h"
 #include "engine/core/Scene.h"
 #include "engine/io/AsyncFileReader.h"
+#include "game/core/GameState.h"
 #include "game/content/CDynamicElementManager.h"
 #include "game/content/CGameObject.h"
 #include "game/content/CGameObjectSpawner.h"
@@ -33,18 +34,14 @@ AssetPtr TestTemplate(const eng::Package& p, const std::string& path) {
 class LoadableObjectTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    LoadHelper::Reset();
+    ResetGameState();
     dir = mtest::ScratchDir("loadable");
     URLConstants::SetInternalPath(dir.string());
     LoadHelper::SetDecoder(eng::PackageKind::Template, TestTemplate);
     Write("resources/prefab/Node.x", "Node");
     Write("resources/uiresources/component/component_block_ui.x", "Component_Block_UI");
   }
-  void TearDown() override {
-    CGameObjectSpawner::Dispose();
-    LoadHelper::Reset();
-    LoadHelper::SetDecoder(eng::PackageKind::Template, nullptr);
-  }
+  void TearDown() override { ResetGameState(); }
   void Write(const std::string& rel, const std::string& name) {
     auto bytes = eng::PackageWriter::Build(eng::PackageKind::Template, "t.glb", std::vector<uint8_t>(name.begin(), name.end()));
     auto path = dir / (ToLowerAscii(rel) + ".android");

@@ -6,6 +6,7 @@
 #include "engine/assets/PackageWriter.h"
 #include "engine/core/Log.h"
 #include "engine/io/AsyncFileReader.h"
+#include "game/core/GameState.h"
 #include "game/content/AssetDecoders.h"
 #include "game/content/CFontManager.h"
 #include "game/content/CTextureDynamic.h"
@@ -21,12 +22,12 @@ namespace {
 class TexturesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    LoadHelper::Reset();
+    ResetGameState();
     InstallAssetDecoders();
     dir = mtest::ScratchDir("textures");
     URLConstants::SetInternalPath(dir.string());
   }
-  void TearDown() override { LoadHelper::Reset(); }
+  void TearDown() override { ResetGameState(); }
   void WritePicture(const std::string& relative, int w, int h) {
     eng::Image img;
     img.width = w;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "game/core/GameState.h"
 #include "game/data/CSVData.h"
 #include "game/data/FileStreamHolder.h"
 
@@ -40,11 +41,8 @@ std::vector<uint32_t> Ids() {
 
 class CSVDataTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    TestRow::ResetDataMap();
-    OtherRow::ResetDataMap();
-  }
-  void TearDown() override { SetUp(); }
+  void SetUp() override { ResetGameState(); }
+  void TearDown() override { ResetGameState(); }
 };
 
 TEST_F(CSVDataTest, NoMapBeforeTheFirstLoadAndAnEmptyMapForAHeaderOnlyTable) {

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/PreferenceStore.h"
+#include "game/core/GameState.h"
 #include "game/data/CGameDataMapLoader.h"
 #include "game/data/CPlayerData.h"
 #include "game/data/CSVCourse.h"
@@ -42,16 +43,12 @@ class GameTablesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     eng::PreferenceStore::Install(std::make_unique<eng::PreferenceStore>());
-    CPlayerData::Dispose();
-    CStageCourseModel::Reset();
+    ResetGameState();
     CSVCourse::InitDataMap(kCourses);
     CSVStage::InitDataMap(kStages);
   }
   void TearDown() override {
-    CPlayerData::Dispose();
-    CStageCourseModel::Reset();
-    CSVCourse::ResetDataMap();
-    CSVStage::ResetDataMap();
+    ResetGameState();
     eng::PreferenceStore::Install(nullptr);
   }
 };

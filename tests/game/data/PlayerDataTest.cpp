@@ -10,6 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/PreferenceStore.h"
+#include "game/core/GameState.h"
 #include "game/data/CPlayerData.h"
 #include "game/data/CSVStage.h"
 #include "game/data/DataJson.h"
@@ -55,8 +56,7 @@ class PlayerDataTest : public ::testing::Test {
     Reopen();
   }
   void TearDown() override {
-    CPlayerData::Dispose();
-    CSV::CSVStage::ResetDataMap();
+    ResetGameState();
     eng::PreferenceStore::Install(nullptr);
   }
   // A new process, as far as the record is concerned: the store is read again from disk.
@@ -234,7 +234,7 @@ TEST_F(PlayerDataTest, SavingWithoutARecordDoesNothing) {
 
 class PlayerRulesTest : public ::testing::Test {
  protected:
-  void TearDown() override { CSV::CSVStage::ResetDataMap(); }
+  void TearDown() override { ResetGameState(); }
 };
 
 TEST_F(PlayerRulesTest, StagesOpenOneAtATimeWhenApplesReachTheirRequirement) {

@@ -32,6 +32,7 @@
 #include "game/ui/PanelUI.h"
 #include "game/ui/TextUI.h"
 #include "tests/game/ui/GameTestSupport.h"
+#include "tests/support/Tables.h"
 
 using namespace mossgrove;
 using S = eClearStatus;
@@ -53,21 +54,31 @@ class GameScreens : public ::testing::Test {
                           "Panel_Game_Ads", "Panel_Game"})
       world.WritePanel(p, Source(p));
     world.Player();
+    auto course = [](uint32_t id, uint32_t end, uint32_t next, uint32_t stage, uint32_t tutorial, int longest,
+                     int patterns) {
+      mtest::CourseRow r;
+      r.id = id;
+      r.EndNode = end;
+      r.NextCourse = next;
+      r.StageID = stage;
+      r.TutorialID = tutorial;
+      const std::string n = id < 10 ? "0" + std::to_string(id) : std::to_string(id);
+      r.TunelFileName = "Tunnel_" + n;
+      r.NodeFileName = "Node_" + n;
+      r.BackgroundImage = "C";
+      r.LongestRoad = longest;
+      r.MaxPattern = patterns;
+      return r;
+    };
     CSV::CSVCourse::InitDataMap(
-        "id\tStartNodeID\tStartMoveDir\tEndNode\tWinCount\tNextCourse\tTime\tMoveStyle\tStageID\tTutorialID\t"
-        "TunelFileName\tNodeFileName\tBackgroundImage\tHomeImage\tLongestRoad\tMaxPattern\n"
-        "1\t1\t1~0~0\t4\t1\t11\t120\t0\t1\t1\tTunnel_01\tNode_01\tC\tH\t0\t0\n"
-        "23\t1\t1~0~0\t6\t1\t24\t120\t0\t2\t0\tTunnel_23\tNode_23\tC\tH\t8\t7\n"
-        "24\t1\t1~0~0\t8\t1\t31\t120\t0\t2\t0\tTunnel_24\tNode_24\tC\tH\t10\t32\n"
-        "26\t1\t1~0~0\t11\t1\t0\t120\t0\t2\t0\tTunnel_26\tNode_26\tC\tH\t11\t9\n"
-        "31\t1\t1~0~0\t8\t1\t32\t120\t0\t3\t0\tTunnel_31\tNode_31\tC\tH\t10\t32\n");
+        mtest::Courses({course(1, 4, 11, 1, 1, 0, 0), course(23, 6, 24, 2, 0, 8, 7),
+                        course(24, 8, 31, 2, 0, 10, 32), course(26, 11, 0, 2, 0, 11, 9),
+                        course(31, 8, 32, 3, 0, 10, 32)})
+            .text());
     CSV::CSVStage::InitDataMap(
-        "id\tAppleRequired\tStageColor\tAppleFile\tStageIcon\n1\t0\tB4DD43\tA1\tS1\n"
-        "2\t8\tF4CF19\tA2\tS2\n3\t20\tF99D30\tA3\tS3\n");
-  }
-  void TearDown() override {
-    CSV::CSVCourse::ResetDataMap();
-    CSV::CSVStage::ResetDataMap();
+        mtest::Stages(
+            {{1, 0, "B4DD43", "A1", "S1"}, {2, 8, "F4CF19", "A2", "S2"}, {3, 20, "F99D30", "A3", "S3"}})
+            .text());
   }
   template <class T>
   T& Load(T& screen) {
