@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,7 +52,6 @@
 #include "game/app/CSplashScreen.h"
 #include "game/app/CWindowManager.h"
 #include "game/app/GameFonts.h"
-#include "game/core/GameState.h"
 #include "game/app/MainScene.h"
 #include "game/app/ProgramServices.h"
 #include "game/battle/CBattleController.h"
@@ -67,6 +67,7 @@
 #include "game/content/LoadHelper.h"
 #include "game/content/URLConstants.h"
 #include "game/core/CControllerContainer.h"
+#include "game/core/GameState.h"
 #include "game/core/SceneFactory.h"
 #include "game/core/SceneWrapper.h"
 #include "game/data/CPlayerData.h"
@@ -103,11 +104,17 @@ struct Piece {
 class GameSceneRun {
  public:
   struct Options {
-    mossgrove::eLanguage language = mossgrove::eLanguage::English;
+    /// The command line's language; none lets the splash ask on a first start.
+    std::optional<mossgrove::eLanguage> language = mossgrove::eLanguage::English;
     /// Draw with the GL renderer into a hidden window (pictures, frame figures on llvmpipe).
     bool draw = false;
     /// The advertising service's mode ("test" or "test-fail").
     std::string ads = "test";
+    /// The driver's `bLock` (no adverts, no web pages).
+    bool lockAds = false;
+    /// A player who has been here before ("FIRST" stored, so the init scene goes home); else the stored
+    /// preferences decide.
+    bool returning = true;
   };
 
   GameSceneRun(const fs::path& prefs, Options options) : m_options(options) {
@@ -115,20 +122,20 @@ class GameSceneRun {
     ResetEngineState();
     ResetGameState();
     dataDir = DataDir();
-    // The preference folder's store, as the program opens it, then the program's own set-up, as `--headless --ar none --ads <mode> --lang <language>` with adverts
-    // unlocked gives it.
+    // The preference folder's store, as the program opens it, then the program's own set-up, as
+    // `--headless --ar none --ads <mode> --lang <language>` gives it.
     ProgramServiceSettings services;
     services.dataDir = dataDir;
     services.prefDir = prefs.string();
     services.headless = !options.draw;
     services.ar = "none";
     services.ads = options.ads;
-    services.lockAds = false;
+    services.lockAds = options.lockAds;
     services.language = options.language;
     eng::PreferenceStore::Install(std::make_unique<eng::PreferenceStore>(prefs.string()));
     InstallProgramServices(services);
     // Not the very first start: the init scene goes home.
-    eng::PreferenceStore::Current().SetInt(PlayerPrefKey::PLAYER_FIRST, 1);
+    if (options.returning) eng::PreferenceStore::Current().SetInt(PlayerPrefKey::PLAYER_FIRST, 1);
     if (options.draw) {
       eng::WindowSettings ws;
       ws.title = "Mossgrove game scene";

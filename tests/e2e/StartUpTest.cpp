@@ -32,19 +32,20 @@
 #include "game/app/CWindowManager.h"
 #include "game/app/Driver.h"
 #include "game/app/GameFonts.h"
-#include "game/core/GameState.h"
 #include "game/app/ProgramServices.h"
-#include "game/core/SceneFactory.h"
 #include "game/content/AssetDecoders.h"
 #include "game/content/LoadHelper.h"
 #include "game/content/LoadingManager.h"
 #include "game/content/URLConstants.h"
+#include "game/core/GameState.h"
+#include "game/core/SceneFactory.h"
 #include "game/data/CPlayerData.h"
 #include "game/data/PlayerPrefKey.h"
 #include "game/services/AnalyticsID.h"
 #include "game/ui/CNetworkErrorMediator.h"
 #include "game/ui/CSaveErrorMediator.h"
 #include "game/ui/LoadingUI.h"
+#include "tests/e2e/GameSceneRun.h"
 #include "tests/support/TestSupport.h"
 
 using namespace mossgrove;
@@ -52,54 +53,23 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// One run of the game, as the program sets it up, on a preference folder of the test's choosing.
+// One run of the game in the whole-game test run, on a preference folder of the test's choosing: no
+// language from the command line, adverts locked, and whether this is a first start is for the stored
+// preferences to say. With MOSSGROVE_SHOTS set it draws, for pictures.
 class GameRun {
  public:
-  explicit GameRun(const fs::path& prefs) {
-    mtest::ResetEngine();
-    ResetGameState();
-    const char* data = std::getenv("MOSSGROVE_DATA");
-    dataDir = data ? data : "";
-    shots = std::getenv("MOSSGROVE_SHOTS") ? std::getenv("MOSSGROVE_SHOTS") : "";
-    if (!shots.empty()) window = eng::Window::Open(eng::WindowSettings{});
-    // The program's own set-up, as `--ar none` gives it (headless unless pictures were asked for).
-    ProgramServiceSettings services;
-    services.dataDir = dataDir;
-    services.prefDir = prefs.string();
-    services.headless = !window;
-    services.ar = "none";
-    InstallProgramServices(services);
-    if (window) {
-      eng::Graphics::Init(window);
-      eng::Input::AttachToWindow(*window);
-    } else {
-      eng::Graphics::InitNull();
-    }
-    SetProgramStages(loop, events);
-  }
-  ~GameRun() {
-    ShutdownProgramServices();
-    if (window) eng::Window::Close();
-    EXPECT_EQ(StaleGameState(), std::vector<std::string>{}) << "game state left behind by the reset";
-    eng::Application::SetHeadless(false);
-    mtest::ResetEngine();
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) loop.RunFrame();
-  }
+  explicit GameRun(const fs::path& prefs) : run(prefs, Settings()) {}
+
+  void Frames(int n) { run.Frames(n); }
   template <class F>
   bool Until(F done, int limit = 900) {
-    for (int i = 0; i < limit; ++i) {
-      if (done()) return true;
-      loop.RunFrame();
-    }
-    return done();
+    return run.Until(done, limit);
   }
   /// Writes a picture of the next drawn frame when pictures were asked for.
   void Shot(const std::string& name) {
-    if (!window) return;
+    if (!run.drawing) return;
     eng::Screenshot::Reset();
-    eng::Screenshot::Schedule((fs::path(shots) / name).string(), eng::Time::time());
+    eng::Screenshot::Schedule((fs::path(Shots()) / name).string(), eng::Time::time());
     Frames(2);
     EXPECT_TRUE(eng::Screenshot::written()) << name;
   }
@@ -109,19 +79,23 @@ class GameRun {
     ASSERT_NE(rt, nullptr);
     auto c = rt->GetWorldCorners();
     eng::Vec2 middle((c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2);
-    finger.TouchDown(1, middle);
+    run.finger.TouchDown(1, middle);
     Frames(2);
-    finger.TouchUp(1, middle);
+    run.finger.TouchUp(1, middle);
     Frames(2);
   }
 
-  std::string dataDir;
-  std::string shots;
-  eng::Window* window = nullptr;
-  eng::SimulatedClock clock;
-  eng::FrameLoop loop{clock};
-  eng::ui::EventSystem events;
-  eng::ScriptedInput finger;
+ private:
+  static std::string Shots() { return std::getenv("MOSSGROVE_SHOTS") ? std::getenv("MOSSGROVE_SHOTS") : ""; }
+  static gamerun::GameSceneRun::Options Settings() {
+    gamerun::GameSceneRun::Options o;
+    o.language = std::nullopt;
+    o.lockAds = true;
+    o.returning = false;
+    o.draw = !Shots().empty();
+    return o;
+  }
+  gamerun::GameSceneRun run;
 };
 
 std::string ReadFile(const fs::path& p) {
