@@ -1,7 +1,5 @@
 #include "tests/support/BoardScene.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -39,7 +37,6 @@
 #include "game/content/CDynamicElementManager.h"
 #include "game/content/LoadHelper.h"
 #include "game/core/CControllerContainer.h"
-#include "game/core/GameState.h"
 #include "game/data/CSVCourse.h"
 #include "game/data/CSVNodesOfStage.h"
 #include "game/data/CSVTunnel.h"
@@ -95,23 +92,22 @@ BoardScene::BoardScene(const CustomCourse& course, Options options) : m_options(
 }
 
 void BoardScene::Build(uint32_t courseId, const CustomCourse* custom) {
-  m_sim = std::make_unique<Sim>();
-  ResetGameState();
+  m_world = std::make_unique<GameWorld>("board", GameWorld::Content::Built);
   eng::Input::Reset();
   eng::Screen::Reset();
   eng::RenderSettings::Reset();
   eng::PhysicsWorld::ResetTriggers();
   if (m_options.draw) {
     m_drawing = EnsureWindow();
-    if (m_drawing) m_sim->loop().SetRenderStage([] { eng::Graphics::RenderFrame(); });
+    if (m_drawing) m_world->sim.loop().SetRenderStage([] { eng::Graphics::RenderFrame(); });
   }
   m_events = std::make_unique<eng::ui::EventSystem>();
   m_events->AttachToInput();
-  m_sim->loop().SetInputStage([this] {
+  m_world->sim.loop().SetInputStage([this] {
     eng::Input::Update();
     m_events->ProcessInput();
   });
-  m_sim->loop().SetPhysicsStage([] { eng::PhysicsWorld::Step(); });
+  m_world->sim.loop().SetPhysicsStage([] { eng::PhysicsWorld::Step(); });
 
   CBoardGate::Hooks hooks;
   hooks.CheckAction = [this](eAction a, eng::GameObject* o) { return check ? check(a, o) : true; };
@@ -203,16 +199,15 @@ BoardScene::~BoardScene() {
   if (m_Tray) m_Tray->Destroy();
   m_Tray.reset();
   m_InputHandler.reset();
-  ResetGameState();
-  EXPECT_EQ(StaleGameState(), std::vector<std::string>{}) << "game state left behind by the reset";
   m_events.reset();
   eng::Input::Reset();
-  m_sim.reset();
+  // The world's end puts the game state back and checks nothing stayed behind.
+  m_world.reset();
 }
 
 void BoardScene::Frame() {
   CCourseLoader::Pump();
-  m_sim->RunFrames(1);
+  m_world->sim.RunFrames(1);
 }
 
 void BoardScene::Frames(int n) {

@@ -1,6 +1,6 @@
 #pragma once
-// BoardScene is the board scene of the end-to-end tests: the real built content (BuiltDataDir), a
-// simulated clock, and the board of one course built the way the battle builds it (the
+// BoardScene is the board scene of the end-to-end tests, in the one test world (GameWorld) on the real
+// built content: the board of one course built the way the battle builds it (the
 // map controller's LoadObjects, then the tray's), with the camera and lights of the board view, the touch
 // recogniser, the piece actions and the camera handler entered, and a test panel on the canvas holding one
 // "Component_Block_UI" tray item per block. Touches are scripted through the input module's scripted
@@ -139,7 +139,7 @@ class BoardScene {
   void Frame();
 
   Options m_options;
-  std::unique_ptr<Sim> m_sim;
+  std::unique_ptr<GameWorld> m_world;
   eng::ScriptedInput m_input;
   std::unique_ptr<eng::ui::EventSystem> m_events;
   std::unique_ptr<mossgrove::CInputHandler> m_InputHandler;
