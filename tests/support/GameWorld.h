@@ -17,7 +17,7 @@
 namespace mossgrove {
 class LoadingManager;
 class UIManager;
-struct Data;
+class Data;
 }  // namespace mossgrove
 
 namespace mtest {
