@@ -57,7 +57,7 @@ const GameStatic kLoaderState{"LoadHelper::s",
                                        s.m_DeterministicDict.empty() && !s.m_LoadSceneAsync &&
                                        s.decoders.empty() && !s.observer;
                               },
-                              eResetOrder::Managers};
+                              eResetOrder::Loader};
 
 bool IsScenePath(const std::string& p) { return p.find(".scene") != std::string::npos; }
 

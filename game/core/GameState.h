@@ -14,9 +14,10 @@
 namespace mossgrove {
 
 /// When a piece is put back: the scene controller first, then the controllers (a battle controller
-/// destroys the board's), then the models (their Dispose still reaches the managers), then the managers
-/// and their screens, then plain values and hooks.
-enum class eResetOrder { Scenes = 0, Controllers = 1, Models = 2, Managers = 3, Values = 4 };
+/// destroys the board's), then the models (their Dispose still reaches the managers), then the loader (so
+/// no request still pending answers into a manager that is gone), then the managers and their screens,
+/// then plain values and hooks.
+enum class eResetOrder { Scenes = 0, Controllers = 1, Models = 2, Loader = 3, Managers = 4, Values = 5 };
 
 class GameStateList {
  public:
