@@ -33,8 +33,10 @@ class GameStateList {
 /// The class's name as written in the source ("mossgrove::CSoundManager"), for the list.
 std::string DemangledName(const std::type_info& type);
 
-/// Declared beside a class-wide value (a static data member or a function's static) to put it on the
-/// list at static initialisation: `static inline GameStatic s_RootState{"CMapController::Root", ...};`.
+/// Puts a class-wide value (a static data member or a function's static) on the list at static
+/// initialisation. Defined in the class's own .cpp, as a static member (`static const GameStatic
+/// s_GameState;` in the class) or a constant of the file, so it runs wherever the class's code is linked
+/// in; the reset and the check are lambdas naming the values they put back.
 struct GameStatic {
   GameStatic(const char* name, GameStateList::Action reset, GameStateList::Check fresh,
              eResetOrder order = eResetOrder::Values) {
@@ -42,8 +44,8 @@ struct GameStatic {
   }
 };
 
-/// Puts every piece on the list back: scenes and registries, then managers, then values (within one
-/// order, the last added first). A piece whose reset makes another piece again is reset again, up to a
+/// Puts every piece on the list back in the order of eResetOrder (within one order, the last added
+/// first). A piece whose reset makes another piece again is reset again, up to a
 /// few rounds.
 void ResetGameState();
 
