@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "engine/rx/Disposable.h"
-#include "game/core/GameState.h"
 #include "game/core/ISceneManager.h"
+#include "game/util/GameState.h"
 
 namespace mossgrove {
 

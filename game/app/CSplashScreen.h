@@ -9,8 +9,8 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/services/ArTrackingService.h"
-#include "game/core/GameState.h"
 #include "game/data/eLanguage.h"
+#include "game/util/GameState.h"
 
 namespace mossgrove {
 

@@ -10,7 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/time/Routine.h"
 #include "game/core/DriverSettings.h"
-#include "game/core/GameState.h"
+#include "game/util/GameState.h"
 
 namespace mossgrove {
 

@@ -11,7 +11,7 @@
 #include "game/app/IServerFileManager.h"
 #include "game/content/ClientInitLoading.h"
 #include "game/content/SceneController.h"
-#include "game/core/GameState.h"
+#include "game/util/GameState.h"
 
 namespace mossgrove {
 

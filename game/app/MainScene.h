@@ -3,7 +3,7 @@
 // ("CanvasUI", "CanvasLayer1", "CanvasLayer2", drawn in that order), so they live across scene loads with
 // the driver. Loading it again makes a second driver, which removes itself at once.
 #include "game/core/DriverSettings.h"
-#include "game/core/GameState.h"
+#include "game/util/GameState.h"
 
 namespace mossgrove {
 

@@ -23,7 +23,7 @@
 #include "game/content/AssetDecoders.h"
 #include "game/content/LoadHelper.h"
 #include "game/content/URLConstants.h"
-#include "game/core/GameState.h"
+#include "game/util/GameState.h"
 
 namespace mossgrove {
 

@@ -9,7 +9,7 @@
 
 #include "engine/rx/Disposable.h"
 #include "game/content/CGameObject.h"
-#include "game/core/GameState.h"
+#include "game/util/GameState.h"
 
 namespace mossgrove {
 

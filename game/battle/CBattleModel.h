@@ -9,8 +9,8 @@
 
 #include "engine/rx/ReactiveProperty.h"
 #include "game/battle/eBattleState.h"
-#include "game/core/GameState.h"
 #include "game/core/IModel.h"
+#include "game/util/GameState.h"
 
 namespace mossgrove {
 

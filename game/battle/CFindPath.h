@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "game/core/GameState.h"
+#include "game/util/GameState.h"
 
 namespace mossgrove {
 

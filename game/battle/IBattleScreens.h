@@ -12,6 +12,7 @@
 
 #include "engine/rx/Disposable.h"
 #include "game/battle/eClearStatus.h"
+#include "game/util/GameState.h"
 
 namespace mossgrove {
 
@@ -43,9 +44,9 @@ class IBattleScreens {
 /// The installed screens of the battle; a do-nothing IBattleScreens until the game scene installs its own.
 class CBattleScreens {
  public:
-  static void Install(std::unique_ptr<IBattleScreens> screens) { Slot() = std::move(screens); }
+  static void Install(std::unique_ptr<IBattleScreens> screens);
   /// Back to no screens (the game scene ended; tests).
-  static void Reset() { Slot().reset(); }
+  static void Reset();
   static IBattleScreens& Get() {
     static IBattleScreens none;
     return Slot() ? *Slot() : none;
@@ -56,6 +57,7 @@ class CBattleScreens {
     static std::unique_ptr<IBattleScreens> s_Screens;
     return s_Screens;
   }
+  static const GameStatic s_GameState;
 };
 
 }  // namespace mossgrove

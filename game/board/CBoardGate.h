@@ -11,7 +11,7 @@
 
 #include "engine/core/Math.h"
 #include "game/board/eAction.h"
-#include "game/core/GameState.h"
+#include "game/util/GameState.h"
 
 namespace eng {
 class GameObject;

@@ -9,7 +9,7 @@
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderSettings.h"
 #include "game/board/CMapController.h"
-#include "game/core/GameState.h"
+#include "game/util/GameState.h"
 
 namespace mossgrove {
 namespace {

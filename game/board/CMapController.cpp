@@ -5,9 +5,8 @@
 #include "game/board/CGameLayers.h"
 #include "game/board/CNodeController.h"
 #include "game/board/CTunnelController.h"
-#include "game/camera/CCameraController.h"
 #include "game/core/CControllerContainer.h"
-#include "game/core/GameState.h"
+#include "game/util/GameState.h"
 
 namespace mossgrove {
 namespace {

@@ -1,6 +1,6 @@
 #include "game/content/CGameObjectSpawner.h"
 
-#include "game/core/GameState.h"
+#include "game/util/GameState.h"
 
 namespace mossgrove {
 

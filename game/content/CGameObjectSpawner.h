@@ -6,7 +6,7 @@
 #include "engine/rx/Observable.h"
 #include "game/content/CGameObject.h"
 #include "game/content/PoolManager.h"
-#include "game/core/GameState.h"
+#include "game/util/GameState.h"
 
 namespace mossgrove {
 

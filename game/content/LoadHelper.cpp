@@ -10,7 +10,7 @@
 #include "engine/io/AsyncFileReader.h"
 #include "game/content/LoadingManager.h"
 #include "game/content/URLConstants.h"
-#include "game/core/GameState.h"
+#include "game/util/GameState.h"
 
 namespace mossgrove {
 namespace {

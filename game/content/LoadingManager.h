@@ -4,7 +4,7 @@
 // it how many active requests each tick may advance; each loading step sets that number when it starts
 // collecting requests. One manager, owned by the driver; jobs reach it through Instance(). A job that is
 // disposed while current releases itself, so a job of a scene already left never advances again.
-#include "game/core/GameState.h"
+#include "game/util/GameState.h"
 
 namespace mossgrove {
 

@@ -3,7 +3,7 @@
 // read-only data folder (lower-cased, with the platform extension).
 #include <string>
 
-#include "game/core/GameState.h"
+#include "game/util/GameState.h"
 
 namespace mossgrove {
 

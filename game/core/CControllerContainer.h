@@ -5,9 +5,9 @@
 // disposes and deletes them) or Dispose (all of them). Class-wide, for the whole process; main thread only.
 #include <memory>
 
-#include "game/core/GameState.h"
 #include "game/core/IController.h"
 #include "game/core/TypeKeyedRegistry.h"
+#include "game/util/GameState.h"
 
 namespace mossgrove {
 

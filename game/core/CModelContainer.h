@@ -5,9 +5,9 @@
 // main thread only.
 #include <memory>
 
-#include "game/core/GameState.h"
 #include "game/core/IModel.h"
 #include "game/core/TypeKeyedRegistry.h"
+#include "game/util/GameState.h"
 
 namespace mossgrove {
 

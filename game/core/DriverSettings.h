@@ -6,6 +6,7 @@
 // running driver's through DriverObjects::Running(), so nothing below the driver names it. Main thread
 // only.
 #include "engine/core/GameObject.h"
+#include "game/util/GameState.h"
 
 namespace mossgrove {
 
@@ -27,10 +28,11 @@ class DriverObjects {
   /// The running driver's objects; null before the driver wakes and after it is destroyed.
   static DriverObjects* Running() { return s_Running; }
   /// The driver installs itself when it wakes and removes itself when it goes.
-  static void SetRunning(DriverObjects* driver) { s_Running = driver; }
+  static void SetRunning(DriverObjects* driver);
 
  private:
   static inline DriverObjects* s_Running = nullptr;
+  static const GameStatic s_GameState;
 };
 
 }  // namespace mossgrove

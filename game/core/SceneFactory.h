@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/core/BaseSceneController.h"
-#include "game/core/GameState.h"
+#include "game/util/GameState.h"
 
 namespace mossgrove::SceneFrameWork {
 

@@ -4,7 +4,7 @@
 // game state list (GameState.h), so ResetGameState() deletes it and the next Instance() makes a fresh one;
 // nothing else releases or replaces it, and a manager resets its own content through its Init/Dispose.
 // Main thread only (not guarded).
-#include "game/core/GameState.h"
+#include "game/util/GameState.h"
 
 namespace mossgrove {
 

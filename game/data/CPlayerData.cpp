@@ -2,9 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/PreferenceStore.h"
-#include "game/core/GameState.h"
 #include "game/data/DataJson.h"
 #include "game/data/PlayerPrefKey.h"
+#include "game/util/GameState.h"
 
 namespace mossgrove {
 namespace {

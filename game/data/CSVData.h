@@ -27,10 +27,10 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "game/core/GameState.h"
 #include "game/data/CSVHelper.h"
 #include "game/data/DataMap.h"
 #include "game/data/FileStreamHolder.h"
+#include "game/util/GameState.h"
 
 namespace mossgrove {
 

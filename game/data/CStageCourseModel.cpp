@@ -1,8 +1,8 @@
 #include "game/data/CStageCourseModel.h"
 
 #include "engine/core/Log.h"
-#include "game/core/GameState.h"
 #include "game/data/CPlayerData.h"
+#include "game/util/GameState.h"
 
 namespace mossgrove {
 namespace {

@@ -7,8 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/UiTreeReader.h"
-#include "game/core/GameState.h"
 #include "game/ui/CUIAtlasCache.h"
+#include "game/util/GameState.h"
 
 namespace mossgrove {
 namespace {

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "engine/render/Sprite.h"
-#include "game/core/GameState.h"
+#include "game/util/GameState.h"
 
 namespace mossgrove {
 

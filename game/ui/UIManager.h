@@ -12,8 +12,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
-#include "game/core/GameState.h"
 #include "game/ui/BaseMediator.h"
+#include "game/util/GameState.h"
 
 namespace mossgrove {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "engine/core/Math.h"
-#include "game/core/GameState.h"
+#include "game/util/GameState.h"
 
 namespace eng {
 class GameObject;

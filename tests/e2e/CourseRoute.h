@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/board/CCourseLoader.h"
-#include "game/core/GameState.h"
+#include "game/util/GameState.h"
 #include "tests/e2e/GameSceneRun.h"
 #include "tests/support/TestSupport.h"
 #include "tools/coursecheck/CourseCheck.h"

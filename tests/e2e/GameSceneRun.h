@@ -67,7 +67,6 @@
 #include "game/content/LoadHelper.h"
 #include "game/content/URLConstants.h"
 #include "game/core/CControllerContainer.h"
-#include "game/core/GameState.h"
 #include "game/core/SceneFactory.h"
 #include "game/core/SceneWrapper.h"
 #include "game/data/CPlayerData.h"
@@ -79,6 +78,7 @@
 #include "game/ui/ButtonUI.h"
 #include "game/ui/LoadingUI.h"
 #include "game/ui/UIManager.h"
+#include "game/util/GameState.h"
 
 namespace gamerun {
 

@@ -37,7 +37,6 @@
 #include "game/content/LoadHelper.h"
 #include "game/content/LoadingManager.h"
 #include "game/content/URLConstants.h"
-#include "game/core/GameState.h"
 #include "game/core/SceneFactory.h"
 #include "game/data/CPlayerData.h"
 #include "game/data/PlayerPrefKey.h"
@@ -45,6 +44,7 @@
 #include "game/ui/CNetworkErrorMediator.h"
 #include "game/ui/CSaveErrorMediator.h"
 #include "game/ui/LoadingUI.h"
+#include "game/util/GameState.h"
 #include "tests/e2e/GameSceneRun.h"
 #include "tests/support/TestSupport.h"
 

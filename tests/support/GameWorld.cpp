@@ -17,10 +17,10 @@
 #include "game/content/AssetDecoders.h"
 #include "game/content/LoadingManager.h"
 #include "game/content/URLConstants.h"
-#include "game/core/GameState.h"
 #include "game/data/CPlayerData.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UITool.h"
+#include "game/util/GameState.h"
 
 namespace mtest {
 

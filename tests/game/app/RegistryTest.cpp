@@ -7,8 +7,8 @@
 #include "engine/core/Log.h"
 #include "game/core/CControllerContainer.h"
 #include "game/core/CModelContainer.h"
-#include "game/core/GameState.h"
 #include "game/core/SceneFactory.h"
+#include "game/util/GameState.h"
 
 using namespace mossgrove;
 

@@ -30,8 +30,8 @@
 #include "game/board/CBoardGate.h"
 #include "game/board/CMapController.h"
 #include "game/camera/CARAndroidNoSupportState.h"
-#include "game/core/GameState.h"
 #include "game/data/LayerName.h"
+#include "game/util/GameState.h"
 #include "tests/game/ui/GameTestSupport.h"
 
 namespace battletest {

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "game/core/GameState.h"
 #include "game/battle/CClearHandler.h"
 #include "game/data/CPlayerData.h"
 #include "game/data/CStageCourseModel.h"
+#include "game/util/GameState.h"
 
 using namespace mossgrove;
 using S = eClearStatus;

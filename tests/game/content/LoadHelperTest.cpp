@@ -8,10 +8,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/io/AsyncFileReader.h"
-#include "game/core/GameState.h"
 #include "game/content/LoadHelper.h"
 #include "game/content/LoadingManager.h"
 #include "game/content/URLConstants.h"
+#include "game/util/GameState.h"
 #include "tests/support/TestSupport.h"
 
 using namespace mossgrove;

@@ -5,13 +5,13 @@
 #include "engine/assets/PackageWriter.h"
 #include "engine/core/Scene.h"
 #include "engine/io/AsyncFileReader.h"
-#include "game/core/GameState.h"
 #include "game/content/CDynamicElementManager.h"
 #include "game/content/CGameObject.h"
 #include "game/content/CGameObjectSpawner.h"
 #include "game/content/LoadHelper.h"
 #include "game/content/PoolManager.h"
 #include "game/content/URLConstants.h"
+#include "game/util/GameState.h"
 #include "tests/support/TestSupport.h"
 
 using namespace mossgrove;

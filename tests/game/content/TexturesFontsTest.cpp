@@ -6,13 +6,13 @@
 #include "engine/assets/PackageWriter.h"
 #include "engine/core/Log.h"
 #include "engine/io/AsyncFileReader.h"
-#include "game/core/GameState.h"
 #include "game/content/AssetDecoders.h"
 #include "game/content/CFontManager.h"
 #include "game/content/CTextureDynamic.h"
 #include "game/content/LoadHelper.h"
 #include "game/content/TextureManager.h"
 #include "game/content/URLConstants.h"
+#include "game/util/GameState.h"
 #include "tests/support/TestSupport.h"
 
 using namespace mossgrove;

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "game/core/GameState.h"
 #include "game/data/CSVData.h"
 #include "game/data/FileStreamHolder.h"
+#include "game/util/GameState.h"
 
 namespace mossgrove {
 namespace {

@@ -7,7 +7,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/PreferenceStore.h"
-#include "game/core/GameState.h"
 #include "game/data/CGameDataMapLoader.h"
 #include "game/data/CPlayerData.h"
 #include "game/data/CSVCourse.h"
@@ -19,6 +18,7 @@
 #include "game/data/CSVTutorial.h"
 #include "game/data/CStageCourseModel.h"
 #include "game/data/DataMapManager.h"
+#include "game/util/GameState.h"
 
 namespace mossgrove {
 namespace {

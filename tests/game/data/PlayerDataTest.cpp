@@ -10,12 +10,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/PreferenceStore.h"
-#include "game/core/GameState.h"
 #include "game/data/CPlayerData.h"
 #include "game/data/CSVStage.h"
 #include "game/data/DataJson.h"
 #include "game/data/LocalDateText.h"
 #include "game/data/PlayerPrefKey.h"
+#include "game/util/GameState.h"
 #include "tests/support/TestSupport.h"
 
 namespace mossgrove {

@@ -1,4 +1,4 @@
-#include "game/core/GameState.h"
+#include "game/util/GameState.h"
 
 #include <cxxabi.h>
 
