@@ -25,14 +25,13 @@ inline std::string Tunnels(const std::vector<TunnelRow>& rows) {
 /// A course row (without the header): start, direction ("1~0~0"), end, move style, tutorial id.
 inline std::string Course(uint32_t id, uint32_t start, const std::string& dir, uint32_t end,
                           int moveStyle = 0, uint32_t tutorial = 0) {
-  mtest::CourseRow r;
-  r.id = id;
-  r.StartNodeID = start;
-  r.StartMoveDir = dir;
-  r.EndNode = end;
-  r.MoveStyle = moveStyle;
-  r.TutorialID = tutorial;
-  std::string row = mtest::Courses({r}).rows();
+  std::string row = mtest::Courses({{.id = id,
+                                     .StartNodeID = start,
+                                     .StartMoveDir = dir,
+                                     .EndNode = end,
+                                     .MoveStyle = moveStyle,
+                                     .TutorialID = tutorial}})
+                        .rows();
   row.pop_back();  // the newline
   return row;
 }

@@ -56,19 +56,17 @@ class GameScreens : public ::testing::Test {
     world.Player();
     auto course = [](uint32_t id, uint32_t end, uint32_t next, uint32_t stage, uint32_t tutorial, int longest,
                      int patterns) {
-      mtest::CourseRow r;
-      r.id = id;
-      r.EndNode = end;
-      r.NextCourse = next;
-      r.StageID = stage;
-      r.TutorialID = tutorial;
       const std::string n = id < 10 ? "0" + std::to_string(id) : std::to_string(id);
-      r.TunelFileName = "Tunnel_" + n;
-      r.NodeFileName = "Node_" + n;
-      r.BackgroundImage = "C";
-      r.LongestRoad = longest;
-      r.MaxPattern = patterns;
-      return r;
+      return mtest::CourseRow{.id = id,
+                              .EndNode = end,
+                              .NextCourse = next,
+                              .StageID = stage,
+                              .TutorialID = tutorial,
+                              .TunelFileName = "Tunnel_" + n,
+                              .NodeFileName = "Node_" + n,
+                              .BackgroundImage = "C",
+                              .LongestRoad = longest,
+                              .MaxPattern = patterns};
     };
     CSV::CSVCourse::InitDataMap(
         mtest::Courses({course(1, 4, 11, 1, 1, 0, 0), course(23, 6, 24, 2, 0, 8, 7),
