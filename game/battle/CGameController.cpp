@@ -16,6 +16,7 @@
 #include "game/data/CPlayerData.h"
 #include "game/data/CStageCourseModel.h"
 #include "game/ui/LoadingUI.h"
+#include "game/util/GameState.h"
 #include "game/util/Utility.h"
 
 namespace mossgrove {
@@ -30,6 +31,10 @@ constexpr const char* kBackgroundARPath = "resources/prefab/BackgroundAR.x";
 // What the last call asked for; the first load may still be on its way.
 bool g_BackgroundARWanted = false;
 bool g_BackgroundARLoading = false;
+// A reset drops the loader's pending request with the rest: the next run may load the background again.
+const GameStatic kBackgroundAR{"CGameController::g_BackgroundARLoading",
+                               [] { g_BackgroundARWanted = g_BackgroundARLoading = false; },
+                               [] { return !g_BackgroundARWanted && !g_BackgroundARLoading; }};
 
 void ShowBackgroundAR(bool show) {
   g_BackgroundARWanted = show;
