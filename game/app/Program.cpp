@@ -28,12 +28,14 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/time/Clock.h"
 #include "engine/time/FrameLoop.h"
+#include "engine/time/Routine.h"
 #include "game/app/CSplashScreen.h"
 #include "game/app/Driver.h"
 #include "game/app/GameFonts.h"
 #include "game/app/MainScene.h"
 #include "game/app/ProgramOptions.h"
 #include "game/app/StartFolders.h"
+#include "game/core/SceneFactory.h"
 #include "game/content/AssetDecoders.h"
 #include "game/content/LoadHelper.h"
 #include "game/content/URLConstants.h"
@@ -157,8 +159,12 @@ int RunProgram(const ProgramOptions& options) {
     if (options.seconds >= 0 && eng::Time::time() + 1e-6 >= options.seconds) eng::Application::Quit();
     if (g_stopSignal) eng::Application::Quit();
   }
-  // The normal application end: every scene goes, the driver (persistent) last.
+  // The normal application end: the current scene's controller is disposed and deleted, then every scene
+  // goes, the driver (persistent) last, and the routines of the objects that went (the driver's loader
+  // tick) end with them instead of waiting for a frame that never comes.
+  SceneFrameWork::SceneFactory::Reset();
   eng::World::Shutdown();
+  eng::Routines::Reset();
   // Templates in the loader's memory are objects too: they go now, while the object registry still does.
   LoadHelper::Reset();
   eng::Audio::Shutdown();
