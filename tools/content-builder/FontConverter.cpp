@@ -71,8 +71,9 @@ FontPlan FontConverter::Plan(const std::string& source, const std::vector<uint8_
         break;
       }
     if (found.empty())
-      throw BuildError(source, eng::Str("the font file ", file, " for \"", name,
-                                        "\" is in none of the search folders (install the fonts-mplus package)"));
+      throw BuildError(source,
+                       eng::Str("the font file ", file, " for \"", name,
+                                "\" is in none of the search folders (install the fonts-mplus package)"));
     plan.fonts.push_back({name, found, ResourcePath::DataFile(source, "DynamicFont/" + name)});
   }
   return plan;
