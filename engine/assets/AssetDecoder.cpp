@@ -81,7 +81,8 @@ std::optional<SoundAsset> ReadWav(const std::vector<uint8_t>& b, std::string* er
   if (!haveData) return fail("has no data chunk");
   if (dataBytes % static_cast<uint64_t>(blockAlign) != 0)
     return fail("has a data chunk that ends inside a sample");
-  s.seconds = double(dataBytes / static_cast<uint64_t>(blockAlign)) / s.sampleRate;
+  const uint64_t frames = dataBytes / static_cast<uint64_t>(blockAlign);  // whole sample frames
+  s.seconds = static_cast<double>(frames) / s.sampleRate;
   s.bytes = b;
   return s;
 }
@@ -124,7 +125,7 @@ bool CheckUiElement(const nlohmann::json& e, const std::string& path, std::strin
     const std::string childName = c.is_object() && c.contains("name") && c["name"].is_string()
                                       ? c["name"].get<std::string>()
                                       : Str("#", i);
-    if (!CheckUiElement(c, path + "/" + childName, error)) return false;
+    if (!CheckUiElement(c, Str(path, "/", childName), error)) return false;
   }
   return true;
 }

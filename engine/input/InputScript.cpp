@@ -29,6 +29,7 @@ const std::vector<KeyNameEntry>& KeyNames() {
     static const std::array<std::string_view, 12> fkeys = {"F1", "F2", "F3", "F4",  "F5",  "F6",
                                                            "F7", "F8", "F9", "F10", "F11", "F12"};
     std::vector<KeyNameEntry> v;
+    v.reserve(letters.size() + digits.size() + fkeys.size());
     for (int i = 0; i < 26; ++i)
       v.push_back({static_cast<KeyCode>(static_cast<int>(KeyCode::A) + i), letters[i]});
     for (int i = 0; i < 10; ++i)

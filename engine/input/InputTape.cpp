@@ -76,7 +76,7 @@ void InputTape::Feed() {
                        : s.time >= 0               ? now + 1e-6 >= s.time
                                                    : frame >= s.frame;
       if (!due) {
-        if (kept != i) m_pending[kept] = std::move(s);
+        if (kept != i) m_pending[kept] = s;
         ++kept;
         continue;
       }

@@ -5,11 +5,11 @@
 namespace eng {
 
 Sprite::Sprite(std::shared_ptr<Texture> texture)
-    : m_texture(texture ? std::move(texture) : Texture::White()),
+    : m_texture(texture ? std::move(texture) : std::shared_ptr<Texture>(Texture::White())),
       m_rect{0, 0, static_cast<float>(m_texture->width()), static_cast<float>(m_texture->height())} {}
 
 Sprite::Sprite(std::shared_ptr<Texture> texture, Rect rect, Vec2 pivot, float pixelsPerUnit, Vec4 border)
-    : m_texture(texture ? std::move(texture) : Texture::White()),
+    : m_texture(texture ? std::move(texture) : std::shared_ptr<Texture>(Texture::White())),
       m_pivot(pivot),
       m_pixelsPerUnit(pixelsPerUnit > 0 ? pixelsPerUnit : 100.0f),
       m_border(glm::max(border, Vec4(0.0f))) {

@@ -104,7 +104,9 @@ void TextMesh::Rebuild() {
   std::vector<SubMesh> runs(m_atlases.size());
   // The anchor picks the point of the block that sits on the object's origin.
   const int a = static_cast<int>(m_anchor);
-  const float ax = (a % 3) * 0.5f, ay = (a / 3) * 0.5f;  // 0 left/top .. 1 right/bottom
+  // The anchors go by rows of three; 0 is left/top, 1 right/bottom.
+  const int column = a % 3, row = a / 3;
+  const float ax = column * 0.5f, ay = row * 0.5f;
   const Vec2 offset(-ax * shape.size.x, ay * shape.size.y);
   const float k = m_characterSize / 10.0f;
   std::vector<Vec3> pos;

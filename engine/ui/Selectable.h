@@ -14,7 +14,7 @@
 
 namespace eng::ui {
 
-class Image;
+class Image;  // NOLINT(bugprone-forward-declaration-namespace): engine/ui/Image.h, not the picture eng::Image
 
 enum class Transition { None = 0, ColorTint = 1, SpriteSwap = 2 };
 

@@ -66,7 +66,8 @@ class Fields {
  public:
   Fields(const json& obj, std::string where, const UiTreeOptions& opt, int& problems)
       : m_obj(obj), m_where(std::move(where)), m_opt(opt), m_problems(problems) {}
-  ~Fields() {
+  // Reporting the unknown fields can only throw on running out of memory, which ends the program anyway.
+  ~Fields() {  // NOLINT(bugprone-exception-escape)
     if (!m_obj.is_object()) return;
     for (auto it = m_obj.begin(); it != m_obj.end(); ++it)
       if (std::find(m_seen.begin(), m_seen.end(), it.key()) == m_seen.end())
@@ -424,7 +425,7 @@ struct Builder {
         }
         const std::string name = c["name"].get<std::string>();
         GameObject* child = GameObject::Create(name, go.transform());
-        if (!ReadElement(c, *child, where + "/" + name)) return false;
+        if (!ReadElement(c, *child, Str(where, "/", name))) return false;
       }
     } else if (kids) {
       f.Problem("\"children\" must be a list");

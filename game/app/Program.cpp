@@ -28,6 +28,7 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/time/Clock.h"
 #include "engine/time/FrameLoop.h"
+#include "engine/time/Routine.h"
 #include "game/app/CSplashScreen.h"
 #include "game/app/Driver.h"
 #include "game/app/GameFonts.h"

@@ -15,11 +15,13 @@
 #include "engine/services/JsonLinesAnalytics.h"
 #include "engine/time/Application.h"
 #include "engine/time/FrameLoop.h"
+#include "engine/time/Routine.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "game/app/CSplashScreen.h"
 #include "game/app/GameFonts.h"
 #include "game/app/MainScene.h"
+#include "game/core/SceneFactory.h"
 #include "game/content/AssetDecoders.h"
 #include "game/content/LoadHelper.h"
 #include "game/content/URLConstants.h"
@@ -60,8 +62,13 @@ void SetProgramStages(eng::FrameLoop& loop, eng::ui::EventSystem& events, std::f
 
 void ShutdownProgramServices() {
   // The normal application end: every scene goes, the driver (persistent) last; its destruction puts the
-  // game state back, and this does again for a run that ended before the driver was made.
+  // game state back, and this does again for a run that ended before the driver was made. The current
+  // scene's controller is disposed and deleted first, while the managers it reaches still stand; the
+  // routines of the objects that went (the driver's loader tick) end with them instead of waiting for a
+  // frame that never comes.
+  SceneFrameWork::SceneFactory::Reset();
   eng::World::Shutdown();
+  eng::Routines::Reset();
   ResetGameState();
   // Templates in the loader's memory are objects too: they went with the game state, while the object
   // registry still stood.

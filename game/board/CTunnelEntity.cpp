@@ -69,7 +69,8 @@ void CTunnelEntity::LoadObject() {
   eng::GameObject* block = BaseBlockEntity ? BaseBlockEntity->gameObject() : nullptr;
   if (!block) {
     eng::LogError("Not found " + loadName);
-    BaseObject::LoadObjectCompleted(loadName, nullptr);
+    // The base's completion only: CGameObject's would look for a template this piece does not load.
+    BaseObject::LoadObjectCompleted(loadName, nullptr);  // NOLINT(bugprone-parent-virtual-call)
     return;
   }
   SetGameObject(eng::Instantiate(*block));
@@ -77,7 +78,8 @@ void CTunnelEntity::LoadObject() {
 }
 
 void CTunnelEntity::LoadObjectCompleted(const std::string& interim, AssetPtr asset) {
-  BaseObject::LoadObjectCompleted(interim, std::move(asset));
+  // A piece is a copy of its block, made in LoadObject; CGameObject's template step is skipped on purpose.
+  BaseObject::LoadObjectCompleted(interim, std::move(asset));  // NOLINT(bugprone-parent-virtual-call)
   eng::GameObject* go = gameObject();
   if (!go) return;
   if (eng::GameObject* root = CMapController::Root.get())

@@ -4,24 +4,24 @@ namespace mossgrove::SceneFrameWork {
 
 void SceneFactory::BeginSwitch() {
   // Controllers disposed at an earlier switch are no longer on any call stack.
-  std::vector<BaseSceneController*> old;
+  std::vector<std::unique_ptr<BaseSceneController>> old;
   old.swap(s_retired);
-  for (BaseSceneController* c : old) delete c;
+  old.clear();
   if (t) {
-    BaseSceneController* current = t;
-    t = nullptr;
+    // Current() reads null while the controller disposes, as it does once it has gone.
+    std::unique_ptr<BaseSceneController> current = std::move(t);
     current->Dispose();
-    s_retired.push_back(current);
+    s_retired.push_back(std::move(current));
   }
 }
 
 void SceneFactory::Install(std::unique_ptr<BaseSceneController> controller) {
   if (t) {
     controller->Dispose();
-    s_retired.push_back(controller.release());
+    s_retired.push_back(std::move(controller));
     return;
   }
-  t = controller.release();
+  t = std::move(controller);
 }
 
 const GameStatic SceneFactory::s_GameState{"SceneFactory::t", &SceneFactory::Reset,
@@ -30,14 +30,11 @@ const GameStatic SceneFactory::s_GameState{"SceneFactory::t", &SceneFactory::Res
 
 void SceneFactory::Reset() {
   if (t) {
-    BaseSceneController* current = t;
-    t = nullptr;
+    std::unique_ptr<BaseSceneController> current = std::move(t);
     current->Dispose();
-    delete current;
   }
-  std::vector<BaseSceneController*> old;
+  std::vector<std::unique_ptr<BaseSceneController>> old;
   old.swap(s_retired);
-  for (BaseSceneController* c : old) delete c;
 }
 
 }  // namespace mossgrove::SceneFrameWork

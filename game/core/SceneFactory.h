@@ -3,7 +3,9 @@
 // and only then constructs the next one (whose constructor starts its loading), so two scenes never load
 // at once. A disposed controller is kept until the next switch before it is deleted, because the switch
 // is often asked for from inside that controller's own methods (the init scene finishing, a replay from
-// the game scene). Main thread only.
+// the game scene). The factory owns the current and the kept controllers; the program's end calls Reset,
+// so none of them is left for the static destruction at exit (where the managers a controller's
+// destructor reaches may already be gone). Main thread only.
 #include <memory>
 #include <vector>
 
@@ -25,7 +27,7 @@ class SceneFactory {
   }
 
   /// The current scene controller, or null before the first Create.
-  static BaseSceneController* Current() { return t; }
+  static BaseSceneController* Current() { return t.get(); }
   /// Disposes and deletes the current controller and any kept one (application end, tests).
   static void Reset();
 
@@ -33,9 +35,8 @@ class SceneFactory {
   static void BeginSwitch();
   static void Install(std::unique_ptr<BaseSceneController> controller);
 
-  static inline BaseSceneController* t = nullptr;
-  // Deliberately plain pointers: no destructor of a controller runs during static destruction at exit.
-  static inline std::vector<BaseSceneController*> s_retired;
+  static inline std::unique_ptr<BaseSceneController> t;
+  static inline std::vector<std::unique_ptr<BaseSceneController>> s_retired;
   static const GameStatic s_GameState;
 };
 

@@ -7,6 +7,7 @@
 #include "engine/assets/AssetDecoder.h"
 #include "engine/assets/JsonReader.h"
 #include "engine/assets/PackageWriter.h"
+#include "engine/core/Log.h"
 #include "tools/content-builder/BuildError.h"
 #include "tools/content-builder/ResourcePath.h"
 
@@ -70,9 +71,9 @@ FontPlan FontConverter::Plan(const std::string& source, const std::vector<uint8_
         break;
       }
     if (found.empty())
-      throw BuildError(source, "the font file " + file + " for \"" + name +
-                                   "\" is in none of the search folders" +
-                                   " (install the fonts-mplus package)");
+      throw BuildError(source,
+                       eng::Str("the font file ", file, " for \"", name,
+                                "\" is in none of the search folders (install the fonts-mplus package)"));
     plan.fonts.push_back({name, found, ResourcePath::DataFile(source, "DynamicFont/" + name)});
   }
   return plan;

@@ -87,7 +87,7 @@ std::string RecipeReader::Text(const char* key, const std::string& fallback) con
 
 std::string RecipeReader::Choice(const char* key, const std::string& fallback,
                                  std::initializer_list<std::string_view> choices) const {
-  const std::string v = Text(key, fallback);
+  std::string v = Text(key, fallback);
   std::string list;
   for (auto c : choices) {
     if (c == v) return v;

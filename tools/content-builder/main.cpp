@@ -16,7 +16,8 @@
 #define MOSSGROVE_SOURCE_DIR "."
 #endif
 
-int main(int argc, char** argv) {
+namespace {
+int Build(int argc, char** argv) {
   CLI::App app{"Builds the game's read-only data folder from the content sources."};
   content::BuildOptions options;
   std::string assets = std::string(MOSSGROVE_SOURCE_DIR) + "/assets";
@@ -44,4 +45,18 @@ int main(int argc, char** argv) {
   options.out = std::filesystem::weakly_canonical(out, ec);
   content::ContentBuilder builder(options, std::cout, std::cerr);
   return builder.Run();
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  // A fault the builder does not report itself (a folder that cannot be read, memory) still ends the
+  // build with its reason and a failing status, not with an abort.
+  try {
+    return Build(argc, argv);
+  } catch (const std::exception& e) {
+    std::cerr << "content-builder: the build stopped: " << e.what() << "\n";
+  } catch (...) {
+    std::cerr << "content-builder: the build stopped on an unknown fault\n";
+  }
+  return 1;
 }
