@@ -129,6 +129,8 @@ void CBaseCameraHandler::On2Up(const stTwoFinger&) {
 }
 
 void CBaseCameraHandler::OnPinch(float v) {
+  // Zooming is a two-finger gesture (the wheel's too): a tutorial step teaching something else refuses it.
+  if (!CBoardGate::CheckAction(eAction::RotateStageTwofinger, nullptr)) return;
   m_DeltaPinch = (m_DeltaPinch + v) * kPinchFactor;
 }
 

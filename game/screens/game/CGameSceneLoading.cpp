@@ -1,7 +1,10 @@
 #include "game/screens/game/CGameSceneLoading.h"
 
 #include "engine/rx/Rx.h"
+#include "engine/input/Input.h"
 #include "game/battle/CBattleController.h"
+#include "game/battle/CGameController.h"
+#include "game/board/CBoardGate.h"
 #include "game/core/CControllerContainer.h"
 #include "game/data/CPlayerData.h"
 #include "game/data/CStageCourseModel.h"
@@ -14,6 +17,8 @@
 #include "game/screens/game/CLoseVM.h"
 #include "game/screens/game/CNoteARVM.h"
 #include "game/screens/game/CReadyGoVM.h"
+#include "game/tutorial/CTutorialController.h"
+#include "game/tutorial/CTutorialVM.h"
 #include "game/ui/BaseMediator.h"
 #include "game/ui/LoadingUI.h"
 #include "game/util/Utility.h"
@@ -30,6 +35,7 @@ CGameSceneLoading::CGameSceneLoading(ChangeGameSceneState changeState)
   CControllerContainer::Get<CBattleController>();
   m_FirstScreens.push_back(std::make_unique<CGameSceneVM>());
   m_FirstScreens.push_back(std::make_unique<CReadyGoVM>());
+  if (m_bTutorial) m_FirstScreens.push_back(std::make_unique<CTutorialVM>());
   m_FirstScreens.push_back(std::make_unique<CNoteARVM>());
   m_LaterScreens.push_back(std::make_unique<CClearVM>());
   m_LaterScreens.push_back(std::make_unique<CLoseVM>());
@@ -38,6 +44,20 @@ CGameSceneLoading::CGameSceneLoading(ChangeGameSceneState changeState)
   m_LaterScreens.push_back(std::make_unique<CCooldownVM>());
   // The battle reaches these screens through the answers installed here.
   CBattleScreens::Install(std::make_unique<CGameBattleScreens>());
+  InstallTutorial();
+}
+
+void CGameSceneLoading::InstallTutorial() {
+  // The tutorial controller is the board's gate on every course; without a running tutorial it allows all.
+  CControllerContainer::Get<CTutorialController>();
+  CBoardGate::hooks().CheckAction = [](eAction action, eng::GameObject* obj) {
+    auto* tutorial = CControllerContainer::Peek<CTutorialController>();
+    return !tutorial || tutorial->CheckAction(action, obj);
+  };
+  CGameController::BeginTutorial = [](uint32_t tutorialId) {
+    if (auto* tutorial = CControllerContainer::Peek<CTutorialController>())
+      tutorial->BeginTutorial(CTutorialController::FirstRowFor(tutorialId, eng::Input::touchSupported()));
+  };
 }
 
 CGameSceneLoading::~CGameSceneLoading() = default;
@@ -54,9 +74,11 @@ void CGameSceneLoading::LoadSceneCompleted() {
   LoadingUI::Instance()->ForceOpen();
   if (!m_FirstScreens.empty()) m_FirstScreens.front()->Open();
   const Data* data = CPlayerData::Instance()->data.get();
-  if (Utility::IsSupportedAR() && data && data->ARMode)
-    for (auto& screen : m_FirstScreens)
-      if (dynamic_cast<CNoteARVM*>(screen.get())) screen->Open();
+  const bool arNote = Utility::IsSupportedAR() && data && data->ARMode;
+  // The AR note's OK opens the tutorial overlay; without the note it opens with the scene.
+  for (auto& screen : m_FirstScreens)
+    if ((arNote && dynamic_cast<CNoteARVM*>(screen.get())) || (!arNote && dynamic_cast<CTutorialVM*>(screen.get())))
+      screen->Open();
   for (auto& screen : m_LaterScreens) screen->PreloadUI();
   // The battle: its board now, its states 0.2 s later.
   if (auto* battle = CControllerContainer::Peek<CBattleController>()) battle->LoadObjects();
@@ -80,6 +102,9 @@ void CGameSceneLoading::Dispose() {
   m_FirstScreens.clear();
   m_LaterScreens.clear();
   if (auto* battle = CControllerContainer::Peek<CBattleController>()) CControllerContainer::Destroy(battle);
+  if (auto* tutorial = CControllerContainer::Peek<CTutorialController>()) CControllerContainer::Destroy(tutorial);
+  CBoardGate::hooks().CheckAction = nullptr;
+  CGameController::BeginTutorial = nullptr;
 }
 
 }  // namespace mossgrove

@@ -34,6 +34,9 @@ class CGameSceneLoading : public BaseSceneLoading {
   bool hasTutorial() const { return m_bTutorial; }
 
  private:
+  /// The tutorial controller (made here, on every course) becomes the board's gate and the game controller's
+  /// way to begin a tutorial.
+  void InstallTutorial();
   void ChangeState(eGameSceneState state) {
     if (m_ChangeState) m_ChangeState(state);
   }
