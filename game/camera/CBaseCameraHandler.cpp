@@ -81,6 +81,8 @@ void CBaseCameraHandler::OnMove(eng::Vec3 p) {
     m_Status = eStauts::RotateOneFinger;
   } else if (m_Status == eStauts::RotateOneFinger &&
              CBoardGate::CheckAction(eAction::RotateStageOnefinger, nullptr)) {
+    // A mouse held still reports a move every frame; only a pointer that moved has turned the board.
+    if (p == m_LastMousePos) return;
     const eng::Vec3 d = (p - m_LastMousePos) * eng::Time::deltaTime() * kOneFingerFactor;
     m_AddVector += eng::Vec3(d.x, d.y, 0.0f);
     m_LastMousePos = p;

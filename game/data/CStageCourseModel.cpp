@@ -1,6 +1,7 @@
 #include "game/data/CStageCourseModel.h"
 
 #include "engine/core/Log.h"
+#include "game/core/SceneWrapper.h"
 #include "game/data/CPlayerData.h"
 #include "game/util/GameState.h"
 
@@ -49,6 +50,12 @@ void CStageCourseModel::Reset() {
   CourseID = 0;
   courseData.reset();
   stageData.reset();
+}
+
+bool CStageCourseModel::PlayTutorial() {
+  if (!SetCourse(kFirstTutorialCourse)) return false;
+  SceneWrapper::Instance()->LoadScene(eSceneType::GAME);
+  return true;
 }
 
 }  // namespace mossgrove

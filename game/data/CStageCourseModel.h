@@ -23,6 +23,11 @@ class CStageCourseModel {
   static bool SetCourse(uint32_t id);
   /// SetCourse of the current course's NextCourse.
   static bool SetNextStage();
+  /// The tutorial again from its first row (the home settings' tutorial button): course 1 becomes current
+  /// and the game scene loads; its new tutorial controller begins the course's chain when the ready-go count
+  /// ends. False (nothing loaded) when the course table has no course 1.
+  static bool PlayTutorial();
+  static constexpr uint32_t kFirstTutorialCourse = 1;
   /// The stage of a course: its StageID in the course table; 0 when the table has no such course.
   static uint32_t StageOfCourse(uint32_t id);
   /// Forgets the choice (for tests and shutdown).

@@ -9,7 +9,6 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
-#include <iostream>
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -104,6 +103,13 @@ class Tutorial : public ::testing::TestWithParam<std::tuple<Device, eLanguage>> 
     Up(to);
     run->Frames(2);
   }
+  /// A tap of the chosen device on the middle of a shown canvas element.
+  bool TapElement(eng::GameObject* element) {
+    if (!element || !element->activeInHierarchy()) return false;
+    Tap(GameSceneRun::ScreenOfElement(element));
+    return true;
+  }
+  bool PressFinish() { return TapElement(GameSceneRun::hud()->BtnFinish()->ElementObj()); }
   void Hold(eng::Vec2 p, double seconds) {
     Down(p);
     run->Frame();
@@ -174,7 +180,7 @@ class Tutorial : public ::testing::TestWithParam<std::tuple<Device, eLanguage>> 
     eng::GameObject* finish = GameSceneRun::hud()->BtnFinish()->ElementObj();
     EXPECT_FALSE(tutorial()->CheckAction(eAction::ClickObject, finish)) << "Finish allowed";
     if (!finish->activeInHierarchy()) return;
-    ASSERT_TRUE(run->PressFinish());
+    ASSERT_TRUE(PressFinish());
     run->Wait(0.3);
     EXPECT_FALSE(BallRolling()) << "Finish started the ball in a step that does not teach it";
   }
@@ -199,7 +205,7 @@ TEST_P(Tutorial, FirstStartPlaysTheWholeTutorialWhereTheHandPoints) {
   Drag(Tray(2), run->ScreenOfNode(1), 10);
   run->Wait(0.3);
   EXPECT_EQ(PiecesOnBoard(), 0u) << "a drag from the tray went through during the goal";
-  ASSERT_TRUE(run->TapElement(vm->BtnOK()->ElementObj()));
+  ASSERT_TRUE(TapElement(vm->BtnOK()->ElementObj()));
 
   // 2-4. Three drags from the tray, each from the item the hand starts on to the node it ends on.
   const uint32_t nodes[] = {1, 5, 2};
@@ -287,10 +293,11 @@ TEST_P(Tutorial, FirstStartPlaysTheWholeTutorialWhereTheHandPoints) {
   }
   Drag(from, to, 15);
   run->Wait(0.1);
-  EXPECT_TRUE(BoardTurned(before));
+  EXPECT_TRUE(BoardTurned(before)) << "the drag the hand shows did not turn the board";
 
   // 9. Two fingers (with a mouse: the wheel or the drag). A one-finger turn is refused on a touch screen.
   ASSERT_TRUE(AtRow(Row(9)));
+  EXPECT_EQ(log.Contains("no touch screen"), device == Device::Mouse);
   run->Wait(1.0);
   Shot(Row(9));
   EXPECT_NE(vm->Hand()->parent()->gameObject()->name(), "Panel_Tutorial") << "the hands circle a centre";
@@ -329,12 +336,7 @@ TEST_P(Tutorial, FirstStartPlaysTheWholeTutorialWhereTheHandPoints) {
   Tap(run->ScreenOfNode(5));
   run->Wait(0.1);
   EXPECT_EQ(GameSceneRun::pieces()->SelectedTunnel.Value(), nullptr);
-  for (uint32_t n : {1u, 2u, 5u}) {
-    const eng::Vec3 e = GameSceneRun::PieceOn(n)->transform()->localEulerAngles();
-    std::cout << "node " << n << " (" << e.x << ", " << e.y << ", " << e.z << ")\n";
-  }
-  { const eng::Vec3 e = CMapController::Root->transform()->localEulerAngles(); const eng::Vec3 q = CMapController::Root->transform()->localPosition(); std::cout << "root " << e.x << "," << e.y << "," << e.z << " at " << q.x << "," << q.y << "," << q.z << "\n"; }
-  ASSERT_TRUE(run->PressFinish());
+  ASSERT_TRUE(PressFinish());
   ASSERT_TRUE(Ended());
   EXPECT_TRUE(tutorial()->CheckAction(eAction::DragObject, nullptr)) << "after the last row all is allowed";
   EXPECT_FALSE(vm->Hand()->gameObject()->activeSelf());
@@ -345,9 +347,15 @@ TEST_P(Tutorial, FirstStartPlaysTheWholeTutorialWhereTheHandPoints) {
   run->Wait(1.0);
   eng::GameObject* ok = FindBelow(clear->Panelobj(), "(Button)ClearCourseOK");
   ASSERT_TRUE(run->Until([&] { return ok && ok->activeInHierarchy(); }, 200));
-  ASSERT_TRUE(run->TapElement(ok));
+  ASSERT_TRUE(TapElement(ok));
   EXPECT_TRUE(run->Until([] { return GameSceneRun::AtHome(); }, 3000)) << "the tutorial's clear did not go home";
   EXPECT_FALSE(log.Contains("Load error"));
+
+  // What the settings' tutorial button calls: course 1 again, the tutorial from its first row.
+  ASSERT_TRUE(CStageCourseModel::PlayTutorial());
+  ASSERT_TRUE(run->WaitForPuzzle());
+  ASSERT_TRUE(AtRow(Row(1))) << "the replayed tutorial did not begin at its first row";
+  EXPECT_FALSE(tutorial()->CheckAction(eAction::DragObject, nullptr));
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, Tutorial,
