@@ -49,7 +49,7 @@ class Tutorial : public ::testing::TestWithParam<std::tuple<Device, eLanguage>> 
     prefs = mtest::ScratchDir("e2e-tutorial");
     GameSceneRun::Options o;
     o.language = std::get<1>(GetParam());
-    o.firstStart = true;
+    o.returning = false;  // the very first start
     o.draw = !Out().empty();
     run = std::make_unique<GameSceneRun>(prefs, o);
     eng::Input::SetTouchSupported(device == Device::Touch);
@@ -363,9 +363,9 @@ INSTANTIATE_TEST_SUITE_P(Devices, Tutorial,
                                            std::make_tuple(Device::Mouse, eLanguage::English),
                                            std::make_tuple(Device::Touch, eLanguage::Japanese),
                                            std::make_tuple(Device::Mouse, eLanguage::Japanese)),
-                         [](const auto& info) {
-                           return std::string(std::get<0>(info.param) == Device::Touch ? "Touch" : "Mouse") +
-                                  (std::get<1>(info.param) == eLanguage::Japanese ? "Japanese" : "English");
+                         [](const auto& param) {
+                           return std::string(std::get<0>(param.param) == Device::Touch ? "Touch" : "Mouse") +
+                                  (std::get<1>(param.param) == eLanguage::Japanese ? "Japanese" : "English");
                          });
 
 }  // namespace

@@ -65,7 +65,9 @@ TEST_F(TutorialGate, WalksTheChainAllowingOnlyEachRowsActionAndNothingDuringACha
   ASSERT_EQ(Row(), 1u);
   EXPECT_EQ(tutorial->CurState(), eTutorialState::Introduce);
   for (eAction a : kAll)
-    if (a != eAction::ClickAnywhere) EXPECT_FALSE(Allows(a)) << "introducing, action " << int(a);
+    if (a != eAction::ClickAnywhere) {
+      EXPECT_FALSE(Allows(a)) << "introducing, action " << int(a);
+    }
   EXPECT_TRUE(Allows(eAction::ClickAnywhere));  // OK: ends the step
   // The change: even the action that ended the step is refused, for 0.2 s.
   for (eAction a : kAll) EXPECT_FALSE(Allows(a)) << "changing, action " << int(a);
