@@ -27,11 +27,13 @@ uint32_t CTutorialController::FirstRowFor(uint32_t tutorialId, bool touchScreen)
 
 void CTutorialController::BeginTutorial(uint32_t ID) {
   if (!m_TutorialVM)
-    if (UIManager* ui = UIManager::Instance()) m_TutorialVM = ui->GetMediator<CTutorialVM>(Panel_Name::Tutorial);
+    if (UIManager* ui = UIManager::Instance())
+      m_TutorialVM = ui->GetMediator<CTutorialVM>(Panel_Name::Tutorial);
   RegisterState();
   auto row = CSV::CSVTutorial::Get(ID);
   if (!row) {
-    eng::LogError(eng::Str("Tutorial: no row ", ID, " in the tutorial table; the course is played without it"));
+    eng::LogError(
+        eng::Str("Tutorial: no row ", ID, " in the tutorial table; the course is played without it"));
     return;
   }
   m_TutorialStep = std::move(row);

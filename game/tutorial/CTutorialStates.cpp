@@ -78,7 +78,8 @@ bool Same(eng::GameObject* obj, const eng::ObjectRef<eng::GameObject>& target) {
 }
 
 /// Every frame, the hand on a board object's canvas point (nothing in a frame without it or a camera).
-void FollowEveryFrame(CTutorialController* c, eng::ObjectRef<eng::GameObject> target, eng::DisposableGroup& g) {
+void FollowEveryFrame(CTutorialController* c, eng::ObjectRef<eng::GameObject> target,
+                      eng::DisposableGroup& g) {
   eng::rx::EveryUpdate().Subscribe(
       [c, target](const long&) {
         eng::ui::RectTransform* hand = HandOf(c);
@@ -205,7 +206,8 @@ void CTutorialDragDrop::EnterPhase(eState phase) {
             if (!hand || !p) return;
             const eng::Vec3 to(p->x, p->y, -kBack);
             const bool arrived = glm::length(hand->localPosition() - to) < kArrived;
-            hand->SetLocalPosition(MoveTowards(hand->localPosition(), to, kDragSpeed * eng::Time::deltaTime()));
+            hand->SetLocalPosition(
+                MoveTowards(hand->localPosition(), to, kDragSpeed * eng::Time::deltaTime()));
             if (arrived) SetPhase(eState::MouseUp);
           },
           m_DisposableState);
@@ -307,7 +309,8 @@ void CTutorialRotateBlock::Enter() {
   if (!row || row->ObjectNames.size() != 3)
     eng::LogWarning(eng::Str("Tutorial: the piece-turning row ", row ? row->id : 0,
                              " needs three vectors: the hand's direction and two target angles"));
-  eng::LogInfo(eng::Str("Need Rotate ", m_blockObject.get() ? m_blockObject->name() : std::string("no piece")));
+  eng::LogInfo(
+      eng::Str("Need Rotate ", m_blockObject.get() ? m_blockObject->name() : std::string("no piece")));
   if (pieces)
     pieces->OnRotatedTunnel().Subscribe([this](CTunnelEntity* const& piece) { OnRotated(piece); },
                                         m_Disposable);
@@ -318,8 +321,8 @@ void CTutorialRotateBlock::OnRotated(CTunnelEntity* piece) {
   if (!piece || !piece->transform()) return;
   const eng::Vec3 angles = piece->transform()->localEulerAngles();
   for (const eng::Vec3& target : m_targetAngle) {
-    eng::LogInfo(eng::Str("(", angles.x, ", ", angles.y, ", ", angles.z, ") (", target.x, ", ", target.y, ", ",
-                          target.z, ")"));
+    eng::LogInfo(eng::Str("(", angles.x, ", ", angles.y, ", ", angles.z, ") (", target.x, ", ", target.y,
+                          ", ", target.z, ")"));
     if (glm::length(angles - target) < kAngleTolerance) {
       if (m_TutorialController) m_TutorialController->FinishStep();
       return;
@@ -346,7 +349,8 @@ void CTutorialRotateBlock::EnterPhase(eState phase) {
             eng::ui::RectTransform* hand = HandOf(c);
             if (!hand) return;
             const bool arrived = glm::length(hand->localPosition() - toPos) < kArrived;
-            hand->SetLocalPosition(MoveTowards(hand->localPosition(), toPos, kSlideSpeed * eng::Time::deltaTime()));
+            hand->SetLocalPosition(
+                MoveTowards(hand->localPosition(), toPos, kSlideSpeed * eng::Time::deltaTime()));
             if (arrived) SetPhase(eState::MouseUp);
           },
           m_DisposableState);
@@ -397,7 +401,8 @@ void CTutorialRotateStageOneFinger::EnterPhase(eState phase) {
             eng::ui::RectTransform* hand = HandOf(c);
             if (!hand) return;
             const bool arrived = glm::length(hand->localPosition() - toPos) < kArrived;
-            hand->SetLocalPosition(MoveTowards(hand->localPosition(), toPos, kSlideSpeed * eng::Time::deltaTime()));
+            hand->SetLocalPosition(
+                MoveTowards(hand->localPosition(), toPos, kSlideSpeed * eng::Time::deltaTime()));
             if (arrived) SetPhase(eState::MouseUp);
           },
           m_DisposableState);
@@ -464,7 +469,8 @@ void CTutorialRotateStageTwoFinger::EnterPhase(eState phase) {
       eng::rx::EveryUpdate().Subscribe(
           [this](const long&) {
             if (eng::GameObject* root = m_root.get())
-              root->transform()->Rotate(eng::math::kForward, 90.0f * eng::Time::deltaTime(), eng::Space::Self);
+              root->transform()->Rotate(eng::math::kForward, 90.0f * eng::Time::deltaTime(),
+                                        eng::Space::Self);
             ResetHandsUpright();
           },
           m_DisposableState);

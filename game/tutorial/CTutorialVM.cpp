@@ -71,7 +71,8 @@ void CTutorialVM::OnClickEveryWhere() {
   auto* tutorial = CControllerContainer::Peek<CTutorialController>();
   if (tutorial && !tutorial->CheckAction(eAction::ClickAnywhere, nullptr)) return;
   // The tap that ends the step also lets go of the piece the player had selected.
-  if (auto* pieces = CControllerContainer::Peek<CTunnelController>()) pieces->SetSelectedTunnel(nullptr, true);
+  if (auto* pieces = CControllerContainer::Peek<CTunnelController>())
+    pieces->SetSelectedTunnel(nullptr, true);
 }
 
 void CTutorialVM::OnClickOK() {

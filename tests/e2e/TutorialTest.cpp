@@ -31,8 +31,12 @@ namespace {
 
 enum class Device { Touch, Mouse };
 
-CTutorialController* tutorial() { return CControllerContainer::Peek<CTutorialController>(); }
-CTutorialVM* overlay() { return GameSceneRun::Screen<CTutorialVM>(Panel_Name::Tutorial); }
+CTutorialController* tutorial() {
+  return CControllerContainer::Peek<CTutorialController>();
+}
+CTutorialVM* overlay() {
+  return GameSceneRun::Screen<CTutorialVM>(Panel_Name::Tutorial);
+}
 
 eng::GameObject* FindBelow(eng::GameObject* root, const std::string& name) {
   if (!root) return nullptr;
@@ -68,23 +72,29 @@ class Tutorial : public ::testing::TestWithParam<std::tuple<Device, eLanguage>> 
     run->Wait(0.5);
     const std::string lang = std::get<1>(GetParam()) == eLanguage::Japanese ? "jp" : "en";
     const std::string dev = device == Device::Touch ? "touch" : "mouse";
-    const std::string name = "step" + std::string(row % 1000 < 10 ? "0" : "") + std::to_string(row % 1000) + "-" +
-                             dev + "-" + lang + ".png";
+    const std::string name = "step" + std::string(row % 1000 < 10 ? "0" : "") + std::to_string(row % 1000) +
+                             "-" + dev + "-" + lang + ".png";
     EXPECT_TRUE(run->Capture((std::filesystem::path(Out()) / name).string())) << name;
   }
 
   // ---- Input of the chosen device (screen pixels) ----
   void Down(eng::Vec2 p) {
-    if (device == Device::Touch) run->finger.TouchDown(0, p);
-    else run->finger.MouseDown(0, p);
+    if (device == Device::Touch)
+      run->finger.TouchDown(0, p);
+    else
+      run->finger.MouseDown(0, p);
   }
   void Move(eng::Vec2 p) {
-    if (device == Device::Touch) run->finger.TouchMove(0, p);
-    else run->finger.MouseMove(p);
+    if (device == Device::Touch)
+      run->finger.TouchMove(0, p);
+    else
+      run->finger.MouseMove(p);
   }
   void Up(eng::Vec2 p) {
-    if (device == Device::Touch) run->finger.TouchUp(0, p);
-    else run->finger.MouseUp(0, p);
+    if (device == Device::Touch)
+      run->finger.TouchUp(0, p);
+    else
+      run->finger.MouseUp(0, p);
   }
   void Tap(eng::Vec2 p) {
     Down(p);
@@ -154,7 +164,8 @@ class Tutorial : public ::testing::TestWithParam<std::tuple<Device, eLanguage>> 
         600);
   }
   bool Ended() {
-    return run->Until([] { return tutorial()->CurState() == eTutorialState::None && !tutorial()->IsChanging(); }, 60);
+    return run->Until(
+        [] { return tutorial()->CurState() == eTutorialState::None && !tutorial()->IsChanging(); }, 60);
   }
   uint32_t Row(uint32_t touchRow) const { return device == Device::Touch ? touchRow : touchRow + 1000; }
 
@@ -216,7 +227,8 @@ TEST_P(Tutorial, FirstStartPlaysTheWholeTutorialWhereTheHandPoints) {
     EXPECT_TRUE(log.Contains("Drag Panel_Game/Root/Panel_Blocks/(DynamicComponent)Blocks/BlockComponent_"));
     const eng::Vec2 from = HandAt(eState::MouseDown);
     const eng::Vec2 to = HandAt(eState::MouseUp);
-    EXPECT_LT(glm::length(to - run->ScreenOfNode(nodes[i])), 12.0f) << "the hand ends beside node " << nodes[i];
+    EXPECT_LT(glm::length(to - run->ScreenOfNode(nodes[i])), 12.0f)
+        << "the hand ends beside node " << nodes[i];
     Shot(row);
     const size_t before = PiecesOnBoard();
     // The other tray item, and the right item onto a different free node: both refused.
@@ -230,7 +242,8 @@ TEST_P(Tutorial, FirstStartPlaysTheWholeTutorialWhereTheHandPoints) {
     EXPECT_EQ(PiecesOnBoard(), before) << "a drop on a node the step does not name was put";
     Drag(from, to, 12);
     run->Wait(0.3);
-    ASSERT_NE(GameSceneRun::PieceOn(nodes[i]), nullptr) << "the drag the hand shows put no piece on node " << nodes[i];
+    ASSERT_NE(GameSceneRun::PieceOn(nodes[i]), nullptr)
+        << "the drag the hand shows put no piece on node " << nodes[i];
   }
 
   // 5. Select the piece that faces the wrong way; a tap on another piece is refused.
@@ -240,7 +253,8 @@ TEST_P(Tutorial, FirstStartPlaysTheWholeTutorialWhereTheHandPoints) {
   Shot(Row(5));
   Tap(run->ScreenOfNode(1));
   run->Wait(0.1);
-  EXPECT_EQ(GameSceneRun::pieces()->SelectedTunnel.Value(), nullptr) << "a tap on a piece the step does not name";
+  EXPECT_EQ(GameSceneRun::pieces()->SelectedTunnel.Value(), nullptr)
+      << "a tap on a piece the step does not name";
   Tap(Hand());
   ASSERT_TRUE(run->Until([] { return GameSceneRun::pieces()->SelectedTunnel.Value() != nullptr; }, 30));
 
@@ -331,7 +345,9 @@ TEST_P(Tutorial, FirstStartPlaysTheWholeTutorialWhereTheHandPoints) {
   // tutorial.
   ASSERT_TRUE(AtRow(Row(10)));
   EXPECT_TRUE(vm->ImgApple()->Active());
-  EXPECT_LT(glm::length(Hand() - GameSceneRun::ScreenOfElement(GameSceneRun::hud()->BtnFinish()->ElementObj())), 2.0f);
+  EXPECT_LT(
+      glm::length(Hand() - GameSceneRun::ScreenOfElement(GameSceneRun::hud()->BtnFinish()->ElementObj())),
+      2.0f);
   Shot(Row(10));
   Tap(run->ScreenOfNode(5));
   run->Wait(0.1);
@@ -343,12 +359,14 @@ TEST_P(Tutorial, FirstStartPlaysTheWholeTutorialWhereTheHandPoints) {
 
   // The clear, and its OK goes home.
   CClearVM* clear = GameSceneRun::Screen<CClearVM>(Panel_Name::GameClear);
-  ASSERT_TRUE(run->Until([&] { return clear && clear->IsOpen(); }, 300)) << "the route did not clear the course";
+  ASSERT_TRUE(run->Until([&] { return clear && clear->IsOpen(); }, 300))
+      << "the route did not clear the course";
   run->Wait(1.0);
   eng::GameObject* ok = FindBelow(clear->Panelobj(), "(Button)ClearCourseOK");
   ASSERT_TRUE(run->Until([&] { return ok && ok->activeInHierarchy(); }, 200));
   ASSERT_TRUE(TapElement(ok));
-  EXPECT_TRUE(run->Until([] { return GameSceneRun::AtHome(); }, 3000)) << "the tutorial's clear did not go home";
+  EXPECT_TRUE(run->Until([] { return GameSceneRun::AtHome(); }, 3000))
+      << "the tutorial's clear did not go home";
   EXPECT_FALSE(log.Contains("Load error"));
 
   // What the settings' tutorial button calls: course 1 again, the tutorial from its first row.

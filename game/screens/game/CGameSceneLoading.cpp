@@ -1,7 +1,7 @@
 #include "game/screens/game/CGameSceneLoading.h"
 
-#include "engine/rx/Rx.h"
 #include "engine/input/Input.h"
+#include "engine/rx/Rx.h"
 #include "game/battle/CBattleController.h"
 #include "game/battle/CGameController.h"
 #include "game/board/CBoardGate.h"
@@ -77,7 +77,8 @@ void CGameSceneLoading::LoadSceneCompleted() {
   const bool arNote = Utility::IsSupportedAR() && data && data->ARMode;
   // The AR note's OK opens the tutorial overlay; without the note it opens with the scene.
   for (auto& screen : m_FirstScreens)
-    if ((arNote && dynamic_cast<CNoteARVM*>(screen.get())) || (!arNote && dynamic_cast<CTutorialVM*>(screen.get())))
+    if ((arNote && dynamic_cast<CNoteARVM*>(screen.get())) ||
+        (!arNote && dynamic_cast<CTutorialVM*>(screen.get())))
       screen->Open();
   for (auto& screen : m_LaterScreens) screen->PreloadUI();
   // The battle: its board now, its states 0.2 s later.
@@ -102,7 +103,8 @@ void CGameSceneLoading::Dispose() {
   m_FirstScreens.clear();
   m_LaterScreens.clear();
   if (auto* battle = CControllerContainer::Peek<CBattleController>()) CControllerContainer::Destroy(battle);
-  if (auto* tutorial = CControllerContainer::Peek<CTutorialController>()) CControllerContainer::Destroy(tutorial);
+  if (auto* tutorial = CControllerContainer::Peek<CTutorialController>())
+    CControllerContainer::Destroy(tutorial);
   CBoardGate::hooks().CheckAction = nullptr;
   CGameController::BeginTutorial = nullptr;
 }

@@ -54,9 +54,9 @@ class TutorialGate : public ::testing::Test {
   CTutorialController* tutorial = nullptr;
 };
 
-constexpr eAction kAll[] = {eAction::ClickAnywhere,        eAction::ClickObject,          eAction::DragObject,
-                            eAction::DropObject,           eAction::RotateBlock,          eAction::RotateStageOnefinger,
-                            eAction::RotateStageTwofinger, eAction::Press};
+constexpr eAction kAll[] = {
+    eAction::ClickAnywhere, eAction::ClickObject,          eAction::DragObject,           eAction::DropObject,
+    eAction::RotateBlock,   eAction::RotateStageOnefinger, eAction::RotateStageTwofinger, eAction::Press};
 
 TEST_F(TutorialGate, WalksTheChainAllowingOnlyEachRowsActionAndNothingDuringAChange) {
   for (eAction a : kAll) EXPECT_TRUE(Allows(a)) << "before a tutorial, action " << int(a);
@@ -80,10 +80,12 @@ TEST_F(TutorialGate, WalksTheChainAllowingOnlyEachRowsActionAndNothingDuringACha
   EXPECT_TRUE(Allows(eAction::ClickAnywhere));
   Wait(0.25);
   ASSERT_EQ(Row(), 3u);
-  EXPECT_FALSE(Allows(eAction::RotateStageOnefinger)) << "one finger in the two-finger step, on a touch screen";
+  EXPECT_FALSE(Allows(eAction::RotateStageOnefinger))
+      << "one finger in the two-finger step, on a touch screen";
   EXPECT_FALSE(Allows(eAction::DragObject));
   EXPECT_TRUE(Allows(eAction::RotateStageTwofinger));
-  EXPECT_TRUE(Allows(eAction::RotateStageTwofinger)) << "a turn is allowed, but only the turn's end ends the step";
+  EXPECT_TRUE(Allows(eAction::RotateStageTwofinger))
+      << "a turn is allowed, but only the turn's end ends the step";
   EXPECT_EQ(Row(), 3u);
   tutorial->FinishStep();
   Wait(0.25);
