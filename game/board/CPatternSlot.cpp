@@ -1,5 +1,6 @@
 #include "game/board/CPatternSlot.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Layers.h"
@@ -8,6 +9,7 @@
 #include "engine/render/Primitives.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/CanvasMeshGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "game/content/CTextureDynamic.h"
 #include "game/data/CSVNodesOfStage.h"
 #include "game/data/CSVStage.h"
@@ -43,7 +45,9 @@ float CPatternSlot::StageScale(uint32_t stageID) {
 }
 
 eng::Vec3 CPatternSlot::Rotate(uint32_t stageID) {
-  if (stageID <= 1) return eng::Vec3(0.0f);
+  // The first stage's boards lie flat on the table (all nodes at one height), so they are seen from
+  // straight above, the board's back at the top; from the front they would be a single line.
+  if (stageID <= 1) return eng::Vec3(-90.0f, 0.0f, 0.0f);
   if (stageID == 2) return eng::Vec3(-30.0f, 60.0f, 0.0f);
   if (stageID <= 6) return eng::Vec3(-18.0f, -34.0f, 14.0f);
   return eng::Vec3(0.0f);
@@ -103,8 +107,28 @@ CPatternSlot::CPatternSlot(eng::GameObject* root, uint32_t stageID) : m_Root(roo
     }
     // 5.
     object->transform()->SetLocalPosition(-sum / static_cast<float>(count));
+    FitToSlot(*table);
   }
   scale->SetActive(false);
+}
+
+void CPatternSlot::FitToSlot(const DataMap<CSV::CSVNodesOfStage>& table) {
+  // A board wider than the stage's scale allows for would be cut by the slot's edges: it is made smaller
+  // until its widest extent takes kFill of the slot.
+  auto* rect = dynamic_cast<eng::ui::RectTransform*>(m_Root->transform());
+  if (!rect) return;
+  eng::Vec3 lo(1e9f), hi(-1e9f);
+  for (const auto& record : table) {
+    lo = glm::min(lo, record->vPosition);
+    hi = glm::max(hi, record->vPosition);
+  }
+  const eng::Vec3 span = hi - lo;
+  const float widest = std::max({span.x, span.y, span.z});
+  const eng::Vec2 size = rect->size();
+  const float room = std::min(size.x, size.y) * kFill;
+  if (widest <= 0.0f || room <= 0.0f) return;
+  const float scale = std::min(StageScale(m_StageID), room / widest);
+  m_ObjectScale->transform()->SetLocalScale(eng::Vec3(scale));
 }
 
 CPatternSlot::~CPatternSlot() {

@@ -15,6 +15,8 @@
 #include "engine/core/Math.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/data/CSVNodesOfStage.h"
+#include "game/data/DataMap.h"
 #include "game/data/Pattern.h"
 
 namespace mossgrove {
@@ -28,10 +30,13 @@ class CPatternSlot {
   static inline const eng::Vec3 kLineScale{0.003f, 0.025f, 0.003f};
   static inline const eng::Vec3 kMiniaturePosition{0.0f, 0.0f, -200.0f};
   static constexpr float kAppleScale = 4.0f;
+  /// The share of the slot's shorter side that the widest board may take.
+  static constexpr float kFill = 0.8f;
   static inline const eng::Vec3 kAppleOffset{0.0f, 0.0f, -0.1f};
   /// The miniature's uniform scale for a stage id (0 for ids outside 0 to 6).
   static float StageScale(uint32_t stageID);
-  /// The miniature's Euler angles for a stage id.
+  /// The miniature's Euler angles for a stage id: the first stage's flat boards from above, the later
+  /// stages' from above and to one side.
   static eng::Vec3 Rotate(uint32_t stageID);
 
   /// Builds the miniature on `root` (the slot's rectangle) from the loaded node table; hidden until a
@@ -62,6 +67,7 @@ class CPatternSlot {
  private:
   eng::MeshRenderer* MakeShape(const char* name, const std::shared_ptr<eng::Mesh>& mesh);
   void PutApple(eng::MeshRenderer* sphere);
+  void FitToSlot(const DataMap<CSV::CSVNodesOfStage>& table);
 
   eng::ObjectRef<eng::GameObject> m_Root;
   std::optional<Pattern> m_Pattern;

@@ -86,11 +86,15 @@ class GameMenu : public ::testing::Test {
       if (slot->ObjectScale() && slot->ObjectScale()->activeSelf()) ++n;
     return n;
   }
-  // Record seeded before the course loads: `count` made-up routes on course `course` of stage 1.
+  // Record seeded before the course loads: `count` made-up routes (the first 2, 3, … node ids) on course `course` of stage 1.
   static void SeedRoutes(uint32_t course, size_t count) {
     CourseData* record = GameSceneRun::player().Stages.GetStage(1)->GetCourse(course);
     record->Pattern.clear();
-    for (size_t i = 0; i < count; ++i) record->Pattern.push_back(Pattern{{1, 2, 100u + static_cast<uint32_t>(i)}});
+    for (size_t i = 0; i < count; ++i) {
+      Pattern p;
+      for (uint32_t id = 1; id <= 2 + i; ++id) p.Path.push_back(id);
+      record->Pattern.push_back(p);
+    }
   }
   // From the clear screen, through whatever it shows and the offer, to the summary's Replay.
   void ReplayFromClear() {
@@ -316,7 +320,7 @@ TEST_F(GameMenu, AClearSeenFromPage2ComesBackOnPage1) {
     EXPECT_FALSE(Element(menu(), "(Button)MoveLeft")->activeSelf());
     EXPECT_TRUE(Element(menu(), "(Button)MoveRight")->activeSelf());
     EXPECT_EQ(ShownMiniatures(), 9);
-    EXPECT_EQ(menu()->Patterns().Slots()[0]->pattern()->Path, (std::vector<uint32_t>{1, 2, 100}));
+    EXPECT_EQ(menu()->Patterns().Slots()[0]->pattern()->Path, (std::vector<uint32_t>{1, 2}));
     run.reset();
   }
 }

@@ -182,7 +182,7 @@ TEST(PatternPages, ScaleAndAngleByStage) {
   const float scales[] = {0, 1500, 2200, 1800, 1500, 1500, 1000};
   for (uint32_t s = 0; s <= 6; ++s) EXPECT_EQ(CPatternSlot::StageScale(s), scales[s]) << s;
   EXPECT_EQ(CPatternSlot::StageScale(7), 0.0f);
-  EXPECT_EQ(CPatternSlot::Rotate(1), eng::Vec3(0.0f));
+  EXPECT_EQ(CPatternSlot::Rotate(1), eng::Vec3(-90, 0, 0)) << "a flat board seen from above";
   EXPECT_EQ(CPatternSlot::Rotate(2), eng::Vec3(-30, 60, 0));
   for (uint32_t s = 3; s <= 6; ++s) EXPECT_EQ(CPatternSlot::Rotate(s), eng::Vec3(-18, -34, 14)) << s;
 }
