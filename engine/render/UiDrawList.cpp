@@ -10,8 +10,8 @@ bool SameState(const UiDrawCommand& a, const UiDrawCommand& b) {
   return a.texture == b.texture && a.material == b.material && a.clip == b.clip &&
          (!a.clip || (a.clipX == b.clipX && a.clipY == b.clipY && a.clipWidth == b.clipWidth &&
                       a.clipHeight == b.clipHeight)) &&
-         a.mask == b.mask && a.stencilRef == b.stencilRef && a.writeColor == b.writeColor && a.blend == b.blend &&
-         a.meshBatch == b.meshBatch;
+         a.mask == b.mask && a.stencilRef == b.stencilRef && a.writeColor == b.writeColor &&
+         a.blend == b.blend && a.meshBatch == b.meshBatch;
 }
 
 // Mask pushes and pops change the stencil for whatever follows, so they never merge with a neighbour.

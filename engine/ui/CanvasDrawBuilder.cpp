@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/camera/Screen.h"
 #include "engine/core/GameObject.h"
-#include "engine/ui/Canvas.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasMeshGroup.h"
 #include "engine/ui/Graphic.h"

@@ -14,7 +14,8 @@ void CPatternManager::SetPatterns(std::vector<Pattern> patterns) {
 void CPatternManager::SetPage(int pageIndex) {
   m_PageIndex = pageIndex;
   for (size_t k = 0; k < m_PatternSlot.size() && k < static_cast<size_t>(kSlotsPerPage); ++k) {
-    const long long number = static_cast<long long>(pageIndex - 1) * kSlotsPerPage + static_cast<long long>(k);
+    const long long number =
+        static_cast<long long>(pageIndex - 1) * kSlotsPerPage + static_cast<long long>(k);
     const bool shown = number >= 0 && number < static_cast<long long>(m_Patterns.size());
     m_PatternSlot[k]->SetPattern(shown ? &m_Patterns[static_cast<size_t>(number)] : nullptr);
   }

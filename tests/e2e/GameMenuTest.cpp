@@ -54,7 +54,9 @@ class GameMenu : public ::testing::Test {
     run->Frames(3);
     EXPECT_TRUE(run->Capture((std::filesystem::path(Out()) / name).string())) << name;
   }
-  static CGameSettingVM* menu() { return GameSceneRun::Screen<CGameSettingVM>(Panel_Name::Panel_Game_Settings); }
+  static CGameSettingVM* menu() {
+    return GameSceneRun::Screen<CGameSettingVM>(Panel_Name::Panel_Game_Settings);
+  }
   static CClearVM* clear() { return GameSceneRun::Screen<CClearVM>(Panel_Name::GameClear); }
   static eng::GameObject* Element(BaseMediator* screen, const std::string& name) {
     PanelUI* p = screen ? screen->panel() : nullptr;
@@ -86,7 +88,8 @@ class GameMenu : public ::testing::Test {
       if (slot->ObjectScale() && slot->ObjectScale()->activeSelf()) ++n;
     return n;
   }
-  // Record seeded before the course loads: `count` made-up routes (the first 2, 3, … node ids) on course `course` of stage 1.
+  // Record seeded before the course loads: `count` made-up routes (the first 2, 3, … node ids) on course
+  // `course` of stage 1.
   static void SeedRoutes(uint32_t course, size_t count) {
     CourseData* record = GameSceneRun::player().Stages.GetStage(1)->GetCourse(course);
     record->Pattern.clear();
@@ -110,7 +113,8 @@ class GameMenu : public ::testing::Test {
         replayed = Tap(clear(), "(Button)Replay");
         continue;
       }
-      for (const char* ok : {"(Button)ClearCourseOK", "(Button)GetMedalOK", "(Button)CharacterOK", "(Button)NextStageOK"})
+      for (const char* ok :
+           {"(Button)ClearCourseOK", "(Button)GetMedalOK", "(Button)CharacterOK", "(Button)NextStageOK"})
         if (Tap(clear(), ok)) break;
     }
     ASSERT_TRUE(replayed) << "the clear screen's summary was not reached";
@@ -291,7 +295,8 @@ TEST_F(GameMenu, ATutorialCourseHasNoRoutePicturesAndEveryNumberReadsZero) {
   SceneWrapper::Instance()->LoadScene(eSceneType::GAME);
   ASSERT_TRUE(run->Until([] { return menu() && menu()->initComponentDone(); }, 3000));
   EXPECT_TRUE(menu()->Patterns().Slots().empty());
-  for (const char* t : {"(Text)AppleAmount", "(Text)Medal", "(Text)AppleCollect"}) EXPECT_EQ(Text(menu(), t), "0") << t;
+  for (const char* t : {"(Text)AppleAmount", "(Text)Medal", "(Text)AppleCollect"})
+    EXPECT_EQ(Text(menu(), t), "0") << t;
   for (const char* m : {"(Image)Medal1", "(Image)Medal2", "(Image)Medal3"}) {
     eng::GameObject* g = Element(menu(), m);
     ASSERT_NE(g, nullptr);

@@ -19,8 +19,8 @@
 #include "engine/render/detail/GlShaders.h"
 #include "engine/render/detail/GpuGarbage.h"
 #include "engine/render/detail/MaterialState.h"
-#include "engine/render/detail/RenderQueueSort.h"
 #include "engine/render/detail/RenderDevice.h"
+#include "engine/render/detail/RenderQueueSort.h"
 
 namespace eng::detail {
 namespace {

@@ -124,7 +124,8 @@ TEST_F(PatternSlotTest, TheRouteIsBlueTheRestPaleAndTheAppleStandsOnTheLastNode)
     }
     for (auto& [key, r] : slot.ListLineRender()) {
       const bool blue = std::count(c.blueRods.begin(), c.blueRods.end(), key) > 0;
-      EXPECT_TRUE(SameColor(ColorOf(r), blue ? CPatternSlot::_PathColor : CPatternSlot::_DefaultColor)) << key;
+      EXPECT_TRUE(SameColor(ColorOf(r), blue ? CPatternSlot::_PathColor : CPatternSlot::_DefaultColor))
+          << key;
     }
     eng::GameObject* apple = slot.Apple();
     ASSERT_NE(apple, nullptr);
