@@ -73,7 +73,7 @@ CPatternSlot::CPatternSlot(eng::GameObject* root, uint32_t stageID) : m_Root(roo
   // 3.
   m_MtrlLine = std::make_shared<eng::Material>("Unlit/Color");
   m_MtrlLine->SetName("PatternLine");
-  m_MtrlLine->SetColor(_DefaultColor);
+  m_MtrlLine->SetColor(m_DefaultColor);
 
   // 4.
   auto table = CSV::CSVNodesOfStage::dataMap();
@@ -158,11 +158,11 @@ void CPatternSlot::SetPattern(const Pattern* p) {
   // 2.
   for (auto& [id, ref] : m_DictNodes) {
     if (eng::MeshRenderer* r = ref.get()) {
-      Paint(r, _DefaultColor);
+      Paint(r, m_DefaultColor);
       r->transform()->SetLocalScale(eng::Vec3(kNodeScale));
     }
   }
-  for (auto& [key, ref] : m_ListLineRender) Paint(ref.get(), _DefaultColor);
+  for (auto& [key, ref] : m_ListLineRender) Paint(ref.get(), m_DefaultColor);
   const std::vector<uint32_t>& path = p->Path;
   auto node = [this](uint32_t id) -> eng::MeshRenderer* {
     auto it = m_DictNodes.find(id);
@@ -175,9 +175,9 @@ void CPatternSlot::SetPattern(const Pattern* p) {
   // 3. A link is listed at one of its two nodes, so its rod is found under either order.
   for (size_t i = 1; i < path.size(); ++i) {
     const uint32_t a = path[i - 1], b = path[i];
-    Paint(node(b), _PathColor);
+    Paint(node(b), m_PathColor);
     eng::MeshRenderer* r = rod(b, a);
-    Paint(r ? r : rod(a, b), _PathColor);
+    Paint(r ? r : rod(a, b), m_PathColor);
   }
   if (path.empty()) {
     PutApple(nullptr);
@@ -185,7 +185,7 @@ void CPatternSlot::SetPattern(const Pattern* p) {
   }
   // 4.
   if (eng::MeshRenderer* first = node(path.front())) {
-    Paint(first, _PathColor);
+    Paint(first, m_PathColor);
     first->transform()->SetLocalScale(eng::Vec3(kStartScale));
   }
   // 5.

@@ -23,8 +23,8 @@ namespace mossgrove {
 
 class CPatternSlot {
  public:
-  static inline const eng::Color _DefaultColor{0xF3 / 255.0f, 0xAA / 255.0f, 0xA1 / 255.0f, 1.0f};
-  static inline const eng::Color _PathColor{0x20 / 255.0f, 0xAF / 255.0f, 0xEA / 255.0f, 1.0f};
+  static inline const eng::Color m_DefaultColor{0xF3 / 255.0f, 0xAA / 255.0f, 0xA1 / 255.0f, 1.0f};
+  static inline const eng::Color m_PathColor{0x20 / 255.0f, 0xAF / 255.0f, 0xEA / 255.0f, 1.0f};
   static constexpr float kNodeScale = 0.01f;
   static constexpr float kStartScale = 0.015f;
   static inline const eng::Vec3 kLineScale{0.003f, 0.025f, 0.003f};

@@ -161,7 +161,7 @@ TEST_F(GameMenu, ThreeRoutesOfCourse12ShowOnOnePageInBlueAndHomeReturnsToTheCube
     for (auto& [id, r] : slots[k]->DictNodes()) {
       const bool onRoute = std::count(path.begin(), path.end(), id) > 0;
       const eng::Color c = r->sharedMaterial()->GetColor("_Color");
-      const eng::Color want = onRoute ? CPatternSlot::_PathColor : CPatternSlot::_DefaultColor;
+      const eng::Color want = onRoute ? CPatternSlot::m_PathColor : CPatternSlot::m_DefaultColor;
       EXPECT_NEAR(c.b, want.b, 1e-4f) << "route " << k << " node " << id;
     }
     ASSERT_NE(slots[k]->Apple(), nullptr);

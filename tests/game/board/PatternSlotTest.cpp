@@ -118,13 +118,13 @@ TEST_F(PatternSlotTest, TheRouteIsBlueTheRestPaleAndTheAppleStandsOnTheLastNode)
     EXPECT_TRUE(slot.ObjectScale()->activeSelf());
     for (auto& [id, r] : slot.DictNodes()) {
       const bool blue = std::count(c.blueNodes.begin(), c.blueNodes.end(), id) > 0;
-      EXPECT_TRUE(SameColor(ColorOf(r), blue ? CPatternSlot::_PathColor : CPatternSlot::_DefaultColor)) << id;
+      EXPECT_TRUE(SameColor(ColorOf(r), blue ? CPatternSlot::m_PathColor : CPatternSlot::m_DefaultColor)) << id;
       const float size = id == c.path.front() ? 0.015f : 0.01f;
       EXPECT_FLOAT_EQ(r->transform()->localScale().x, size) << id;
     }
     for (auto& [key, r] : slot.ListLineRender()) {
       const bool blue = std::count(c.blueRods.begin(), c.blueRods.end(), key) > 0;
-      EXPECT_TRUE(SameColor(ColorOf(r), blue ? CPatternSlot::_PathColor : CPatternSlot::_DefaultColor))
+      EXPECT_TRUE(SameColor(ColorOf(r), blue ? CPatternSlot::m_PathColor : CPatternSlot::m_DefaultColor))
           << key;
     }
     eng::GameObject* apple = slot.Apple();
