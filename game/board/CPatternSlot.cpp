@@ -18,17 +18,6 @@
 namespace mossgrove {
 namespace {
 
-// One sphere and one rod mesh for every miniature: a unit-diameter ball, and a rod two units long so
-// its scale of 0.025 spans the 0.05 between neighbouring nodes.
-const std::shared_ptr<eng::Mesh>& SphereMesh() {
-  static const std::shared_ptr<eng::Mesh> mesh = eng::Primitives::Sphere(0.5f, 16, 10);
-  return mesh;
-}
-const std::shared_ptr<eng::Mesh>& RodMesh() {
-  static const std::shared_ptr<eng::Mesh> mesh = eng::Primitives::Cylinder(0.5f, 2.0f, 12);
-  return mesh;
-}
-
 int UiLayer() {
   return eng::Layers::NameToLayer(LayerName::UI);
 }
@@ -70,6 +59,10 @@ CPatternSlot::CPatternSlot(eng::GameObject* root, uint32_t stageID) : m_Root(roo
   eng::GameObject* object = eng::GameObject::Create("Pattern", scale->transform());
   object->SetLayer(UiLayer());
   m_Object = object;
+  // One sphere and one rod mesh for the slot's shapes: a unit-diameter ball, and a rod two units long so
+  // its scale of 0.025 spans the 0.05 between neighbouring nodes.
+  m_SphereMesh = eng::Primitives::Sphere(0.5f, 16, 10);
+  m_RodMesh = eng::Primitives::Cylinder(0.5f, 2.0f, 12);
   // 3.
   m_MtrlLine = std::make_shared<eng::Material>("Unlit/Color");
   m_MtrlLine->SetName("PatternLine");
@@ -84,7 +77,7 @@ CPatternSlot::CPatternSlot(eng::GameObject* root, uint32_t stageID) : m_Root(roo
     size_t count = 0;
     std::map<uint32_t, eng::Vec3> made;
     for (const auto& record : *table) {
-      eng::MeshRenderer* sphere = MakeShape(("Node_" + std::to_string(record->id)).c_str(), SphereMesh());
+      eng::MeshRenderer* sphere = MakeShape(("Node_" + std::to_string(record->id)).c_str(), m_SphereMesh);
       sphere->transform()->SetLocalPosition(record->vPosition);
       sphere->transform()->SetLocalScale(eng::Vec3(kNodeScale));
       m_DictNodes[record->id] = sphere;
@@ -94,7 +87,7 @@ CPatternSlot::CPatternSlot(eng::GameObject* root, uint32_t stageID) : m_Root(roo
         if (other == made.end() || otherId == record->id) continue;
         const std::string key = LinkKey(record->id, otherId);
         if (m_ListLineRender.count(key)) continue;
-        eng::MeshRenderer* rod = MakeShape("Line", RodMesh());
+        eng::MeshRenderer* rod = MakeShape("Line", m_RodMesh);
         eng::Transform* t = rod->transform();
         t->SetLocalPosition((record->vPosition + other->second) * 0.5f);
         const eng::Vec3 along = record->vPosition - other->second;

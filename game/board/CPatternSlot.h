@@ -78,6 +78,8 @@ class CPatternSlot {
   eng::ObjectRef<eng::GameObject> m_Object;
   eng::ObjectRef<eng::GameObject> m_Apple;
   std::shared_ptr<eng::Material> m_MtrlLine;
+  std::shared_ptr<eng::Mesh> m_SphereMesh;
+  std::shared_ptr<eng::Mesh> m_RodMesh;
   // Replaced on Dispose, so a picture that arrives later finds the slot gone.
   std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

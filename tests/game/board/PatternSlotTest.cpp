@@ -118,7 +118,8 @@ TEST_F(PatternSlotTest, TheRouteIsBlueTheRestPaleAndTheAppleStandsOnTheLastNode)
     EXPECT_TRUE(slot.ObjectScale()->activeSelf());
     for (auto& [id, r] : slot.DictNodes()) {
       const bool blue = std::count(c.blueNodes.begin(), c.blueNodes.end(), id) > 0;
-      EXPECT_TRUE(SameColor(ColorOf(r), blue ? CPatternSlot::m_PathColor : CPatternSlot::m_DefaultColor)) << id;
+      EXPECT_TRUE(SameColor(ColorOf(r), blue ? CPatternSlot::m_PathColor : CPatternSlot::m_DefaultColor))
+          << id;
       const float size = id == c.path.front() ? 0.015f : 0.01f;
       EXPECT_FLOAT_EQ(r->transform()->localScale().x, size) << id;
     }
