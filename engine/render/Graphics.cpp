@@ -203,7 +203,7 @@ void Graphics::RenderFrame() {
     const uint32_t mask = cam.cullingMask();
     s.items.clear();
     for (Renderer* r : renderers) {
-      if (!r->isActiveAndEnabled()) continue;
+      if (!r->isActiveAndEnabled() || r->drawnByCanvas()) continue;
       const int layer = r->gameObject()->layer();
       if (layer < 0 || layer >= 32 || !(mask & (1u << layer))) continue;
       if (!r->hasBounds() || !frustum.Intersects(r->worldBounds())) {
@@ -225,7 +225,7 @@ void Graphics::RenderFrame() {
   std::erase(lists, nullptr);
   std::stable_sort(lists.begin(), lists.end(),
                    [](const UiDrawList* a, const UiDrawList* b) { return a->sortingOrder < b->sortingOrder; });
-  if (!lists.empty()) dev.DrawUi(lists, width, height);
+  if (!lists.empty()) dev.DrawUi(lists, width, height, lighting);
   s.stats.canvasLists = static_cast<uint32_t>(lists.size());
 
   if (s.captureRequested || screenshotDue) {

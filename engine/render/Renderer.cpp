@@ -22,6 +22,7 @@ Renderer::Renderer(const Renderer& other)
       m_shadowCasting(other.m_shadowCasting),
       m_receiveShadows(other.m_receiveShadows),
       m_allowOcclusion(other.m_allowOcclusion),
+      m_drawnByCanvas(other.m_drawnByCanvas),
       m_materials(other.m_materials),
       m_ownsMaterial(other.m_materials.size(), false) {
   Registry().emplace_back(this);

@@ -61,6 +61,12 @@ class Renderer : public Component {
   /// Once per drawn frame before any camera, with the game time step (trails and bursts move on).
   virtual void PrepareFrame(float deltaTime) {}
 
+  /// A renderer below a canvas's mesh group is drawn by that canvas (in its drawing order, in its pixel
+  /// space) and never by a camera. The canvas sets this when it meets the renderer; code that builds such
+  /// renderers may set it at once so no camera draws them in the frame before.
+  bool drawnByCanvas() const { return m_drawnByCanvas; }
+  void SetDrawnByCanvas(bool b) { m_drawnByCanvas = b; }
+
   /// Every renderer that exists (destroyed ones are skipped). For the renderer module's frame walk.
   static std::vector<Renderer*> All();
 
@@ -83,6 +89,7 @@ class Renderer : public Component {
   ShadowCastingMode m_shadowCasting = ShadowCastingMode::On;
   bool m_receiveShadows = true;
   bool m_allowOcclusion = true;
+  bool m_drawnByCanvas = false;
   std::vector<std::shared_ptr<Material>> m_materials;
   std::vector<bool> m_ownsMaterial;  // material() made this slot's copy
 };

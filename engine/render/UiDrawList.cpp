@@ -10,7 +10,8 @@ bool SameState(const UiDrawCommand& a, const UiDrawCommand& b) {
   return a.texture == b.texture && a.material == b.material && a.clip == b.clip &&
          (!a.clip || (a.clipX == b.clipX && a.clipY == b.clipY && a.clipWidth == b.clipWidth &&
                       a.clipHeight == b.clipHeight)) &&
-         a.mask == b.mask && a.stencilRef == b.stencilRef && a.writeColor == b.writeColor && a.blend == b.blend;
+         a.mask == b.mask && a.stencilRef == b.stencilRef && a.writeColor == b.writeColor &&
+         a.blend == b.blend && a.meshBatch == b.meshBatch;
 }
 
 // Mask pushes and pops change the stencil for whatever follows, so they never merge with a neighbour.
@@ -50,6 +51,20 @@ void UiDrawList::AddTriangles(const UiDrawCommand& state, const UiVertex* verts,
     indices.push_back(base + idx[i]);
     ++cmd.indexCount;
   }
+}
+
+void UiDrawList::AddMeshBatch(UiMeshBatch batch) {
+  if (batch.items.empty()) return;
+  UiDrawCommand c;
+  c.meshBatch = static_cast<int32_t>(meshBatches.size());
+  c.firstIndex = static_cast<uint32_t>(indices.size());
+  c.clip = batch.clip;
+  c.clipX = batch.clipX;
+  c.clipY = batch.clipY;
+  c.clipWidth = batch.clipWidth;
+  c.clipHeight = batch.clipHeight;
+  meshBatches.push_back(std::move(batch));
+  commands.push_back(c);
 }
 
 }  // namespace eng

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/DrawItem.h"
 
 namespace eng {
 
@@ -55,6 +56,19 @@ struct UiDrawCommand {
   uint8_t stencilRef = 0;
   bool writeColor = true;  // for Push: also draw the mask graphic itself
   UiBlend blend = UiBlend::Alpha;
+  /// At or above 0: this command draws the list's 3D batch of that index (its triangles count is 0).
+  int32_t meshBatch = -1;
+};
+
+/// 3D renderers drawn at one point of a canvas's drawing order (a miniature model on a screen): the
+/// items are collected in the canvas's pixel space and drawn with `view` (an orthographic projection of
+/// that space) over a depth buffer cleared inside the clip rectangle, lit or unlit as their materials say.
+/// Whatever the canvas draws after the batch covers it.
+struct UiMeshBatch {
+  std::vector<DrawItem> items;
+  RenderView view;
+  bool clip = false;
+  float clipX = 0, clipY = 0, clipWidth = 0, clipHeight = 0;
 };
 
 struct UiDrawList {
@@ -66,12 +80,16 @@ struct UiDrawList {
   std::vector<UiVertex> vertices;
   std::vector<uint32_t> indices;
   std::vector<UiDrawCommand> commands;
+  std::vector<UiMeshBatch> meshBatches;
 
   void Clear() {
     vertices.clear();
     indices.clear();
     commands.clear();
+    meshBatches.clear();
   }
+  /// Appends a 3D batch as its own command (nothing merges into it). An empty batch adds nothing.
+  void AddMeshBatch(UiMeshBatch batch);
   /// Appends an axis-aligned quad (two triangles) to the last command when its state matches `state`,
   /// else starts a new command with that state. `pos`/`uv` are bottom-left and top-right corners.
   void AddQuad(const UiDrawCommand& state, Vec2 pos0, Vec2 pos1, Vec2 uv0, Vec2 uv1, Color32 color);

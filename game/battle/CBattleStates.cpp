@@ -146,6 +146,7 @@ void CBattleClearState::Enter() {
   CBattleScreens::Get().ShowClear(statuses, medal);
   CBattleModel::SetGameStatus(eGameStatus::Clear);
   CBattleScreens::Get().RefreshHud();
+  CBattleScreens::Get().RefreshMenu();
 }
 
 void CBattleClearState::Exit() {

@@ -1,8 +1,8 @@
 #pragma once
 // IBattleScreens is what the battle asks of the game scene's screens: the ready-go and cooldown counts,
-// the HUD, the clear and the lose screen. The battle never names those screens; the game scene's loading
-// job installs their answers (CGameBattleScreens) when it creates them and resets them when it is
-// disposed. Until something is installed the battle plays as in a scene without screens: there is no
+// the HUD, the in-game menu, the clear and the lose screen. The battle never names those screens; the game
+// scene's loading job installs their answers (CGameBattleScreens) when it creates them and resets them when
+// it is disposed. Until something is installed the battle plays as in a scene without screens: there is no
 // ready-go count (play begins at once), the cooldown has no count to end it, and the rest goes nowhere.
 // Main thread only.
 #include <functional>
@@ -29,6 +29,8 @@ class IBattleScreens {
   /// The HUD hides its loading background; RefreshHud redraws its figures.
   virtual void HideHudBackground() {}
   virtual void RefreshHud() {}
+  /// The in-game menu redraws its figures and route pages (back on page 1).
+  virtual void RefreshMenu() {}
   /// Sets the cooldown screen's count and text; false when the scene has no cooldown screen.
   virtual bool InitCooldown(int /*count*/, const std::string& /*text*/) { return false; }
   virtual void OnCooldownFinished(std::function<void()> /*finished*/, eng::DisposableGroup& /*group*/) {}

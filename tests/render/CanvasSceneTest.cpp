@@ -5,11 +5,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasMeshGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/FontRegistry.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/UiSystem.h"
@@ -226,4 +231,50 @@ TEST_F(CanvasScene, MaskWithTwoHoles) {
 }
 
 }  // namespace
+// 3D shapes on a canvas (a route picture on a menu): drawn where the canvas reaches their group, clipped
+// to the slot's rectangle, covered by what the canvas draws after them, lit or unlit by their material.
+TEST_F(CanvasScene, MeshGroupDrawsInsideItsSlotBetweenTheCanvasLayers) {
+  GameObject* panel = Element("Panel", canvas->transform(), Vec2(0), Vec2(900, 900));
+  Fill(panel, Hex(0xFFF8EC));
+  GameObject* slot = Element("(Image)Slot1", panel->transform(), Vec2(-150, 0), Vec2(300, 300));
+  Fill(slot, Hex(0xFFFFFF));
+  GameObject* group = GameObject::Create("ObjectScale", slot->transform());
+  group->AddComponent<CanvasMeshGroup>();
+  // An unlit red block twice the slot's width: its middle fills the slot, the rest is cut off.
+  GameObject* block = GameObject::Create("Block", group->transform());
+  block->transform()->SetLocalScale(eng::Vec3(600, 200, 200));
+  block->AddComponent<eng::MeshFilter>(eng::Primitives::Cube());
+  auto red = std::make_shared<eng::Material>("Unlit/Color");
+  red->SetColor(Hex(0xF93838));
+  block->AddComponent<eng::MeshRenderer>()->SetSharedMaterial(red);
+  // A lit white block in front of it: shaded by the scene's light and ambient, never the plain white an
+  // unlit material gives.
+  GameObject* lit = GameObject::Create("Lit", group->transform());
+  lit->transform()->SetLocalPosition(eng::Vec3(0, 100, -150));
+  lit->transform()->SetLocalScale(eng::Vec3(60, 60, 60));
+  lit->AddComponent<eng::MeshFilter>(eng::Primitives::Cube());
+  auto white = std::make_shared<eng::Material>("Standard");
+  white->SetColor(Hex(0xFFFFFF));
+  lit->AddComponent<eng::MeshRenderer>()->SetSharedMaterial(white);
+  // A screen opened over the panel covers the slot's lower half.
+  GameObject* over = Element("Over", canvas->transform(), Vec2(-150, -75), Vec2(300, 150));
+  Fill(over, Hex(0x20AFEA));
+
+  const Picture p = Draw();
+  ASSERT_FALSE(p.empty());
+  auto at = [&](GameObject* go, float fx, float fy) {
+    const auto c = dynamic_cast<RectTransform*>(go->transform())->GetWorldCorners();
+    const float x = c[0].x + (c[2].x - c[0].x) * fx, y = c[0].y + (c[2].y - c[0].y) * fy;
+    return p.At(static_cast<int>(x), p.height - 1 - static_cast<int>(y)) >> 8;
+  };
+  EXPECT_EQ(at(slot, 0.5f, 0.6f), 0xF93838u) << "the unlit block in the slot";
+  EXPECT_EQ(at(slot, 0.1f, 0.9f), 0xFFFFFFu) << "the slot above the block";
+  EXPECT_EQ(at(panel, 0.5f + 150.0f / 900.0f, 0.5f), 0xFFF8ECu) << "the block is cut at the slot's edge";
+  EXPECT_EQ(at(slot, 0.5f, 0.25f), 0x20AFEAu) << "the screen over it covers it";
+  const uint32_t litPixel = at(slot, 0.5f, 0.5f + 100.0f / 300.0f);
+  EXPECT_LT((litPixel >> 16) & 0xFF, 0xC0u) << std::hex << litPixel << ": the white block was drawn unlit";
+  auto* r = block->GetComponent<eng::MeshRenderer>();
+  EXPECT_TRUE(r->drawnByCanvas()) << "cameras must leave it alone";
+}
+
 }  // namespace mtest

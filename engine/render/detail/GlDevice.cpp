@@ -20,6 +20,7 @@
 #include "engine/render/detail/GpuGarbage.h"
 #include "engine/render/detail/MaterialState.h"
 #include "engine/render/detail/RenderDevice.h"
+#include "engine/render/detail/RenderQueueSort.h"
 
 namespace eng::detail {
 namespace {
@@ -94,12 +95,14 @@ class GlDevice final : public RenderDevice {
   bool isNull() const override { return false; }
   void BeginFrame(int width, int height) override;
   void DrawCamera(const CameraPass& pass, const std::vector<const DrawItem*>& items) override;
-  void DrawUi(const std::vector<const UiDrawList*>& lists, int width, int height) override;
+  void DrawUi(const std::vector<const UiDrawList*>& lists, int width, int height,
+              const LightingState& lighting) override;
   bool ReadFrame(int width, int height, std::vector<uint8_t>& rgba) override;
   bool ReadTexture(RenderTexture& texture, std::vector<uint8_t>& rgba) override;
   void EndFrame() override;
   uint32_t drawCalls() const override { return m_drawCalls; }
   void Finish() override { glFinish(); }
+  LightingState m_uiLighting;
 
  private:
   void SetBlend(bool on, GLenum src, GLenum dst);
@@ -111,6 +114,8 @@ class GlDevice final : public RenderDevice {
   void SetPassUniforms(MeshProgram& p, const CameraPass& pass);
   void DrawItemNow(const DrawItem& item, const CameraPass& pass);
   void DrawUiList(const UiDrawList& list, int width, int height);
+  void DrawUiMeshBatch(const UiMeshBatch& batch, int width, int height, float sx, float sy);
+  void BeginUiDrawing(int width, int height);
   static bool ReadPixelsFlipped(int width, int height, std::vector<uint8_t>& rgba);
 
   Window& m_window;
@@ -331,7 +336,7 @@ void GlDevice::DrawItemNow(const DrawItem& item, const CameraPass& pass) {
   ++m_drawCalls;
 }
 
-void GlDevice::DrawUi(const std::vector<const UiDrawList*>& lists, int width, int height) {
+void GlDevice::BeginUiDrawing(int width, int height) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);
   UseProgram(m_ui.id);
@@ -339,6 +344,12 @@ void GlDevice::DrawUi(const std::vector<const UiDrawList*>& lists, int width, in
   SetDepth(false, false);
   SetCull(false);
   BindVao(m_uiVao);
+}
+
+void GlDevice::DrawUi(const std::vector<const UiDrawList*>& lists, int width, int height,
+                      const LightingState& lighting) {
+  m_uiLighting = lighting;
+  BeginUiDrawing(width, height);
   for (const UiDrawList* list : lists) DrawUiList(*list, width, height);
   glDisable(GL_STENCIL_TEST);
   glDisable(GL_SCISSOR_TEST);
@@ -374,6 +385,16 @@ void GlDevice::DrawUiList(const UiDrawList& list, int width, int height) {
   glClear(GL_STENCIL_BUFFER_BIT);
   const auto total = static_cast<uint32_t>(list.indices.size());
   for (const UiDrawCommand& c : list.commands) {
+    if (c.meshBatch >= 0) {
+      if (static_cast<size_t>(c.meshBatch) < list.meshBatches.size()) {
+        DrawUiMeshBatch(list.meshBatches[static_cast<size_t>(c.meshBatch)], width, height, sx, sy);
+        // Back to the canvas's own drawing: its program, buffers and projection.
+        BeginUiDrawing(width, height);
+        glUniformMatrix4fv(m_ui.projection, 1, GL_FALSE, &proj[0][0]);
+        glBindBuffer(GL_ARRAY_BUFFER, m_uiVbo);
+      }
+      continue;
+    }
     const uint32_t first = std::min(c.firstIndex, total);
     const uint32_t count = std::min(c.indexCount, total - first);
     if (count == 0) continue;
@@ -438,6 +459,38 @@ void GlDevice::DrawUiList(const UiDrawList& list, int width, int height) {
   }
   glDisable(GL_STENCIL_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
+void GlDevice::DrawUiMeshBatch(const UiMeshBatch& batch, int width, int height, float sx, float sy) {
+  CameraPass pass;
+  pass.view = batch.view;
+  pass.lighting = m_uiLighting;
+  pass.viewportWidth = width;
+  pass.viewportHeight = height;
+  // The batch was laid out for the list's reference size: the view maps that size onto the whole drawable.
+  glDisable(GL_STENCIL_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glEnable(GL_SCISSOR_TEST);
+  if (batch.clip) {
+    const GLint x = static_cast<GLint>(std::floor(batch.clipX * sx));
+    const GLint y = static_cast<GLint>(std::floor(batch.clipY * sy));
+    const GLint x1 = static_cast<GLint>(std::ceil((batch.clipX + batch.clipWidth) * sx));
+    const GLint y1 = static_cast<GLint>(std::ceil((batch.clipY + batch.clipHeight) * sy));
+    glScissor(x, y, std::max(0, x1 - x), std::max(0, y1 - y));
+  } else {
+    glScissor(0, 0, width, height);
+  }
+  // Depth only matters among the batch's own items: the cameras' depth is gone inside the rectangle.
+  glDepthMask(GL_TRUE);
+  m_cache.depthWrite = 1;
+  glClear(GL_DEPTH_BUFFER_BIT);
+  std::vector<const DrawItem*> sorted;
+  SortForDrawing(batch.items, sorted);
+  m_litPassSet = m_unlitPassSet = false;
+  for (const DrawItem* item : sorted) DrawItemNow(*item, pass);
+  m_litPassSet = m_unlitPassSet = false;
+  SetDepth(false, false);
+  SetCull(false);
 }
 
 bool GlDevice::ReadPixelsFlipped(int width, int height, std::vector<uint8_t>& rgba) {

@@ -9,7 +9,7 @@ class NullDevice final : public RenderDevice {
   bool isNull() const override { return true; }
   void BeginFrame(int, int) override {}
   void DrawCamera(const CameraPass&, const std::vector<const DrawItem*>&) override {}
-  void DrawUi(const std::vector<const UiDrawList*>&, int, int) override {}
+  void DrawUi(const std::vector<const UiDrawList*>&, int, int, const LightingState&) override {}
   bool ReadFrame(int, int, std::vector<uint8_t>&) override { return false; }
   bool ReadTexture(RenderTexture&, std::vector<uint8_t>&) override { return false; }
   void EndFrame() override {}

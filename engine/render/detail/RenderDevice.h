@@ -41,8 +41,10 @@ class RenderDevice {
   virtual void BeginFrame(int width, int height) = 0;
   /// Draws sorted items (opaque first, then transparent, as ordered by the caller).
   virtual void DrawCamera(const CameraPass& pass, const std::vector<const DrawItem*>& items) = 0;
-  /// Draws canvas lists over everything, in the given order, on the window.
-  virtual void DrawUi(const std::vector<const UiDrawList*>& lists, int width, int height) = 0;
+  /// Draws canvas lists over everything, in the given order, on the window; their 3D batches are lit
+  /// by `lighting`.
+  virtual void DrawUi(const std::vector<const UiDrawList*>& lists, int width, int height,
+                      const LightingState& lighting) = 0;
   /// Reads the window's finished frame as RGBA8, top row first. False when there is nothing to read.
   virtual bool ReadFrame(int width, int height, std::vector<uint8_t>& rgba) = 0;
   /// Reads a render texture, top row first.

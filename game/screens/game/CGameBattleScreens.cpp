@@ -5,6 +5,7 @@
 #include "game/screens/game/CClearVM.h"
 #include "game/screens/game/CCooldownVM.h"
 #include "game/screens/game/CGameSceneVM.h"
+#include "game/screens/game/CGameSettingVM.h"
 #include "game/screens/game/CLoseVM.h"
 #include "game/screens/game/CReadyGoVM.h"
 #include "game/ui/UIManager.h"
@@ -62,6 +63,11 @@ void CGameBattleScreens::HideHudBackground() {
 
 void CGameBattleScreens::RefreshHud() {
   if (auto* hud = Find<CGameSceneVM>(Panel_Name::Game)) hud->RefreshData();
+}
+
+void CGameBattleScreens::RefreshMenu() {
+  if (auto* menu = Find<CGameSettingVM>(Panel_Name::Panel_Game_Settings))
+    if (menu->initComponentDone()) menu->RefreshData();
 }
 
 bool CGameBattleScreens::InitCooldown(int count, const std::string& text) {

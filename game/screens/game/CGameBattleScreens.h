@@ -14,6 +14,7 @@ class CGameBattleScreens : public IBattleScreens {
   void BeginReadyGo() override;
   void HideHudBackground() override;
   void RefreshHud() override;
+  void RefreshMenu() override;
   bool InitCooldown(int count, const std::string& text) override;
   void OnCooldownFinished(std::function<void()> finished, eng::DisposableGroup& group) override;
   void BeginCooldown() override;

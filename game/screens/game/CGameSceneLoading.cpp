@@ -14,6 +14,7 @@
 #include "game/screens/game/CGameAdVM.h"
 #include "game/screens/game/CGameBattleScreens.h"
 #include "game/screens/game/CGameSceneVM.h"
+#include "game/screens/game/CGameSettingVM.h"
 #include "game/screens/game/CLoseVM.h"
 #include "game/screens/game/CNoteARVM.h"
 #include "game/screens/game/CReadyGoVM.h"
@@ -37,6 +38,7 @@ CGameSceneLoading::CGameSceneLoading(ChangeGameSceneState changeState)
   m_FirstScreens.push_back(std::make_unique<CReadyGoVM>());
   if (m_bTutorial) m_FirstScreens.push_back(std::make_unique<CTutorialVM>());
   m_FirstScreens.push_back(std::make_unique<CNoteARVM>());
+  m_LaterScreens.push_back(std::make_unique<CGameSettingVM>());
   m_LaterScreens.push_back(std::make_unique<CClearVM>());
   m_LaterScreens.push_back(std::make_unique<CLoseVM>());
   m_LaterScreens.push_back(std::make_unique<CGameAdVM>());
