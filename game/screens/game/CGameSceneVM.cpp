@@ -34,6 +34,9 @@
 namespace mossgrove {
 namespace {
 
+// The stage badge is 470 wide; the label keeps a margin on each side.
+constexpr float kTutorialLabelWidth = 440.0f;
+
 void Show(ElementBaseUI* e, bool b) {
   if (e) e->SetActive(b);
 }
@@ -153,7 +156,13 @@ void CGameSceneVM::SubscribeBoard() {
 
 void CGameSceneVM::RefreshData() {
   if (TutorialCourse()) {
-    if (m_txtStage) m_txtStage->SetContent(CGameTexts::TutorialLabel);
+    if (m_txtStage) {
+      m_txtStage->SetContent(CGameTexts::TutorialLabel);
+      // The medals are hidden on a tutorial course, so the label may take the badge's whole width: the
+      // word would not fit the place the course number has beside them.
+      if (eng::ui::RectTransform* rect = m_txtStage->rectTransform())
+        rect->SetSizeDelta({kTutorialLabelWidth, rect->sizeDelta().y});
+    }
     for (ImageUI* m : m_imgMedal) Show(m, false);
     return;
   }
