@@ -43,6 +43,13 @@ bool Japanese() {
 
 }  // namespace
 
+const GameStatic CHomeSettingVM::s_GameState{"CHomeSettingVM::s_webPageBase, s_lockWithoutDriver",
+                                             [] {
+                                               s_webPageBase.clear();
+                                               s_lockWithoutDriver = true;
+                                             },
+                                             [] { return s_webPageBase.empty() && s_lockWithoutDriver; }};
+
 CHomeSettingVM::CHomeSettingVM() {
   SetPanelName(Panel_Name::HomeSetting);
   SetStyle(std::make_unique<CMediatorMovementStyle>(this, kShown, kHidden, kSlide, kSlide));

@@ -11,6 +11,7 @@
 
 #include "engine/rx/Disposable.h"
 #include "game/ui/BaseMediator.h"
+#include "game/util/GameState.h"
 
 namespace mossgrove {
 
@@ -62,6 +63,7 @@ class CHomeSettingVM : public BaseMediator {
   eng::DisposableGroup m_Disposable;
   static inline std::string s_webPageBase;
   static inline bool s_lockWithoutDriver = true;
+  static const GameStatic s_GameState;
 };
 
 }  // namespace mossgrove

@@ -39,7 +39,7 @@ constexpr std::time_t kNoon = 1798200000;  // a fixed device date for every case
 class HomeScreensTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(world.HasData()) << "no built data folder at " << home_test::BuiltData();
+    ASSERT_TRUE(world.HasData()) << "no built data folder at " << mtest::BuiltDataDir();
     eng::DeviceClock::StartAt(kNoon);
     Data& p = world.Player();
     p.Medal = 7;
