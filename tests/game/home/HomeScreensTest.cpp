@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -284,6 +285,14 @@ TEST_F(HomeScreensTest, ThePagesDefaultToTheOnesShippedInTheDataFolder) {
   CHomeSettingVM::SetWebPageBase("");
   EXPECT_EQ(CHomeSettingVM::PageAddress("inquiry.html"),
             "file://" + URLConstants::InternalPath() + "/web/en/inquiry.html");
+}
+
+TEST_F(HomeScreensTest, EveryPageButtonHasItsPageShippedInBothLanguages) {
+  for (const char* lang : {"en", "jp"})
+    for (const char* page : {CHomeSettingVM::kTerm, CHomeSettingVM::kPrivacy, CHomeSettingVM::kOperating,
+                             CHomeSettingVM::kInquiry})
+      EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(mtest::BuiltDataDir()) / "web" / lang / page))
+          << lang << "/" << page;
 }
 
 TEST_F(HomeScreensTest, TheTutorialButtonEntersTheFirstTutorialCourse) {
