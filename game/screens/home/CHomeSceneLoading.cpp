@@ -1,8 +1,12 @@
 #include "game/screens/home/CHomeSceneLoading.h"
 
 #include "game/core/CControllerContainer.h"
+#include "game/screens/home/CHomeAdVM.h"
+#include "game/screens/home/CHomeCharacterVM.h"
+#include "game/screens/home/CHomeGuideVM.h"
 #include "game/screens/home/CHomeLogicController.h"
 #include "game/screens/home/CHomeSceneVM.h"
+#include "game/screens/home/CHomeSettingVM.h"
 #include "game/screens/home/CInfomationStageLockedVM.h"
 #include "game/ui/BaseMediator.h"
 
@@ -14,6 +18,10 @@ CHomeSceneLoading::CHomeSceneLoading(ChangeGameSceneState changeState)
   // The home screens join m_Screens here, in the order: home HUD, character choice, settings, guide,
   // home offer, locked-stage information.
   m_Screens.push_back(std::make_unique<CHomeSceneVM>());
+  m_Screens.push_back(std::make_unique<CHomeCharacterVM>());
+  m_Screens.push_back(std::make_unique<CHomeSettingVM>());
+  m_Screens.push_back(std::make_unique<CHomeGuideVM>());
+  m_Screens.push_back(std::make_unique<CHomeAdVM>());
   m_Screens.push_back(std::make_unique<CInfomationStageLockedVM>());
   CControllerContainer::Get<CHomeLogicController>();
 }

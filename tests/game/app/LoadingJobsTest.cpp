@@ -93,9 +93,10 @@ TEST_F(LoadingJobsTest, DecorationsArePlacedFromTheConfigurationOneRequestPerTem
   long reads = eng::AsyncFileReader::ReadsStarted();
   CHomeSceneLoading* job = StartHome();
   ASSERT_TRUE(world.TickUntil([&] { return job->finished(); }));
-  // Config, four dependency lists, one texture, the scene, four templates; and the panels of the home HUD
-  // and the locked-stage notice, which this world does not have: each is tried twice before the job ends.
-  EXPECT_EQ(eng::AsyncFileReader::ReadsStarted() - reads, 11 + 2 * 2);
+  // Config, four dependency lists, one texture, the scene, four templates; and the panels of the six home
+  // screens, which this world does not have: each is tried twice before the job ends.
+  ASSERT_EQ(job->screens().size(), 6u);
+  EXPECT_EQ(eng::AsyncFileReader::ReadsStarted() - reads, 11 + 6 * 2);
   eng::GameObject* a = Placed("Tree/pine_a");
   eng::GameObject* b = Placed("Tree/pine_b");
   ASSERT_TRUE(a && b);
