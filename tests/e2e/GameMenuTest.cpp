@@ -15,6 +15,7 @@
 #include "game/board/CPatternSlot.h"
 #include "game/screens/game/CClearVM.h"
 #include "game/screens/game/CGameSettingVM.h"
+#include "game/screens/home/CHomeGuideVM.h"
 #include "game/services/AnalyticsID.h"
 #include "game/ui/ButtonUI.h"
 #include "game/ui/ElementBaseUI.h"
@@ -209,6 +210,19 @@ TEST_F(GameMenu, HomePressedAgainWithinHalfASecondLoadsHomeOnceAndExitAndGuideDo
   }
   EXPECT_EQ(changes, 1) << "the home scene was loaded more than once";
   ASSERT_TRUE(run->Until([] { return GameSceneRun::AtHome(); }, 900));
+}
+
+TEST_F(GameMenu, GuideOpensTheGuideOverTheCourseAndTheBattleGoesOn) {
+  Start();
+  ASSERT_TRUE(run->PlayCourse(11));
+  OpenMenu();
+  ASSERT_TRUE(Tap(menu(), "(Button)Guide"));
+  auto guide = [] { return GameSceneRun::Screen<CHomeGuideVM>(Panel_Name::Home_Guide); };
+  ASSERT_TRUE(run->Until([&] { return guide() && guide()->IsOpen(); }, 60)) << "the guide did not open";
+  EXPECT_TRUE(run->Until([] { return !menu()->IsOpen(); }, 60)) << "the menu stays open under the guide";
+  auto* scene = SceneFrameWork::SceneFactory::Current();
+  run->Wait(1.0);
+  EXPECT_EQ(SceneFrameWork::SceneFactory::Current(), scene) << "the guide left the course";
 }
 
 TEST_F(GameMenu, TheSoundSwitchLogsItsEventStopsAndRestartsTheMusicAndIsInTheRecordAfterARestart) {

@@ -15,6 +15,7 @@
 #include "game/screens/game/CGameBattleScreens.h"
 #include "game/screens/game/CGameSceneVM.h"
 #include "game/screens/game/CGameSettingVM.h"
+#include "game/screens/home/CHomeGuideVM.h"
 #include "game/screens/game/CLoseVM.h"
 #include "game/screens/game/CNoteARVM.h"
 #include "game/screens/game/CReadyGoVM.h"
@@ -39,6 +40,8 @@ CGameSceneLoading::CGameSceneLoading(ChangeGameSceneState changeState)
   if (m_bTutorial) m_FirstScreens.push_back(std::make_unique<CTutorialVM>());
   m_FirstScreens.push_back(std::make_unique<CNoteARVM>());
   m_LaterScreens.push_back(std::make_unique<CGameSettingVM>());
+  // The menu's Guide opens the same guide the home settings open.
+  m_LaterScreens.push_back(std::make_unique<CHomeGuideVM>());
   m_LaterScreens.push_back(std::make_unique<CClearVM>());
   m_LaterScreens.push_back(std::make_unique<CLoseVM>());
   m_LaterScreens.push_back(std::make_unique<CGameAdVM>());

@@ -7,7 +7,6 @@
 #include "engine/platform/UrlOpener.h"
 #include "game/content/URLConstants.h"
 #include "game/core/DriverSettings.h"
-#include "game/core/SceneWrapper.h"
 #include "game/data/CPlayerData.h"
 #include "game/data/CStageCourseModel.h"
 #include "game/data/Panel_Name.h"
@@ -152,9 +151,8 @@ void CHomeSettingVM::OnLanguage(bool english) {
 void CHomeSettingVM::OnTutorial() {
   Log(AnalyticsID::H_4_9_Tutorial);
   Click();
-  // The first tutorial course, entered the way the very first start enters it.
-  CStageCourseModel::SetCourse(1);
-  SceneWrapper::Instance()->LoadScene(eSceneType::GAME);
+  // The first tutorial course, with the tutorial running again from its first row.
+  CStageCourseModel::PlayTutorial();
 }
 
 void CHomeSettingVM::OnGuide() {
