@@ -89,8 +89,9 @@ void MeasureFrames(benchmark::State& state, const char* label) {
   state.counters["wall_median_ms"] = wallMed;
   state.counters["wall_p99_ms"] = wallP99;
   state.counters["draw_calls"] = eng::Graphics::lastFrameStats().drawCalls;
-  std::printf("%-24s frame CPU median %.2f ms, p99 %.2f ms | wall median %.2f ms, p99 %.2f ms | %u draw calls\n",
-              label, cpuMed, cpuP99, wallMed, wallP99, eng::Graphics::lastFrameStats().drawCalls);
+  std::printf(
+      "%-24s frame CPU median %.2f ms, p99 %.2f ms | wall median %.2f ms, p99 %.2f ms | %u draw calls\n",
+      label, cpuMed, cpuP99, wallMed, wallP99, eng::Graphics::lastFrameStats().drawCalls);
 }
 
 void Clean() {
@@ -139,7 +140,7 @@ void TextCanvas() {
   canvasGo->UseTransform<eng::ui::RectTransform>();
   canvasGo->AddComponent<eng::ui::Canvas>();
   const char* lines[] = {"Course 12 cleared!", "コース１２クリア！", "Tap to continue", "タップしてつづける",
-                         "Apples 45 / 90", "りんご 45 / 90", "Settings", "せってい"};
+                         "Apples 45 / 90",     "りんご 45 / 90",     "Settings",        "せってい"};
   for (int i = 0; i < 200; ++i) {
     eng::GameObject* go = eng::GameObject::Create("(Text)" + std::to_string(i), canvasGo->transform());
     auto* rt = go->UseTransform<eng::ui::RectTransform>();
@@ -152,11 +153,21 @@ void TextCanvas() {
   }
 }
 
-void BM_LitOpaque(benchmark::State& s) { BM_Scene<mtest::scenes::LitOpaque>(s, "lit opaque"); }
-void BM_Transparent(benchmark::State& s) { BM_Scene<mtest::scenes::Transparent>(s, "transparent"); }
-void BM_LineTrail(benchmark::State& s) { BM_Scene<LineTrailScene>(s, "line and trail"); }
-void BM_AllMeshScenes(benchmark::State& s) { BM_Scene<AllMeshScenes>(s, "all mesh scenes"); }
-void BM_Texts200(benchmark::State& s) { BM_Scene<TextCanvas>(s, "200 texts EN+JP"); }
+void BM_LitOpaque(benchmark::State& s) {
+  BM_Scene<mtest::scenes::LitOpaque>(s, "lit opaque");
+}
+void BM_Transparent(benchmark::State& s) {
+  BM_Scene<mtest::scenes::Transparent>(s, "transparent");
+}
+void BM_LineTrail(benchmark::State& s) {
+  BM_Scene<LineTrailScene>(s, "line and trail");
+}
+void BM_AllMeshScenes(benchmark::State& s) {
+  BM_Scene<AllMeshScenes>(s, "all mesh scenes");
+}
+void BM_Texts200(benchmark::State& s) {
+  BM_Scene<TextCanvas>(s, "200 texts EN+JP");
+}
 
 BENCHMARK(BM_LitOpaque)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
 BENCHMARK(BM_Transparent)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);

@@ -29,8 +29,9 @@ namespace {
 using namespace eng;
 using namespace eng::ui;
 
-const char* kLines[] = {"Course 12 cleared!", "コース１２クリア！", "Tap to continue", "タップしてつづける",
-                        "Apples 45 / 90", "りんご 45 / 90", "Drag a block onto a node", "ブロックをノードに置こう"};
+const char* kLines[] = {"Course 12 cleared!",       "コース１２クリア！",      "Tap to continue",
+                        "タップしてつづける",       "Apples 45 / 90",          "りんご 45 / 90",
+                        "Drag a block onto a node", "ブロックをノードに置こう"};
 
 std::shared_ptr<Font> Fonts() {
   auto& reg = FontRegistry::Instance();
@@ -41,9 +42,9 @@ std::shared_ptr<Font> Fonts() {
 std::vector<Text*> TwoHundredTexts(Canvas* canvas) {
   std::vector<Text*> texts;
   for (int i = 0; i < 200; ++i) {
-    GameObject* go = UiFactory::CreateElement("(Text)" + std::to_string(i), canvas->transform(), Vec2(0.5f),
-                                              Vec2(0.5f), Vec2(-405.0f + (i % 4) * 270.0f, 930.0f - (i / 4) * 37.0f),
-                                              Vec2(260, 44));
+    GameObject* go =
+        UiFactory::CreateElement("(Text)" + std::to_string(i), canvas->transform(), Vec2(0.5f), Vec2(0.5f),
+                                 Vec2(-405.0f + (i % 4) * 270.0f, 930.0f - (i / 4) * 37.0f), Vec2(260, 44));
     auto* t = go->AddComponent<Text>();
     t->SetText(kLines[i % 8]);
     t->SetFontSize(36);
@@ -52,7 +53,9 @@ std::vector<Text*> TwoHundredTexts(Canvas* canvas) {
   return texts;
 }
 
-double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Ms(std::chrono::steady_clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
 
 double Percentile(std::vector<double> v, double q) {
   if (v.empty()) return 0;
@@ -60,7 +63,8 @@ double Percentile(std::vector<double> v, double q) {
   return v[std::min(v.size() - 1, static_cast<size_t>(q * (v.size() - 1) + 0.5))];
 }
 
-void Report(benchmark::State& state, const char* label, const std::vector<double>& ms, const char* extra = "") {
+void Report(benchmark::State& state, const char* label, const std::vector<double>& ms,
+            const char* extra = "") {
   const double med = Percentile(ms, 0.5), p99 = Percentile(ms, 0.99);
   state.counters["median_ms"] = med;
   state.counters["p99_ms"] = p99;
@@ -138,9 +142,9 @@ void BM_Layout200TextsColdAtlas(benchmark::State& state) {
 Canvas* ButtonWall() {
   Canvas* canvas = UiFactory::CreateCanvas("Canvas");
   for (int i = 0; i < 160; ++i) {
-    GameObject* b = UiFactory::CreateElement("(Button)" + std::to_string(i), canvas->transform(), Vec2(0.5f),
-                                             Vec2(0.5f), Vec2(-486.0f + (i % 10) * 108.0f, 900.0f - (i / 10) * 120.0f),
-                                             Vec2(100, 110));
+    GameObject* b = UiFactory::CreateElement(
+        "(Button)" + std::to_string(i), canvas->transform(), Vec2(0.5f), Vec2(0.5f),
+        Vec2(-486.0f + (i % 10) * 108.0f, 900.0f - (i / 10) * 120.0f), Vec2(100, 110));
     b->AddComponent<Image>();
     b->AddComponent<Button>();
     UiFactory::CreateStretched("(Text)Label", b->transform())->AddComponent<Text>()->SetText("OK");

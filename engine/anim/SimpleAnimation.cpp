@@ -12,7 +12,8 @@ bool SimpleAnimation::ReadSettings(const nlohmann::json& e) {
   SimpleAnimation next = *this;
   if (e.contains("spin")) {
     const auto& s = e["spin"];
-    if (!s.is_array() || s.size() != 3 || !s[0].is_number() || !s[1].is_number() || !s[2].is_number()) return false;
+    if (!s.is_array() || s.size() != 3 || !s[0].is_number() || !s[1].is_number() || !s[2].is_number())
+      return false;
     next.spinDegreesPerSecond = Vec3(s[0].get<float>(), s[1].get<float>(), s[2].get<float>());
   }
   auto number = [&](const char* key, float& out) {

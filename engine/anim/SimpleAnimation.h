@@ -13,9 +13,9 @@ namespace eng {
 class SimpleAnimation : public Copyable<SimpleAnimation, Behaviour> {
  public:
   Vec3 spinDegreesPerSecond{0.0f};
-  float bobHeight = 0.0f;     // metres, peak to rest
-  float swayDegrees = 0.0f;   // about the local z axis
-  float period = 2.0f;        // seconds for one bob or sway
+  float bobHeight = 0.0f;    // metres, peak to rest
+  float swayDegrees = 0.0f;  // about the local z axis
+  float period = 2.0f;       // seconds for one bob or sway
 
   /// Fills the settings from a template's component entry; false (nothing changed) when a field has the
   /// wrong shape.

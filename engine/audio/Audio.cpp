@@ -49,11 +49,17 @@ AudioBackend& Audio::backend() {
   return *S().backend;
 }
 
-AudioBackend* Audio::current() { return S().backend.get(); }
+AudioBackend* Audio::current() {
+  return S().backend.get();
+}
 
-NullAudioBackend* Audio::nullBackend() { return dynamic_cast<NullAudioBackend*>(S().backend.get()); }
+NullAudioBackend* Audio::nullBackend() {
+  return dynamic_cast<NullAudioBackend*>(S().backend.get());
+}
 
-float Audio::masterVolume() { return S().master; }
+float Audio::masterVolume() {
+  return S().master;
+}
 
 void Audio::SetMasterVolume(float volume) {
   S().master = std::clamp(volume, 0.0f, 1.0f);
@@ -65,6 +71,8 @@ void Audio::SetMuted(bool muted) {
   ApplyVolume();
 }
 
-bool Audio::isMuted() { return S().muted; }
+bool Audio::isMuted() {
+  return S().muted;
+}
 
 }  // namespace eng

@@ -22,7 +22,8 @@ int64_t LastGranule(const std::vector<uint8_t>& b) {
 }
 }  // namespace
 
-std::shared_ptr<AudioClip> AudioClip::FromBytes(std::vector<uint8_t> bytes, std::string name, std::string* error) {
+std::shared_ptr<AudioClip> AudioClip::FromBytes(std::vector<uint8_t> bytes, std::string name,
+                                                std::string* error) {
   std::string why;
   auto asset = AssetDecoder::TryReadSound(bytes, &why);
   if (!asset) {

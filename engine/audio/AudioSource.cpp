@@ -21,7 +21,9 @@ AudioSource::AudioSource(const AudioSource& other)
       m_volume(other.m_volume),
       m_mute(other.m_mute) {}
 
-AudioSource::~AudioSource() { Stop(); }
+AudioSource::~AudioSource() {
+  Stop();
+}
 
 void AudioSource::SetVolume(float volume) {
   m_volume = std::clamp(volume, 0.0f, 1.0f);

@@ -21,7 +21,8 @@ void NullAudioBackend::Record(AudioEvent::Kind kind, const Voice& v, int voice) 
 
 int NullAudioBackend::Play(const AudioClip& clip, bool loop, float volume, const std::string& source) {
   // Finished voices are forgotten so a long headless run does not keep every effect ever played.
-  for (auto it = m_voices.begin(); it != m_voices.end();) it = IsPlaying(it->first) ? std::next(it) : m_voices.erase(it);
+  for (auto it = m_voices.begin(); it != m_voices.end();)
+    it = IsPlaying(it->first) ? std::next(it) : m_voices.erase(it);
   const int id = m_next++;
   Voice v{clip.name(), Time::unscaledTime(), clip.length(), loop, false, volume, source};
   Record(AudioEvent::Kind::Play, v, id);

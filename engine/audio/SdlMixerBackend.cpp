@@ -12,7 +12,9 @@
 namespace eng {
 namespace {
 constexpr int kFirstChannels = 16;
-int ToMixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+int ToMixVolume(float v) {
+  return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
 }  // namespace
 
 SdlMixerBackend::SdlMixerBackend() = default;

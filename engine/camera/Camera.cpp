@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/camera/Screen.h"
@@ -29,7 +28,9 @@ float SafeDepth(float z) {
 
 }  // namespace
 
-Camera::Camera() : m_order(g_nextOrder++) { Registry().push_back(this); }
+Camera::Camera() : m_order(g_nextOrder++) {
+  Registry().push_back(this);
+}
 
 Camera::Camera(const Camera& other) : Copyable<Camera>(other) {
   m_enabled = other.m_enabled;
@@ -76,15 +77,22 @@ std::vector<Camera*> Camera::allCameras() {
   std::vector<Camera*> out;
   for (Camera* c : Registry())
     if (c->isActiveAndEnabled()) out.push_back(c);
-  std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->m_depth < b->m_depth; });
+  std::stable_sort(out.begin(), out.end(),
+                   [](const Camera* a, const Camera* b) { return a->m_depth < b->m_depth; });
   return out;
 }
 
-void Camera::SetFieldOfView(float degrees) { m_fieldOfView = std::clamp(degrees, 0.01f, 179.0f); }
+void Camera::SetFieldOfView(float degrees) {
+  m_fieldOfView = std::clamp(degrees, 0.01f, 179.0f);
+}
 
-void Camera::SetNearClipPlane(float d) { m_near = std::max(d, 1e-5f); }
+void Camera::SetNearClipPlane(float d) {
+  m_near = std::max(d, 1e-5f);
+}
 
-void Camera::SetFarClipPlane(float d) { m_far = std::max(d, 1e-5f); }
+void Camera::SetFarClipPlane(float d) {
+  m_far = std::max(d, 1e-5f);
+}
 
 void Camera::SetTargetTexture(RenderTexture* texture, int width, int height) {
   m_target = texture;
@@ -100,9 +108,11 @@ Vec2 Camera::targetSize() const {
 ViewRect Camera::pixelRect() const {
   // The normalised rectangle is clipped to the target, as a viewport outside it draws nothing.
   float x0 = std::clamp(m_rect.x, 0.0f, 1.0f), y0 = std::clamp(m_rect.y, 0.0f, 1.0f);
-  float x1 = std::clamp(m_rect.x + m_rect.width, 0.0f, 1.0f), y1 = std::clamp(m_rect.y + m_rect.height, 0.0f, 1.0f);
+  float x1 = std::clamp(m_rect.x + m_rect.width, 0.0f, 1.0f),
+        y1 = std::clamp(m_rect.y + m_rect.height, 0.0f, 1.0f);
   Vec2 size = targetSize();
-  return ViewRect{x0 * size.x, y0 * size.y, std::max(0.0f, x1 - x0) * size.x, std::max(0.0f, y1 - y0) * size.y};
+  return ViewRect{x0 * size.x, y0 * size.y, std::max(0.0f, x1 - x0) * size.x,
+                  std::max(0.0f, y1 - y0) * size.y};
 }
 
 void Camera::SetPixelRect(ViewRect pixels) {
@@ -110,9 +120,13 @@ void Camera::SetPixelRect(ViewRect pixels) {
   m_rect = ViewRect{pixels.x / size.x, pixels.y / size.y, pixels.width / size.x, pixels.height / size.y};
 }
 
-int Camera::pixelWidth() const { return static_cast<int>(std::lround(pixelRect().width)); }
+int Camera::pixelWidth() const {
+  return static_cast<int>(std::lround(pixelRect().width));
+}
 
-int Camera::pixelHeight() const { return static_cast<int>(std::lround(pixelRect().height)); }
+int Camera::pixelHeight() const {
+  return static_cast<int>(std::lround(pixelRect().height));
+}
 
 float Camera::aspect() const {
   ViewRect r = pixelRect();
@@ -125,7 +139,9 @@ Mat4 Camera::cameraToWorldMatrix() const {
   return glm::translate(Mat4(1.0f), t->position()) * glm::mat4_cast(t->rotation());
 }
 
-Mat4 Camera::worldToCameraMatrix() const { return glm::inverse(cameraToWorldMatrix()); }
+Mat4 Camera::worldToCameraMatrix() const {
+  return glm::inverse(cameraToWorldMatrix());
+}
 
 Mat4 Camera::projectionMatrix() const {
   float a = aspect();
@@ -136,7 +152,9 @@ Mat4 Camera::projectionMatrix() const {
   return glm::perspectiveLH_NO(m_fieldOfView * math::kDeg2Rad, a, m_near, m_far);
 }
 
-Mat4 Camera::viewProjectionMatrix() const { return projectionMatrix() * worldToCameraMatrix(); }
+Mat4 Camera::viewProjectionMatrix() const {
+  return projectionMatrix() * worldToCameraMatrix();
+}
 
 Vec3 Camera::ScreenToViewportPoint(Vec3 p) const {
   ViewRect r = pixelRect();
@@ -167,7 +185,9 @@ Ray Camera::ViewportPointToRay(Vec3 v) const {
   return Ray{tr->position() + q * localOrigin, glm::normalize(q * localDir)};
 }
 
-Ray Camera::ScreenPointToRay(Vec3 p) const { return ViewportPointToRay(ScreenToViewportPoint(p)); }
+Ray Camera::ScreenPointToRay(Vec3 p) const {
+  return ViewportPointToRay(ScreenToViewportPoint(p));
+}
 
 Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
   Vec3 c = Vec3(worldToCameraMatrix() * Vec4(world, 1.0f));
@@ -185,7 +205,9 @@ Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
   return Vec3((nx + 1.0f) * 0.5f, (ny + 1.0f) * 0.5f, c.z);
 }
 
-Vec3 Camera::WorldToScreenPoint(Vec3 world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
+Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
+  return ViewportToScreenPoint(WorldToViewportPoint(world));
+}
 
 Vec3 Camera::ViewportToWorldPoint(Vec3 v) const {
   const float nx = 2.0f * v.x - 1.0f, ny = 2.0f * v.y - 1.0f;
@@ -200,6 +222,8 @@ Vec3 Camera::ViewportToWorldPoint(Vec3 v) const {
   return Vec3(cameraToWorldMatrix() * Vec4(local, 1.0f));
 }
 
-Vec3 Camera::ScreenToWorldPoint(Vec3 p) const { return ViewportToWorldPoint(ScreenToViewportPoint(p)); }
+Vec3 Camera::ScreenToWorldPoint(Vec3 p) const {
+  return ViewportToWorldPoint(ScreenToViewportPoint(p));
+}
 
 }  // namespace eng

@@ -37,11 +37,15 @@ void Walk(F&& fn) {
 }
 }  // namespace
 
-Behaviour::Behaviour() { Registry().emplace_back(this); }
+Behaviour::Behaviour() {
+  Registry().emplace_back(this);
+}
 Behaviour::Behaviour(const Behaviour& other) : Component(other), m_enabled(other.m_enabled) {
   Registry().emplace_back(this);
 }
-Behaviour::~Behaviour() { g_needsCompaction = true; }
+Behaviour::~Behaviour() {
+  g_needsCompaction = true;
+}
 
 bool Behaviour::isActiveAndEnabled() const {
   return m_enabled && !m_destroyCalled && gameObject() && gameObject()->IsLive();
@@ -116,6 +120,8 @@ void Behaviour::RunFixedUpdate() {
   });
 }
 
-size_t Behaviour::RegisteredCount() { return Registry().size(); }
+size_t Behaviour::RegisteredCount() {
+  return Registry().size();
+}
 
 }  // namespace eng

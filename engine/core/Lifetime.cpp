@@ -83,7 +83,8 @@ class Instantiator {
 };
 
 Object* CloneMap::Map(Object* original) const {
-  auto it = std::lower_bound(m_pairs.begin(), m_pairs.end(), std::make_pair(original, static_cast<Object*>(nullptr)));
+  auto it = std::lower_bound(m_pairs.begin(), m_pairs.end(),
+                             std::make_pair(original, static_cast<Object*>(nullptr)));
   if (it != m_pairs.end() && it->first == original) return it->second;
   return original;
 }
@@ -172,6 +173,8 @@ int DestroyQueue::Flush(double now) {
   return destroyed;
 }
 
-size_t DestroyQueue::Pending() { return Queue().size(); }
+size_t DestroyQueue::Pending() {
+  return Queue().size();
+}
 
 }  // namespace eng

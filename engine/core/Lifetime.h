@@ -15,8 +15,10 @@ void DestroyImmediate(Object* object);
 
 /// Deep copy of a tree with its copyable components. Without parent the copy becomes a root of the active
 /// scene; with parent it is placed under it (worldPositionStays keeps the template's world placement).
-GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr, bool worldPositionStays = false);
-GameObject* Instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent = nullptr);
+GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr,
+                        bool worldPositionStays = false);
+GameObject* Instantiate(const GameObject& original, Vec3 position, Quat rotation,
+                        Transform* parent = nullptr);
 /// Deep copy into no scene, owned by the caller.
 std::unique_ptr<GameObject> InstantiateDetached(const GameObject& original);
 

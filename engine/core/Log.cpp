@@ -18,11 +18,16 @@ LogCapture* g_capture = nullptr;
 
 const char* LevelName(LogLevel level) {
   switch (level) {
-    case LogLevel::Debug: return "debug";
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
-    case LogLevel::Off: break;
+    case LogLevel::Debug:
+      return "debug";
+    case LogLevel::Info:
+      return "info";
+    case LogLevel::Warning:
+      return "warning";
+    case LogLevel::Error:
+      return "error";
+    case LogLevel::Off:
+      break;
   }
   return "";
 }
@@ -83,7 +88,9 @@ LogCapture::~LogCapture() {
   if (g_capture == this) g_capture = nullptr;
 }
 
-bool LogCapture::Contains(std::string_view text) const { return Count(text) > 0; }
+bool LogCapture::Contains(std::string_view text) const {
+  return Count(text) > 0;
+}
 
 int LogCapture::Count(std::string_view text) const {
   int n = 0;

@@ -12,10 +12,18 @@ enum class LogLevel { Debug = 0, Info = 1, Warning = 2, Error = 3, Off = 4 };
 
 /// Writes one message at a level. Lines below the minimum level are dropped.
 void LogWrite(LogLevel level, std::string_view message);
-inline void LogDebug(std::string_view m) { LogWrite(LogLevel::Debug, m); }
-inline void LogInfo(std::string_view m) { LogWrite(LogLevel::Info, m); }
-inline void LogWarning(std::string_view m) { LogWrite(LogLevel::Warning, m); }
-inline void LogError(std::string_view m) { LogWrite(LogLevel::Error, m); }
+inline void LogDebug(std::string_view m) {
+  LogWrite(LogLevel::Debug, m);
+}
+inline void LogInfo(std::string_view m) {
+  LogWrite(LogLevel::Info, m);
+}
+inline void LogWarning(std::string_view m) {
+  LogWrite(LogLevel::Warning, m);
+}
+inline void LogError(std::string_view m) {
+  LogWrite(LogLevel::Error, m);
+}
 
 /// Lowest level that is written to stderr (the file and captures always get Info and above).
 void SetLogLevel(LogLevel minimum);

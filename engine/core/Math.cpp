@@ -82,9 +82,15 @@ float DeltaAngle(float a, float b) {
   return d;
 }
 
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-float InverseLerp(float a, float b, float v) { return a == b ? 0.0f : Clamp01((v - a) / (b - a)); }
+float Clamp01(float v) {
+  return std::clamp(v, 0.0f, 1.0f);
+}
+float Lerp(float a, float b, float t) {
+  return a + (b - a) * Clamp01(t);
+}
+float InverseLerp(float a, float b, float v) {
+  return a == b ? 0.0f : Clamp01((v - a) / (b - a));
+}
 float MoveTowards(float c, float t, float m) {
   if (std::abs(t - c) <= m) return t;
   return c + (t > c ? m : -m);
@@ -93,6 +99,8 @@ Color Lerp(const Color& a, const Color& b, float t) {
   t = Clamp01(t);
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
-bool Approximately(float a, float b, float eps) { return std::abs(a - b) <= eps; }
+bool Approximately(float a, float b, float eps) {
+  return std::abs(a - b) <= eps;
+}
 
 }  // namespace eng::math

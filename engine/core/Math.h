@@ -27,12 +27,16 @@ inline const Vec3 kForward{0, 0, 1};
 inline const Vec3 kUp{0, 1, 0};
 inline const Vec3 kRight{1, 0, 0};
 
-inline Quat Identity() { return Quat(1, 0, 0, 0); }
+inline Quat Identity() {
+  return Quat(1, 0, 0, 0);
+}
 /// Rotation of `degrees` about `axis` (normalised here), by the left-handed rule of the world.
 Quat AngleAxis(float degrees, Vec3 axis);
 /// Ry(y) * Rx(x) * Rz(z), degrees.
 Quat Euler(Vec3 degrees);
-inline Quat Euler(float x, float y, float z) { return Euler(Vec3(x, y, z)); }
+inline Quat Euler(float x, float y, float z) {
+  return Euler(Vec3(x, y, z));
+}
 /// Reads a rotation back as Euler degrees, each in [0, 360); x is taken from [-90, 90] before wrapping.
 Vec3 ToEuler(const Quat& q);
 /// z = forward, x = cross(up, forward), y = cross(forward, x). Identity for a zero forward.

@@ -57,6 +57,8 @@ Object* Object::Find(ObjectId id) {
   return s.object;
 }
 
-size_t Object::LiveCount() { return g_live; }
+size_t Object::LiveCount() {
+  return g_live;
+}
 
 }  // namespace eng

@@ -6,7 +6,9 @@
 namespace eng {
 
 Scene::Scene(std::string name) : m_name(std::move(name)) {}
-Scene::~Scene() { Clear(); }
+Scene::~Scene() {
+  Clear();
+}
 
 GameObject* Scene::AddRoot(std::unique_ptr<GameObject> object) {
   if (!object) return nullptr;
@@ -80,8 +82,12 @@ WorldState& State() {
 }
 }  // namespace
 
-Scene& World::ActiveScene() { return *State().active; }
-Scene& World::PersistentScene() { return *State().persistent; }
+Scene& World::ActiveScene() {
+  return *State().active;
+}
+Scene& World::PersistentScene() {
+  return *State().persistent;
+}
 
 Scene& World::ReplaceScene(std::unique_ptr<Scene> scene) {
   auto& st = State();

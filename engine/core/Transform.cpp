@@ -17,7 +17,9 @@ Transform::Transform(const Transform& other)
       m_localRotation(other.m_localRotation),
       m_localScale(other.m_localScale) {}
 
-Transform* Component::transform() const { return m_gameObject ? m_gameObject->transform() : nullptr; }
+Transform* Component::transform() const {
+  return m_gameObject ? m_gameObject->transform() : nullptr;
+}
 
 void Transform::Invalidate() {
   m_changeStamp = ++g_stamp;
@@ -48,7 +50,9 @@ const Mat4& Transform::localToWorldMatrix() const {
   return m_localToWorld;
 }
 
-Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Mat4 Transform::worldToLocalMatrix() const {
+  return glm::inverse(localToWorldMatrix());
+}
 
 Vec3 Transform::position() const {
   Recompute();
@@ -103,10 +107,18 @@ void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
   SetPosition(p);
 }
 
-Vec3 Transform::TransformPoint(Vec3 p) const { return Vec3(localToWorldMatrix() * Vec4(p, 1.0f)); }
-Vec3 Transform::TransformVector(Vec3 v) const { return Vec3(localToWorldMatrix() * Vec4(v, 0.0f)); }
-Vec3 Transform::InverseTransformPoint(Vec3 p) const { return Vec3(worldToLocalMatrix() * Vec4(p, 1.0f)); }
-Vec3 Transform::InverseTransformVector(Vec3 v) const { return Vec3(worldToLocalMatrix() * Vec4(v, 0.0f)); }
+Vec3 Transform::TransformPoint(Vec3 p) const {
+  return Vec3(localToWorldMatrix() * Vec4(p, 1.0f));
+}
+Vec3 Transform::TransformVector(Vec3 v) const {
+  return Vec3(localToWorldMatrix() * Vec4(v, 0.0f));
+}
+Vec3 Transform::InverseTransformPoint(Vec3 p) const {
+  return Vec3(worldToLocalMatrix() * Vec4(p, 1.0f));
+}
+Vec3 Transform::InverseTransformVector(Vec3 v) const {
+  return Vec3(worldToLocalMatrix() * Vec4(v, 0.0f));
+}
 
 void Transform::Translate(Vec3 v, Space space) {
   SetPosition(position() + (space == Space::Self ? TransformDirection(v) : v));
@@ -250,7 +262,9 @@ void Transform::SetSiblingIndex(int index) {
   list.insert(list.begin() + index, std::move(owned));
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsLastSibling() {
+  SetSiblingIndex(1 << 30);
+}
 
 Transform* Transform::root() const {
   const Transform* t = this;

@@ -44,8 +44,10 @@ void ApplyTouch(InputState& s, const InputEvent& e) {
     case InputEvent::Type::TouchUp:
       if (!f) break;
       f->position = e.position;
-      if (f->began) f->endNextFrame = true;
-      else f->ended = true;
+      if (f->began)
+        f->endNextFrame = true;
+      else
+        f->ended = true;
       break;
     case InputEvent::Type::TouchCancel:
       if (!f) break;
@@ -80,12 +82,18 @@ void ApplyFocusLost(InputState& s, MouseState& m) {
   s.keysHeld.reset();
 }
 
-bool ValidButton(int b) { return b >= 0 && b < MouseState::kButtons; }
-bool ValidKey(KeyCode k) { return k != KeyCode::None && static_cast<int>(k) < kKeyCodeCount; }
+bool ValidButton(int b) {
+  return b >= 0 && b < MouseState::kButtons;
+}
+bool ValidKey(KeyCode k) {
+  return k != KeyCode::None && static_cast<int>(k) < kKeyCodeCount;
+}
 
 }  // namespace
 
-void Input::Push(const InputEvent& e) { detail::State().queue.push_back(e); }
+void Input::Push(const InputEvent& e) {
+  detail::State().queue.push_back(e);
+}
 
 void Input::BeginFrame(float deltaTime) {
   InputState& s = detail::State();
@@ -165,10 +173,14 @@ void Input::BeginFrame(float deltaTime) {
     t.fingerId = f.id;
     t.position = f.position;
     t.deltaPosition = f.began ? Vec2(0.0f) : f.position - f.lastFramePosition;
-    if (f.began) t.phase = TouchPhase::Began;
-    else if (f.cancelled) t.phase = TouchPhase::Canceled;
-    else if (f.ended) t.phase = TouchPhase::Ended;
-    else t.phase = t.deltaPosition != Vec2(0.0f) ? TouchPhase::Moved : TouchPhase::Stationary;
+    if (f.began)
+      t.phase = TouchPhase::Began;
+    else if (f.cancelled)
+      t.phase = TouchPhase::Canceled;
+    else if (f.ended)
+      t.phase = TouchPhase::Ended;
+    else
+      t.phase = t.deltaPosition != Vec2(0.0f) ? TouchPhase::Moved : TouchPhase::Stationary;
     f.lastFramePosition = f.position;
     fr.touches.push_back(t);
   }
@@ -190,8 +202,12 @@ void Input::SetEventListener(std::function<void(const InputEvent&)> listener) {
   detail::State().listener = std::move(listener);
 }
 
-const InputFrame& Input::frame() { return detail::State().frame; }
-int Input::touchCount() { return static_cast<int>(detail::State().frame.touches.size()); }
+const InputFrame& Input::frame() {
+  return detail::State().frame;
+}
+int Input::touchCount() {
+  return static_cast<int>(detail::State().frame.touches.size());
+}
 
 Touch Input::GetTouch(int index) {
   const auto& t = detail::State().frame.touches;
@@ -203,9 +219,15 @@ Vec3 Input::mousePosition() {
   return Vec3(p, 0.0f);
 }
 
-bool Input::GetMouseButtonDown(int b) { return ValidButton(b) && detail::State().frame.mouse.pressed[b]; }
-bool Input::GetMouseButton(int b) { return ValidButton(b) && detail::State().frame.mouse.held[b]; }
-bool Input::GetMouseButtonUp(int b) { return ValidButton(b) && detail::State().frame.mouse.released[b]; }
+bool Input::GetMouseButtonDown(int b) {
+  return ValidButton(b) && detail::State().frame.mouse.pressed[b];
+}
+bool Input::GetMouseButton(int b) {
+  return ValidButton(b) && detail::State().frame.mouse.held[b];
+}
+bool Input::GetMouseButtonUp(int b) {
+  return ValidButton(b) && detail::State().frame.mouse.released[b];
+}
 
 float Input::GetAxis(std::string_view name) {
   const MouseState& m = detail::State().frame.mouse;
@@ -215,16 +237,32 @@ float Input::GetAxis(std::string_view name) {
   return 0.0f;
 }
 
-bool Input::GetKey(KeyCode k) { return ValidKey(k) && detail::State().frame.keysHeld[static_cast<int>(k)]; }
-bool Input::GetKeyDown(KeyCode k) { return ValidKey(k) && detail::State().frame.keysDown[static_cast<int>(k)]; }
-bool Input::GetKeyUp(KeyCode k) { return ValidKey(k) && detail::State().frame.keysUp[static_cast<int>(k)]; }
+bool Input::GetKey(KeyCode k) {
+  return ValidKey(k) && detail::State().frame.keysHeld[static_cast<int>(k)];
+}
+bool Input::GetKeyDown(KeyCode k) {
+  return ValidKey(k) && detail::State().frame.keysDown[static_cast<int>(k)];
+}
+bool Input::GetKeyUp(KeyCode k) {
+  return ValidKey(k) && detail::State().frame.keysUp[static_cast<int>(k)];
+}
 
-bool Input::touchSupported() { return detail::State().touchSupported; }
-void Input::SetTouchSupported(bool s) { detail::State().touchSupported = s; }
-bool Input::mousePresent() { return detail::State().mousePresent; }
-void Input::SetMousePresent(bool p) { detail::State().mousePresent = p; }
+bool Input::touchSupported() {
+  return detail::State().touchSupported;
+}
+void Input::SetTouchSupported(bool s) {
+  detail::State().touchSupported = s;
+}
+bool Input::mousePresent() {
+  return detail::State().mousePresent;
+}
+void Input::SetMousePresent(bool p) {
+  detail::State().mousePresent = p;
+}
 
-void Input::SetPointerOverUiQuery(std::function<bool(int)> query) { detail::State().overUi = std::move(query); }
+void Input::SetPointerOverUiQuery(std::function<bool(int)> query) {
+  detail::State().overUi = std::move(query);
+}
 
 bool Input::IsPointerOverUI(int pointerId) {
   const auto& q = detail::State().overUi;

@@ -15,8 +15,8 @@ struct InputEvent {
     TouchMove,
     TouchUp,
     TouchCancel,
-    MouseDown,   // id = button
-    MouseUp,     // id = button
+    MouseDown,  // id = button
+    MouseUp,    // id = button
     MouseMove,
     MouseWheel,  // wheel = notches, positive away from the player
     KeyDown,

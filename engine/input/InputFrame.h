@@ -15,12 +15,12 @@ namespace eng {
 /// Mouse buttons: 0 left, 1 right, 2 middle.
 struct MouseState {
   static constexpr int kButtons = 3;
-  Vec2 position{0.0f};  // pixels, origin bottom left
-  Vec2 delta{0.0f};     // since the last frame
+  Vec2 position{0.0f};                    // pixels, origin bottom left
+  Vec2 delta{0.0f};                       // since the last frame
   std::array<bool, kButtons> held{};      // down at the end of this frame
   std::array<bool, kButtons> pressed{};   // went down during this frame
   std::array<bool, kButtons> released{};  // went up during this frame
-  float scroll = 0.0f;  // "Mouse ScrollWheel": 0.1 per notch, positive away from the player
+  float scroll = 0.0f;                    // "Mouse ScrollWheel": 0.1 per notch, positive away from the player
 };
 
 struct InputFrame {

@@ -65,37 +65,67 @@ Vec2 FingerToPixels(float x, float y) {
 
 int MouseButton(Uint8 b) {
   switch (b) {
-    case SDL_BUTTON_LEFT: return 0;
-    case SDL_BUTTON_RIGHT: return 1;
-    case SDL_BUTTON_MIDDLE: return 2;
-    default: return -1;
+    case SDL_BUTTON_LEFT:
+      return 0;
+    case SDL_BUTTON_RIGHT:
+      return 1;
+    case SDL_BUTTON_MIDDLE:
+      return 2;
+    default:
+      return -1;
   }
 }
 
 KeyCode MapKey(SDL_Keycode k) {
   if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
-  if (k >= SDLK_0 && k <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
-  if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
+  if (k >= SDLK_0 && k <= SDLK_9)
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
+  if (k >= SDLK_F1 && k <= SDLK_F12)
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
   switch (k) {
-    case SDLK_SPACE: return KeyCode::Space;
-    case SDLK_RETURN: case SDLK_KP_ENTER: return KeyCode::Return;
-    case SDLK_ESCAPE: case SDLK_AC_BACK: return KeyCode::Escape;  // Android's back key reads as Escape
-    case SDLK_BACKSPACE: return KeyCode::Backspace;
-    case SDLK_TAB: return KeyCode::Tab;
-    case SDLK_DELETE: return KeyCode::Delete;
-    case SDLK_LEFT: return KeyCode::LeftArrow;
-    case SDLK_RIGHT: return KeyCode::RightArrow;
-    case SDLK_UP: return KeyCode::UpArrow;
-    case SDLK_DOWN: return KeyCode::DownArrow;
-    case SDLK_LSHIFT: return KeyCode::LeftShift;
-    case SDLK_RSHIFT: return KeyCode::RightShift;
-    case SDLK_LCTRL: return KeyCode::LeftControl;
-    case SDLK_RCTRL: return KeyCode::RightControl;
-    case SDLK_LALT: return KeyCode::LeftAlt;
-    case SDLK_RALT: return KeyCode::RightAlt;
-    case SDLK_PLUS: case SDLK_KP_PLUS: case SDLK_EQUALS: return KeyCode::Plus;
-    case SDLK_MINUS: case SDLK_KP_MINUS: return KeyCode::Minus;
-    default: return KeyCode::None;
+    case SDLK_SPACE:
+      return KeyCode::Space;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return KeyCode::Return;
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+      return KeyCode::Escape;  // Android's back key reads as Escape
+    case SDLK_BACKSPACE:
+      return KeyCode::Backspace;
+    case SDLK_TAB:
+      return KeyCode::Tab;
+    case SDLK_DELETE:
+      return KeyCode::Delete;
+    case SDLK_LEFT:
+      return KeyCode::LeftArrow;
+    case SDLK_RIGHT:
+      return KeyCode::RightArrow;
+    case SDLK_UP:
+      return KeyCode::UpArrow;
+    case SDLK_DOWN:
+      return KeyCode::DownArrow;
+    case SDLK_LSHIFT:
+      return KeyCode::LeftShift;
+    case SDLK_RSHIFT:
+      return KeyCode::RightShift;
+    case SDLK_LCTRL:
+      return KeyCode::LeftControl;
+    case SDLK_RCTRL:
+      return KeyCode::RightControl;
+    case SDLK_LALT:
+      return KeyCode::LeftAlt;
+    case SDLK_RALT:
+      return KeyCode::RightAlt;
+    case SDLK_PLUS:
+    case SDLK_KP_PLUS:
+    case SDLK_EQUALS:
+      return KeyCode::Plus;
+    case SDLK_MINUS:
+    case SDLK_KP_MINUS:
+      return KeyCode::Minus;
+    default:
+      return KeyCode::None;
   }
 }
 
@@ -143,9 +173,9 @@ void Input::HandleSdlEvent(const SDL_Event& ev) {
     case SDL_FINGERMOTION:
     case SDL_FINGERUP:
       if (ev.tfinger.touchId == SDL_MOUSE_TOUCHID) return;  // made up from the mouse: the mouse counts
-      PushFinger(ev.type == SDL_FINGERDOWN   ? InputEvent::Type::TouchDown
-                 : ev.type == SDL_FINGERUP   ? InputEvent::Type::TouchUp
-                                             : InputEvent::Type::TouchMove,
+      PushFinger(ev.type == SDL_FINGERDOWN ? InputEvent::Type::TouchDown
+                 : ev.type == SDL_FINGERUP ? InputEvent::Type::TouchUp
+                                           : InputEvent::Type::TouchMove,
                  ev.tfinger);
       return;
     case SDL_KEYDOWN:

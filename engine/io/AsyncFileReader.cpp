@@ -18,14 +18,22 @@ struct FileRead::State {
   std::string error;
 };
 
-bool FileRead::done() const { return m_state->done.load(std::memory_order_acquire); }
-float FileRead::progress() const { return done() ? 1.0f : m_state->progress.load(std::memory_order_relaxed); }
+bool FileRead::done() const {
+  return m_state->done.load(std::memory_order_acquire);
+}
+float FileRead::progress() const {
+  return done() ? 1.0f : m_state->progress.load(std::memory_order_relaxed);
+}
 const std::vector<uint8_t>& FileRead::bytes() const {
   static const std::vector<uint8_t> none;
   return done() ? m_state->bytes : none;
 }
-bool FileRead::ok() const { return done() && m_state->error.empty(); }
-std::string FileRead::error() const { return done() ? m_state->error : std::string(); }
+bool FileRead::ok() const {
+  return done() && m_state->error.empty();
+}
+std::string FileRead::error() const {
+  return done() ? m_state->error : std::string();
+}
 
 namespace {
 
@@ -138,7 +146,11 @@ std::shared_ptr<FileRead> AsyncFileReader::Read(const std::string& path, size_t 
   return std::make_shared<FileRead>(s);
 }
 
-void AsyncFileReader::Drain() { TheWorker().Drain(); }
-long AsyncFileReader::ReadsStarted() { return g_started.load(); }
+void AsyncFileReader::Drain() {
+  TheWorker().Drain();
+}
+long AsyncFileReader::ReadsStarted() {
+  return g_started.load();
+}
 
 }  // namespace eng

@@ -6,7 +6,9 @@
 
 namespace eng {
 
-Collider::Collider() { PhysicsWorld::Register(this); }
+Collider::Collider() {
+  PhysicsWorld::Register(this);
+}
 
 // A copy takes the fields, never the original's place in the world or its subscribers.
 Collider::Collider(const Collider& other)
@@ -14,7 +16,9 @@ Collider::Collider(const Collider& other)
   PhysicsWorld::Register(this);
 }
 
-Collider::~Collider() { PhysicsWorld::Unregister(this); }
+Collider::~Collider() {
+  PhysicsWorld::Unregister(this);
+}
 
 bool Collider::isActiveAndEnabled() const {
   GameObject* go = gameObject();

@@ -69,9 +69,9 @@ class Collider : public Component {
   bool m_isTrigger = false;
   Vec3 m_center{0.0f};
   uint64_t m_shapeVersion = 1;
-  uint64_t m_serial = 0;                 // creation order: makes event order independent of memory
-  ColliderProxy* m_proxy = nullptr;      // owned by the collision world
-  size_t m_registryIndex = 0;            // position in the world's list, for O(1) removal
+  uint64_t m_serial = 0;             // creation order: makes event order independent of memory
+  ColliderProxy* m_proxy = nullptr;  // owned by the collision world
+  size_t m_registryIndex = 0;        // position in the world's list, for O(1) removal
   std::unique_ptr<Subject<Collider*>> m_onTriggerEnter;  // made on first subscription
 };
 

@@ -14,10 +14,10 @@ enum class ColliderKind : uint8_t { Box, Sphere, Capsule, Mesh };
 
 struct ColliderShape {
   ColliderKind kind = ColliderKind::Box;
-  Vec3 size{1.0f};      // box: full edge lengths
-  float radius = 0.5f;  // sphere, capsule
-  float height = 2.0f;  // capsule: end to end, caps included
-  int direction = 1;    // capsule: axis 0 = x, 1 = y, 2 = z
+  Vec3 size{1.0f};                            // box: full edge lengths
+  float radius = 0.5f;                        // sphere, capsule
+  float height = 2.0f;                        // capsule: end to end, caps included
+  int direction = 1;                          // capsule: axis 0 = x, 1 = y, 2 = z
   std::shared_ptr<const CollisionMesh> mesh;  // mesh
   bool convex = false;                        // mesh: use its convex hull
 };

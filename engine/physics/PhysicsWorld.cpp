@@ -22,10 +22,18 @@ namespace {
 // Bullet's convex casts work with absolute tolerances near 0.01 of its units; the board's walls are a few
 // thousandths of a world unit thick, so the collision world runs Bullet at 100 of its units per world unit.
 constexpr float kBulletScale = 100.0f;
-btVector3 ToBt(Vec3 v) { return btVector3(v.x * kBulletScale, v.y * kBulletScale, v.z * kBulletScale); }
-btVector3 ScaleToBt(Vec3 v) { return btVector3(v.x, v.y, v.z); }
-Vec3 FromBt(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()) / kBulletScale; }
-btQuaternion ToBt(Quat q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+btVector3 ToBt(Vec3 v) {
+  return btVector3(v.x * kBulletScale, v.y * kBulletScale, v.z * kBulletScale);
+}
+btVector3 ScaleToBt(Vec3 v) {
+  return btVector3(v.x, v.y, v.z);
+}
+Vec3 FromBt(const btVector3& v) {
+  return Vec3(v.x(), v.y(), v.z()) / kBulletScale;
+}
+btQuaternion ToBt(Quat q) {
+  return btQuaternion(q.x, q.y, q.z, q.w);
+}
 
 // The search tree of one mesh, shared by every collider that uses the same CollisionMesh. It keeps the
 // mesh alive, so the cache key (its address) cannot be reused while the entry lives.
@@ -82,7 +90,8 @@ struct Impl {
   Impl() {
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     // Every object here is "static" in Bullet's sense; tell the dispatcher not to warn about it.
-    dispatcher.setDispatcherFlags(dispatcher.getDispatcherFlags() | btCollisionDispatcher::CD_STATIC_STATIC_REPORTED);
+    dispatcher.setDispatcherFlags(dispatcher.getDispatcherFlags() |
+                                  btCollisionDispatcher::CD_STATIC_STATIC_REPORTED);
     world.setForceUpdateAllAabbs(false);
   }
 };
@@ -123,12 +132,15 @@ std::shared_ptr<MeshShapeData> MeshShapeFor(const std::shared_ptr<const Collisio
   if (data->triangles.getNumTriangles() == 0) return nullptr;
   data->bvh = std::make_unique<btBvhTriangleMeshShape>(&data->triangles, true);
   // Forget entries whose meshes are gone, so the cache never grows past the meshes in use.
-  for (auto e = w.meshCache.begin(); e != w.meshCache.end();) e = e->second.expired() ? w.meshCache.erase(e) : ++e;
+  for (auto e = w.meshCache.begin(); e != w.meshCache.end();)
+    e = e->second.expired() ? w.meshCache.erase(e) : ++e;
   w.meshCache[mesh.get()] = data;
   return data;
 }
 
-float MaxAbs(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
+float MaxAbs(float a, float b) {
+  return std::max(std::fabs(a), std::fabs(b));
+}
 
 // Builds the Bullet shape for the collider at the given world scale. False when there is nothing to hit
 // (an empty mesh).
@@ -145,17 +157,23 @@ bool BuildShape(ColliderProxy& p, const Collider& c, Vec3 scale) {
       break;
     }
     case ColliderKind::Sphere:
-      p.shape = std::make_unique<btSphereShape>(kBulletScale * s.radius * std::max(as.x, std::max(as.y, as.z)));
+      p.shape =
+          std::make_unique<btSphereShape>(kBulletScale * s.radius * std::max(as.x, std::max(as.y, as.z)));
       break;
     case ColliderKind::Capsule: {
       const int axis = std::clamp(s.direction, 0, 2);
       const float along = as[axis];
-      const float across = axis == 0 ? MaxAbs(as.y, as.z) : axis == 1 ? MaxAbs(as.x, as.z) : MaxAbs(as.x, as.y);
+      const float across = axis == 0   ? MaxAbs(as.y, as.z)
+                           : axis == 1 ? MaxAbs(as.x, as.z)
+                                       : MaxAbs(as.x, as.y);
       const float r = kBulletScale * s.radius * across;
       const float cylinder = std::max(0.0f, kBulletScale * s.height * along - 2.0f * r);
-      if (axis == 0) p.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
-      else if (axis == 1) p.shape = std::make_unique<btCapsuleShape>(r, cylinder);
-      else p.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
+      if (axis == 0)
+        p.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
+      else if (axis == 1)
+        p.shape = std::make_unique<btCapsuleShape>(r, cylinder);
+      else
+        p.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
       break;
     }
     case ColliderKind::Mesh: {
@@ -330,8 +348,8 @@ void PhysicsWorld::SyncTransforms() {
   for (Collider* c : Registry()) SyncOne(w, c);
 }
 
-std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask,
-                                                QueryTriggers triggers) {
+std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance,
+                                                uint32_t layerMask, QueryTriggers triggers) {
   const float len = glm::length(direction);
   if (!(len > 0) || !std::isfinite(len) || !(maxDistance > 0)) return std::nullopt;
   const Vec3 dir = direction / len;
@@ -349,7 +367,8 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, flo
   return Cast(origin, origin + dir * reach, layerMask, triggers);
 }
 
-std::optional<RaycastHit> PhysicsWorld::Linecast(Vec3 from, Vec3 to, uint32_t layerMask, QueryTriggers triggers) {
+std::optional<RaycastHit> PhysicsWorld::Linecast(Vec3 from, Vec3 to, uint32_t layerMask,
+                                                 QueryTriggers triggers) {
   if (!(glm::length(to - from) > 0)) return std::nullopt;
   SyncTransforms();
   return Cast(from, to, layerMask, triggers);
@@ -359,7 +378,8 @@ void PhysicsWorld::Step() {
   SyncTransforms();
   Impl& w = World();
   // Fresh contacts every step: a point kept from an earlier placement must not make a pair look touching.
-  for (int i = 0; i < w.dispatcher.getNumManifolds(); ++i) w.dispatcher.getManifoldByIndexInternal(i)->clearManifold();
+  for (int i = 0; i < w.dispatcher.getNumManifolds(); ++i)
+    w.dispatcher.getManifoldByIndexInternal(i)->clearManifold();
   w.broadphase.calculateOverlappingPairs(&w.dispatcher);
   w.dispatcher.dispatchAllCollisionPairs(w.broadphase.getOverlappingPairCache(), w.world.getDispatchInfo(),
                                          &w.dispatcher);
@@ -370,7 +390,8 @@ void PhysicsWorld::Step() {
   for (int i = 0; i < w.dispatcher.getNumManifolds(); ++i) {
     btPersistentManifold* m = w.dispatcher.getManifoldByIndexInternal(i);
     bool touching = false;
-    for (int k = 0; k < m->getNumContacts() && !touching; ++k) touching = m->getContactPoint(k).getDistance() <= 0;
+    for (int k = 0; k < m->getNumContacts() && !touching; ++k)
+      touching = m->getContactPoint(k).getDistance() <= 0;
     if (!touching) continue;
     auto* a = static_cast<Collider*>(m->getBody0()->getUserPointer());
     auto* b = static_cast<Collider*>(m->getBody1()->getUserPointer());
@@ -385,7 +406,8 @@ void PhysicsWorld::Step() {
   std::sort(order.begin(), order.end(), [&](size_t x, size_t y) { return now[x] < now[y]; });
   std::vector<std::pair<ObjectRef<Collider>, ObjectRef<Collider>>> pending;
   for (size_t i : order)
-    if (!std::binary_search(last.begin(), last.end(), now[i])) pending.emplace_back(entering[i].first, entering[i].second);
+    if (!std::binary_search(last.begin(), last.end(), now[i]))
+      pending.emplace_back(entering[i].first, entering[i].second);
   std::sort(now.begin(), now.end());
   now.erase(std::unique(now.begin(), now.end()), now.end());
   last = std::move(now);
@@ -402,7 +424,9 @@ void PhysicsWorld::Step() {
   }
 }
 
-void PhysicsWorld::ResetTriggers() { LastOverlaps().clear(); }
+void PhysicsWorld::ResetTriggers() {
+  LastOverlaps().clear();
+}
 
 void PhysicsWorld::Shutdown() {
   for (Collider* c : Registry()) {
@@ -417,8 +441,14 @@ void PhysicsWorld::Shutdown() {
   g_impl = nullptr;
 }
 
-size_t PhysicsWorld::colliderCount() { return Registry().size(); }
-size_t PhysicsWorld::activeCount() { return g_impl ? g_impl->activeCount : 0; }
-size_t PhysicsWorld::overlapCount() { return LastOverlaps().size(); }
+size_t PhysicsWorld::colliderCount() {
+  return Registry().size();
+}
+size_t PhysicsWorld::activeCount() {
+  return g_impl ? g_impl->activeCount : 0;
+}
+size_t PhysicsWorld::overlapCount() {
+  return LastOverlaps().size();
+}
 
 }  // namespace eng

@@ -26,7 +26,9 @@ enum class ReadOutcome { Missing, Ok, Bad, Unopenable };
 enum class Claim { Done, Taken, Failed };
 struct TooDeep {};
 
-std::string Errno() { return std::strerror(errno); }
+std::string Errno() {
+  return std::strerror(errno);
+}
 
 // Reads a store file into values. Bad files say why in `reason`; files that cannot be opened or read
 // (Unopenable) say so in `reason` too, with the system's answer.
@@ -121,7 +123,9 @@ ReadOutcome ReadStoreFile(const fs::path& path, Values& out, std::string& reason
     } else {
       ok = false;
     }
-    if (!ok) LogWarning(Str("preferences: ", path.string(), ": the entry \"", it.key(), "\" is not readable; skipped"));
+    if (!ok)
+      LogWarning(
+          Str("preferences: ", path.string(), ": the entry \"", it.key(), "\" is not readable; skipped"));
   }
   out = std::move(result);
   return ReadOutcome::Ok;
@@ -222,17 +226,19 @@ std::optional<fs::path> ClaimDatedName(const fs::path& folder, std::string_view 
 
 // Moves an unreadable file aside under a dated name, never over another file.
 std::optional<fs::path> MoveAside(const fs::path& file, std::string_view label) {
-  return ClaimDatedName(file.parent_path(), Str(file.filename().string(), ".", label), [&](const fs::path& to) {
-    if (::link(file.c_str(), to.c_str()) == 0) {
-      ::unlink(file.c_str());
-      return Claim::Done;
-    }
-    if (errno == EEXIST) return Claim::Taken;
-    // Folders without hard links: the name was free a moment ago and only this process writes here.
-    std::error_code ec;
-    fs::rename(file, to, ec);
-    return ec ? Claim::Failed : Claim::Done;
-  });
+  return ClaimDatedName(file.parent_path(), Str(file.filename().string(), ".", label),
+                        [&](const fs::path& to) {
+                          if (::link(file.c_str(), to.c_str()) == 0) {
+                            ::unlink(file.c_str());
+                            return Claim::Done;
+                          }
+                          if (errno == EEXIST) return Claim::Taken;
+                          // Folders without hard links: the name was free a moment ago and only this process
+                          // writes here.
+                          std::error_code ec;
+                          fs::rename(file, to, ec);
+                          return ec ? Claim::Failed : Claim::Done;
+                        });
 }
 
 // A commit's temporary file left behind is removed; a folder in its place is moved aside (it would make every
@@ -254,9 +260,13 @@ bool ClearTemporary(const fs::path& temp) {
 
 // ---- Batch ----
 
-PreferenceStore::Batch::Batch(PreferenceStore& store) : m_store(&store) { ++m_store->m_batchDepth; }
+PreferenceStore::Batch::Batch(PreferenceStore& store) : m_store(&store) {
+  ++m_store->m_batchDepth;
+}
 
-PreferenceStore::Batch::~Batch() { End(); }
+PreferenceStore::Batch::~Batch() {
+  End();
+}
 
 bool PreferenceStore::Batch::End() {
   if (!m_store) return true;
@@ -268,7 +278,9 @@ bool PreferenceStore::Batch::End() {
 
 // ---- Store ----
 
-PreferenceStore::PreferenceStore() { m_report.source = Source::Memory; }
+PreferenceStore::PreferenceStore() {
+  m_report.source = Source::Memory;
+}
 
 PreferenceStore::PreferenceStore(fs::path folder) : m_folder(std::move(folder)) {
   if (m_folder.empty()) {
@@ -361,7 +373,9 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view de
   return v ? *v : std::string(defaultValue);
 }
 
-bool PreferenceStore::HasKey(std::string_view key) const { return m_values.find(key) != m_values.end(); }
+bool PreferenceStore::HasKey(std::string_view key) const {
+  return m_values.find(key) != m_values.end();
+}
 
 bool PreferenceStore::SetInt(std::string_view key, int value) {
   m_values.insert_or_assign(std::string(key), Value(value));
@@ -395,7 +409,9 @@ bool PreferenceStore::Changed() {
   return m_batchDepth > 0 ? true : Commit();
 }
 
-bool PreferenceStore::Save() { return m_dirty ? Commit() : true; }
+bool PreferenceStore::Save() {
+  return m_dirty ? Commit() : true;
+}
 
 bool PreferenceStore::Commit() {
   if (inMemory()) {
@@ -440,7 +456,8 @@ std::optional<std::string> PreferenceStore::ReadBackupString(std::string_view ke
   if (inMemory() || m_report.source == Source::Unavailable) return std::nullopt;
   Values values;
   std::string reason;
-  if (ReadStoreFile<Values, Value>(m_folder / kBackupName, values, reason) != ReadOutcome::Ok) return std::nullopt;
+  if (ReadStoreFile<Values, Value>(m_folder / kBackupName, values, reason) != ReadOutcome::Ok)
+    return std::nullopt;
   auto it = values.find(key);
   if (it == values.end()) return std::nullopt;
   if (auto* s = std::get_if<std::string>(&it->second)) return *s;
@@ -449,7 +466,8 @@ std::optional<std::string> PreferenceStore::ReadBackupString(std::string_view ke
 
 std::optional<fs::path> PreferenceStore::KeepAside(std::string_view label, std::string_view content) const {
   if (inMemory() || m_report.source == Source::Unavailable) return std::nullopt;
-  auto path = ClaimDatedName(m_folder, label, [&](const fs::path& to) { return WriteFileSynced(to, content, O_EXCL); });
+  auto path = ClaimDatedName(m_folder, label,
+                             [&](const fs::path& to) { return WriteFileSynced(to, content, O_EXCL); });
   if (path) SyncFolder(m_folder);
   return path;
 }
@@ -472,6 +490,8 @@ PreferenceStore& PreferenceStore::Current() {
   return *slot;
 }
 
-void PreferenceStore::Install(std::unique_ptr<PreferenceStore> store) { CurrentSlot() = std::move(store); }
+void PreferenceStore::Install(std::unique_ptr<PreferenceStore> store) {
+  CurrentSlot() = std::move(store);
+}
 
 }  // namespace eng

@@ -16,7 +16,9 @@ std::unique_ptr<Window>& Instance() {
   return w;
 }
 
-SDL_Window* AsWindow(void* w) { return static_cast<SDL_Window*>(w); }
+SDL_Window* AsWindow(void* w) {
+  return static_cast<SDL_Window*>(w);
+}
 
 void SetCommonAttributes() {
   SDL_GL_ResetAttributes();
@@ -64,9 +66,13 @@ Window* Window::Open(const WindowSettings& settings) {
   return Instance().get();
 }
 
-Window* Window::Current() { return Instance().get(); }
+Window* Window::Current() {
+  return Instance().get();
+}
 
-void Window::Close() { Instance().reset(); }
+void Window::Close() {
+  Instance().reset();
+}
 
 Window::~Window() {
   if (m_context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_context));
@@ -115,8 +121,8 @@ bool Window::Create(const WindowSettings& s) {
     const Uint32 now = SDL_GetWindowFlags(win);
     m_minimized = (now & SDL_WINDOW_MINIMIZED) != 0;
     RefreshSizes();
-    LogInfo(Str("Window: ", m_width, "x", m_height, " (", m_drawableWidth, "x", m_drawableHeight, " pixels), ",
-                kind.label, ", video driver ", SDL_GetCurrentVideoDriver()));
+    LogInfo(Str("Window: ", m_width, "x", m_height, " (", m_drawableWidth, "x", m_drawableHeight,
+                " pixels), ", kind.label, ", video driver ", SDL_GetCurrentVideoDriver()));
     return true;
   }
   LogError("Window: no OpenGL context could be made");

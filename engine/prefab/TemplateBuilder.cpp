@@ -43,14 +43,16 @@ std::shared_ptr<Texture> ImageTexture(Shared& s, int index) {
 }
 
 std::shared_ptr<Material> MaterialAt(Shared& s, int index) {
-  if (index < 0 || static_cast<size_t>(index) >= s.model.materials.size()) return std::make_shared<Material>();
+  if (index < 0 || static_cast<size_t>(index) >= s.model.materials.size())
+    return std::make_shared<Material>();
   auto& slot = s.materials[static_cast<size_t>(index)];
   if (slot) return slot;
   const TemplateMaterial& tm = s.model.materials[static_cast<size_t>(index)];
   auto m = std::make_shared<Material>(tm.extras.shader);
   m->SetName(tm.name);
   m->SetColor("_Color", tm.baseColor);
-  if (tm.emissive != Vec3(0.0f)) m->SetColor("_EmissionColor", Color{tm.emissive.x, tm.emissive.y, tm.emissive.z, 1});
+  if (tm.emissive != Vec3(0.0f))
+    m->SetColor("_EmissionColor", Color{tm.emissive.x, tm.emissive.y, tm.emissive.z, 1});
   for (auto& [k, v] : tm.extras.colors) m->SetColor(k, v);
   for (auto& [k, v] : tm.extras.floats) m->SetFloat(k, v);
   for (auto& k : tm.extras.keywords) m->EnableKeyword(k);
@@ -61,7 +63,8 @@ std::shared_ptr<Material> MaterialAt(Shared& s, int index) {
     if (t) {
       m->SetTexture(prop, t);
     } else {
-      LogWarning(Str("template ", s.label, ": material ", tm.name, " names texture ", path, ", which is not loaded"));
+      LogWarning(Str("template ", s.label, ": material ", tm.name, " names texture ", path,
+                     ", which is not loaded"));
     }
   }
   slot = m;
@@ -88,12 +91,16 @@ void BuildMesh(Shared& s, int index) {
     uint32_t base = static_cast<uint32_t>(pos.size());
     pos.insert(pos.end(), p.positions.begin(), p.positions.end());
     if (anyNormals) {
-      if (p.normals.empty()) nrm.resize(pos.size(), Vec3(0, 1, 0));
-      else nrm.insert(nrm.end(), p.normals.begin(), p.normals.end());
+      if (p.normals.empty())
+        nrm.resize(pos.size(), Vec3(0, 1, 0));
+      else
+        nrm.insert(nrm.end(), p.normals.begin(), p.normals.end());
     }
     if (anyUvs) {
-      if (p.uvs.empty()) uv.resize(pos.size(), Vec2(0));
-      else uv.insert(uv.end(), p.uvs.begin(), p.uvs.end());
+      if (p.uvs.empty())
+        uv.resize(pos.size(), Vec2(0));
+      else
+        uv.insert(uv.end(), p.uvs.begin(), p.uvs.end());
     }
     if (anyColors) {
       if (p.colors.empty()) {

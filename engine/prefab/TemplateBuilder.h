@@ -6,9 +6,8 @@
 // the "components" list of a node) are handed to hooks, so modules above the engine add their own.
 #include <functional>
 #include <memory>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/assets/TemplateModel.h"
 #include "engine/core/GameObject.h"

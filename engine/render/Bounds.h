@@ -15,7 +15,9 @@ struct Bounds {
   Vec3 max() const { return center + extents; }
   Vec3 size() const { return extents * 2.0f; }
   void Encapsulate(Vec3 p) { *this = FromMinMax(glm::min(min(), p), glm::max(max(), p)); }
-  void Encapsulate(const Bounds& b) { *this = FromMinMax(glm::min(min(), b.min()), glm::max(max(), b.max())); }
+  void Encapsulate(const Bounds& b) {
+    *this = FromMinMax(glm::min(min(), b.min()), glm::max(max(), b.max()));
+  }
   /// The world box around this box after a transform (the corners' box, computed from the axes).
   Bounds Transformed(const Mat4& m) const {
     const Vec3 c = Vec3(m * Vec4(center, 1.0f));

@@ -34,9 +34,8 @@ V Sample(const std::vector<K>& keys, float t, V fallback, Get get) {
 
 Color Gradient::Evaluate(float t) const {
   t = math::Clamp01(t);
-  const Vec3 rgb = Sample(m_colors, t, Vec3(1.0f), [](const GradientColorKey& k) {
-    return Vec3(k.color.r, k.color.g, k.color.b);
-  });
+  const Vec3 rgb = Sample(m_colors, t, Vec3(1.0f),
+                          [](const GradientColorKey& k) { return Vec3(k.color.r, k.color.g, k.color.b); });
   const float a = Sample(m_alphas, t, 1.0f, [](const GradientAlphaKey& k) { return k.alpha; });
   return Color{rgb.r, rgb.g, rgb.b, a};
 }

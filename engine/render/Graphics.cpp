@@ -114,7 +114,9 @@ void ReportVisibility(const std::vector<Renderer*>& renderers) {
 }  // namespace
 
 namespace detail {
-RenderDevice* CurrentDevice() { return S().device.get(); }
+RenderDevice* CurrentDevice() {
+  return S().device.get();
+}
 }  // namespace detail
 
 bool Graphics::Init(Window* window) {
@@ -148,10 +150,16 @@ void Graphics::Shutdown() {
   s.capture.clear();
 }
 
-bool Graphics::isNull() { return !S().device || S().device->isNull(); }
-bool Graphics::isStarted() { return S().device != nullptr; }
+bool Graphics::isNull() {
+  return !S().device || S().device->isNull();
+}
+bool Graphics::isStarted() {
+  return S().device != nullptr;
+}
 
-void Graphics::SetCanvasSource(CanvasSource source) { S().canvasSource = std::move(source); }
+void Graphics::SetCanvasSource(CanvasSource source) {
+  S().canvasSource = std::move(source);
+}
 
 void Graphics::RequestCapture() {
   S().captureRequested = true;
@@ -169,7 +177,9 @@ bool Graphics::TakeCapture(std::vector<uint8_t>& rgba, int& width, int& height) 
   return true;
 }
 
-const FrameStats& Graphics::lastFrameStats() { return S().stats; }
+const FrameStats& Graphics::lastFrameStats() {
+  return S().stats;
+}
 
 void Graphics::WaitForGpu() {
   if (S().device) S().device->Finish();
@@ -223,8 +233,9 @@ void Graphics::RenderFrame() {
   std::vector<const UiDrawList*> lists;
   if (s.canvasSource) s.canvasSource(lists);
   std::erase(lists, nullptr);
-  std::stable_sort(lists.begin(), lists.end(),
-                   [](const UiDrawList* a, const UiDrawList* b) { return a->sortingOrder < b->sortingOrder; });
+  std::stable_sort(lists.begin(), lists.end(), [](const UiDrawList* a, const UiDrawList* b) {
+    return a->sortingOrder < b->sortingOrder;
+  });
   if (!lists.empty()) dev.DrawUi(lists, width, height, lighting);
   s.stats.canvasLists = static_cast<uint32_t>(lists.size());
 
@@ -235,7 +246,8 @@ void Graphics::RenderFrame() {
       if (ok)
         Screenshot::Deliver(frame.data(), width, height);
       else
-        Screenshot::Fail(dev.isNull() ? "there is no window to capture (headless run)" : "the frame could not be read");
+        Screenshot::Fail(dev.isNull() ? "there is no window to capture (headless run)"
+                                      : "the frame could not be read");
     }
     if (s.captureRequested && ok) {
       s.capture = std::move(frame);

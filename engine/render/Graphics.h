@@ -22,11 +22,11 @@ class Window;
 
 struct FrameStats {
   uint32_t cameras = 0;
-  uint32_t drawItems = 0;   // collected after culling, all cameras
-  uint32_t culled = 0;      // renderers left out by the view test
-  uint32_t drawCalls = 0;   // GL draw calls (0 with the null device)
+  uint32_t drawItems = 0;  // collected after culling, all cameras
+  uint32_t culled = 0;     // renderers left out by the view test
+  uint32_t drawCalls = 0;  // GL draw calls (0 with the null device)
   uint32_t canvasLists = 0;
-  bool drawn = false;       // false when the frame was skipped (minimised) or headless
+  bool drawn = false;  // false when the frame was skipped (minimised) or headless
 };
 
 class Graphics {

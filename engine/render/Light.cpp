@@ -12,7 +12,9 @@ std::vector<ObjectRef<Light>>& Registry() {
 }
 }  // namespace
 
-Light::Light() { Registry().emplace_back(this); }
+Light::Light() {
+  Registry().emplace_back(this);
+}
 Light::Light(const Light& o)
     : Copyable(o),
       m_type(o.m_type),
@@ -24,7 +26,9 @@ Light::Light(const Light& o)
 }
 Light::~Light() = default;
 
-bool Light::isActiveAndEnabled() const { return m_enabled && gameObject() && gameObject()->IsLive(); }
+bool Light::isActiveAndEnabled() const {
+  return m_enabled && gameObject() && gameObject()->IsLive();
+}
 
 Light* Light::MainDirectional() {
   auto& list = Registry();

@@ -16,7 +16,8 @@ std::vector<detail::RibbonPoint> Sample(const std::vector<Vec3>& world, float w0
   std::vector<detail::RibbonPoint> pts;
   pts.reserve(world.size());
   for (size_t i = 0; i < world.size(); ++i) {
-    const float t = total > 0 ? along[i] / total : (world.size() > 1 ? float(i) / float(world.size() - 1) : 0.0f);
+    const float t =
+        total > 0 ? along[i] / total : (world.size() > 1 ? float(i) / float(world.size() - 1) : 0.0f);
     pts.push_back({world[i], math::Lerp(w0, w1, t) * k, g.Evaluate(t), t});
   }
   return pts;
@@ -39,7 +40,9 @@ LineRenderer::LineRenderer(const LineRenderer& o)
       m_gradient(o.m_gradient),
       m_mesh(std::make_shared<Mesh>()) {}
 
-void LineRenderer::SetPositionCount(int count) { m_points.resize(static_cast<size_t>(std::max(0, count)), Vec3(0.0f)); }
+void LineRenderer::SetPositionCount(int count) {
+  m_points.resize(static_cast<size_t>(std::max(0, count)), Vec3(0.0f));
+}
 
 Vec3 LineRenderer::GetPosition(int index) const {
   return index >= 0 && index < positionCount() ? m_points[static_cast<size_t>(index)] : Vec3(0.0f);
@@ -49,7 +52,9 @@ void LineRenderer::SetPosition(int index, Vec3 p) {
   if (index >= 0 && index < positionCount()) m_points[static_cast<size_t>(index)] = p;
 }
 
-void LineRenderer::SetPositions(std::vector<Vec3> points) { m_points = std::move(points); }
+void LineRenderer::SetPositions(std::vector<Vec3> points) {
+  m_points = std::move(points);
+}
 
 std::vector<Vec3> LineRenderer::WorldPositions() const {
   if (m_worldSpace || !transform()) return m_points;
@@ -61,7 +66,8 @@ std::vector<Vec3> LineRenderer::WorldPositions() const {
 }
 
 Bounds LineRenderer::worldBounds() const {
-  return detail::RibbonBounds(Sample(WorldPositions(), m_startWidth, m_endWidth, m_widthMultiplier, m_gradient));
+  return detail::RibbonBounds(
+      Sample(WorldPositions(), m_startWidth, m_endWidth, m_widthMultiplier, m_gradient));
 }
 
 void LineRenderer::CollectDraws(const RenderView& view, std::vector<DrawItem>& out) {

@@ -99,6 +99,8 @@ void Material::DisableKeyword(std::string_view keyword) {
   ++m_version;
 }
 
-bool Material::IsKeywordEnabled(std::string_view keyword) const { return m_keywords.count(keyword) != 0; }
+bool Material::IsKeywordEnabled(std::string_view keyword) const {
+  return m_keywords.count(keyword) != 0;
+}
 
 }  // namespace eng

@@ -5,7 +5,9 @@
 
 namespace eng {
 
-MeshFilter* MeshRenderer::filter() const { return gameObject() ? gameObject()->GetComponent<MeshFilter>() : nullptr; }
+MeshFilter* MeshRenderer::filter() const {
+  return gameObject() ? gameObject()->GetComponent<MeshFilter>() : nullptr;
+}
 
 bool MeshRenderer::hasBounds() const {
   MeshFilter* f = filter();

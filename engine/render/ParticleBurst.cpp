@@ -33,10 +33,24 @@ ParticleBurst::ParticleBurst() : m_mesh(std::make_shared<Mesh>()) {
 
 ParticleBurst::ParticleBurst(const ParticleBurst& o)
     : Copyable(o),
-      count(o.count), duration(o.duration), loop(o.loop), playOnAwake(o.playOnAwake), lifetime(o.lifetime),
-      speed(o.speed), size(o.size), endSize(o.endSize), gravity(o.gravity), drag(o.drag), spread(o.spread),
-      radius(o.radius), worldSpace(o.worldSpace), startColor(o.startColor), colorOverLifetime(o.colorOverLifetime),
-      seed(o.seed), m_emission(o.m_emission), m_mesh(std::make_shared<Mesh>()) {}
+      count(o.count),
+      duration(o.duration),
+      loop(o.loop),
+      playOnAwake(o.playOnAwake),
+      lifetime(o.lifetime),
+      speed(o.speed),
+      size(o.size),
+      endSize(o.endSize),
+      gravity(o.gravity),
+      drag(o.drag),
+      spread(o.spread),
+      radius(o.radius),
+      worldSpace(o.worldSpace),
+      startColor(o.startColor),
+      colorOverLifetime(o.colorOverLifetime),
+      seed(o.seed),
+      m_emission(o.m_emission),
+      m_mesh(std::make_shared<Mesh>()) {}
 
 float ParticleBurst::Random(ParticleRange r) {
   // xorshift32: small, fast and the same everywhere.
@@ -55,7 +69,9 @@ void ParticleBurst::Play() {
   m_rng = seed ? seed : 1;
 }
 
-void ParticleBurst::Stop() { m_playing = false; }
+void ParticleBurst::Stop() {
+  m_playing = false;
+}
 
 void ParticleBurst::Clear() {
   m_playing = false;
@@ -103,8 +119,8 @@ void ParticleBurst::PrepareFrame(float dt) {
   std::erase_if(m_particles, [](const Particle& p) { return p.age >= p.life; });
   if (!m_playing) return;
   m_emitClock += dt;
-  const int target = duration <= 0 ? count
-                                    : std::min(count, static_cast<int>(std::ceil(count * m_emitClock / duration)));
+  const int target =
+      duration <= 0 ? count : std::min(count, static_cast<int>(std::ceil(count * m_emitClock / duration)));
   if (m_emission && target > m_emitted) Emit(target - m_emitted);
   m_emitted = std::max(m_emitted, target);
   if (m_emitted >= count) {
@@ -146,10 +162,11 @@ void ParticleBurst::CollectDraws(const RenderView& view, std::vector<DrawItem>& 
     const float s = p.size * math::Lerp(1.0f, endSize, t) * 0.5f;
     const Vec3 c = Vec3(toWorld * Vec4(p.position, 1.0f));
     const Color g = colorOverLifetime.Evaluate(t);
-    const Color32 k = Color32::From(
-        Color{startColor.r * g.r, startColor.g * g.g, startColor.b * g.b, startColor.a * g.a});
+    const Color32 k =
+        Color32::From(Color{startColor.r * g.r, startColor.g * g.g, startColor.b * g.b, startColor.a * g.a});
     const auto base = static_cast<uint32_t>(pos.size());
-    pos.insert(pos.end(), {c - right * s - up * s, c - right * s + up * s, c + right * s + up * s, c + right * s - up * s});
+    pos.insert(pos.end(), {c - right * s - up * s, c - right * s + up * s, c + right * s + up * s,
+                           c + right * s - up * s});
     uv.insert(uv.end(), {Vec2(0, 0), Vec2(0, 1), Vec2(1, 1), Vec2(1, 0)});
     col.insert(col.end(), {k, k, k, k});
     idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
@@ -165,7 +182,8 @@ void ParticleBurst::CollectDraws(const RenderView& view, std::vector<DrawItem>& 
   d.queue = m->renderQueue();
   d.sortingOrder = sortingOrder();
   const Vec3 center = worldBounds().center;
-  d.distance = view.orthographic ? glm::dot(center - view.position, view.forward) : glm::length(center - view.position);
+  d.distance = view.orthographic ? glm::dot(center - view.position, view.forward)
+                                 : glm::length(center - view.position);
   d.renderer = this;
   d.twoSided = true;
   out.push_back(d);

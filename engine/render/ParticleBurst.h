@@ -32,11 +32,11 @@ class ParticleBurst : public Copyable<ParticleBurst, Renderer> {
   ParticleRange lifetime{0.6f, 1.0f};
   ParticleRange speed{1.5f, 3.0f};
   ParticleRange size{0.12f, 0.25f};
-  float endSize = 0.2f;  // size at the end of life, as a share of the start size
-  float gravity = 3.0f;  // units per second² downwards
-  float drag = 0.5f;     // share of speed lost per second
-  float spread = 180.0f; // half angle of the cone around the object's up axis (180: every way)
-  float radius = 0.0f;   // particles start anywhere in a ball of this radius
+  float endSize = 0.2f;    // size at the end of life, as a share of the start size
+  float gravity = 3.0f;    // units per second² downwards
+  float drag = 0.5f;       // share of speed lost per second
+  float spread = 180.0f;   // half angle of the cone around the object's up axis (180: every way)
+  float radius = 0.0f;     // particles start anywhere in a ball of this radius
   bool worldSpace = true;  // particles stay where thrown when the object moves
   Color startColor{1, 1, 1, 1};
   Gradient colorOverLifetime;  // multiplies the start colour; age 0..1

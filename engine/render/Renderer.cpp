@@ -13,7 +13,9 @@ std::vector<ObjectRef<Renderer>>& Registry() {
 bool g_needsCompaction = false;
 }  // namespace
 
-Renderer::Renderer() { Registry().emplace_back(this); }
+Renderer::Renderer() {
+  Registry().emplace_back(this);
+}
 
 Renderer::Renderer(const Renderer& other)
     : Component(other),
@@ -28,7 +30,9 @@ Renderer::Renderer(const Renderer& other)
   Registry().emplace_back(this);
 }
 
-Renderer::~Renderer() { g_needsCompaction = true; }
+Renderer::~Renderer() {
+  g_needsCompaction = true;
+}
 
 std::vector<Renderer*> Renderer::All() {
   auto& list = Registry();

@@ -52,17 +52,23 @@ void Screenshot::Schedule(std::string path, std::vector<double> atGameSeconds) {
   s.scheduled = true;
 }
 
-bool Screenshot::scheduled() { return S().scheduled; }
+bool Screenshot::scheduled() {
+  return S().scheduled;
+}
 bool Screenshot::written() {
   return S().scheduled && S().next == S().shots.size();
 }
-bool Screenshot::failed() { return S().failed; }
+bool Screenshot::failed() {
+  return S().failed;
+}
 const std::string& Screenshot::path() {
   static const std::string none;
   const State& s = S();
   return s.shots.empty() ? none : s.shots[std::min(s.next, s.shots.size() - 1)].path;
 }
-void Screenshot::Reset() { S() = State{}; }
+void Screenshot::Reset() {
+  S() = State{};
+}
 
 bool Screenshot::DueNow() {
   const State& s = S();

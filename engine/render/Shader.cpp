@@ -8,11 +8,11 @@
 namespace eng {
 namespace {
 
-const std::vector<std::string> kLitProps = {"_Color",    "_MainTex", "_EmissionColor", "_Cutoff",
-                                            "_SrcBlend", "_DstBlend", "_ZWrite",       "_Glossiness",
-                                            "_Metallic", "_Mode",     "_EmissionMap",  "_MainTex_ST"};
-const std::vector<std::string> kUnlitProps = {"_Color", "_MainTex", "_MainTex_ST", "_SrcBlend", "_DstBlend",
-                                              "_ZWrite", "_Cutoff"};
+const std::vector<std::string> kLitProps = {"_Color",    "_MainTex",  "_EmissionColor", "_Cutoff",
+                                            "_SrcBlend", "_DstBlend", "_ZWrite",        "_Glossiness",
+                                            "_Metallic", "_Mode",     "_EmissionMap",   "_MainTex_ST"};
+const std::vector<std::string> kUnlitProps = {"_Color",    "_MainTex", "_MainTex_ST", "_SrcBlend",
+                                              "_DstBlend", "_ZWrite",  "_Cutoff"};
 const std::vector<std::string> kSpriteProps = {"_Color", "_MainTex", "_MainTex_ST"};
 const std::vector<std::string> kParticleProps = {"_Color", "_TintColor", "_MainTex", "_MainTex_ST"};
 
@@ -75,7 +75,9 @@ const Entry* FindEntry(std::string_view name) {
 
 }  // namespace
 
-bool Shader::IsKnown(std::string_view name) { return FindEntry(name) != nullptr; }
+bool Shader::IsKnown(std::string_view name) {
+  return FindEntry(name) != nullptr;
+}
 
 const ShaderInfo& Shader::Find(std::string_view name) {
   static std::mutex mutex;

@@ -11,12 +11,12 @@
 namespace eng {
 
 enum class ShaderProgram : unsigned char {
-  Lit,          // directional light + ambient; blend, depth writing and cut-out from the material
-  Unlit,        // colour × texture × vertex colour, opaque unless the material's blend says otherwise
-  Sprite,       // colour × texture × vertex colour, alpha blended, no depth writing, no culling
-  Particle,     // as Sprite, blended by the material (alpha or premultiplied)
-  Additive,     // as Sprite, added to what is behind
-  Text,         // glyph atlas alpha × colour, alpha blended
+  Lit,       // directional light + ambient; blend, depth writing and cut-out from the material
+  Unlit,     // colour × texture × vertex colour, opaque unless the material's blend says otherwise
+  Sprite,    // colour × texture × vertex colour, alpha blended, no depth writing, no culling
+  Particle,  // as Sprite, blended by the material (alpha or premultiplied)
+  Additive,  // as Sprite, added to what is behind
+  Text,      // glyph atlas alpha × colour, alpha blended
 };
 
 /// Blend factors as numbered by the content ("_SrcBlend" / "_DstBlend" values).

@@ -9,7 +9,11 @@ SpriteRenderer::SpriteRenderer() : m_mesh(std::make_shared<Mesh>()) {
 }
 
 SpriteRenderer::SpriteRenderer(const SpriteRenderer& o)
-    : Copyable(o), m_sprite(o.m_sprite), m_color(o.m_color), m_flipX(o.m_flipX), m_flipY(o.m_flipY),
+    : Copyable(o),
+      m_sprite(o.m_sprite),
+      m_color(o.m_color),
+      m_flipX(o.m_flipX),
+      m_flipY(o.m_flipY),
       m_mesh(std::make_shared<Mesh>()) {
   Rebuild();
 }

@@ -14,8 +14,12 @@ std::shared_ptr<TextMeshShaper>& Shaper() {
 bool g_toldNoShaper = false;
 }  // namespace
 
-void TextMesh::SetShaper(std::shared_ptr<TextMeshShaper> shaper) { Shaper() = std::move(shaper); }
-TextMeshShaper* TextMesh::shaper() { return Shaper().get(); }
+void TextMesh::SetShaper(std::shared_ptr<TextMeshShaper> shaper) {
+  Shaper() = std::move(shaper);
+}
+TextMeshShaper* TextMesh::shaper() {
+  return Shaper().get();
+}
 
 TextMesh::TextMesh() : m_mesh(std::make_shared<Mesh>()) {
   SetSharedMaterial(std::make_shared<Material>("GUI/Text Shader"));
@@ -99,8 +103,9 @@ void TextMesh::Rebuild() {
   if (!s->Shape(req, shape) || shape.quads.empty() || shape.atlases.empty()) return;
   m_atlases = shape.atlases;
   // One sub-mesh per atlas, so a label mixing a font and its fallback draws in two calls.
-  std::stable_sort(shape.quads.begin(), shape.quads.end(),
-                   [](const TextMeshShape::Quad& a, const TextMeshShape::Quad& b) { return a.atlas < b.atlas; });
+  std::stable_sort(
+      shape.quads.begin(), shape.quads.end(),
+      [](const TextMeshShape::Quad& a, const TextMeshShape::Quad& b) { return a.atlas < b.atlas; });
   std::vector<SubMesh> runs(m_atlases.size());
   // The anchor picks the point of the block that sits on the object's origin.
   const int a = static_cast<int>(m_anchor);
@@ -119,7 +124,8 @@ void TextMesh::Rebuild() {
     run.indexCount += 6;
     const Vec2 p0 = (q.p0 + offset) * k, p1 = (q.p1 + offset) * k;
     const auto base = static_cast<uint32_t>(pos.size());
-    pos.insert(pos.end(), {Vec3(p0.x, p0.y, 0), Vec3(p0.x, p1.y, 0), Vec3(p1.x, p1.y, 0), Vec3(p1.x, p0.y, 0)});
+    pos.insert(pos.end(),
+               {Vec3(p0.x, p0.y, 0), Vec3(p0.x, p1.y, 0), Vec3(p1.x, p1.y, 0), Vec3(p1.x, p0.y, 0)});
     uv.insert(uv.end(), {q.uv0, Vec2(q.uv0.x, q.uv1.y), q.uv1, Vec2(q.uv1.x, q.uv0.y)});
     idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
   }
@@ -132,11 +138,14 @@ void TextMesh::Rebuild() {
   m_mesh->SetSubMeshes(std::move(runs));
 }
 
-bool TextMesh::hasBounds() const { return !m_text.empty(); }
+bool TextMesh::hasBounds() const {
+  return !m_text.empty();
+}
 
 Bounds TextMesh::worldBounds() const {
   // Before the first shaping the label's place is still known: a box around the origin.
-  if (m_mesh->vertexCount() == 0) return Bounds{Vec3(transform()->localToWorldMatrix()[3]), Vec3(m_characterSize)};
+  if (m_mesh->vertexCount() == 0)
+    return Bounds{Vec3(transform()->localToWorldMatrix()[3]), Vec3(m_characterSize)};
   return m_mesh->bounds().Transformed(transform()->localToWorldMatrix());
 }
 
@@ -145,7 +154,8 @@ void TextMesh::CollectDraws(const RenderView& view, std::vector<DrawItem>& out) 
   if (!m || m_atlases.empty() || m_mesh->indices().empty()) return;
   const Mat4& model = transform()->localToWorldMatrix();
   const Vec3 c = Vec3(model * Vec4(m_mesh->bounds().center, 1.0f));
-  const float distance = view.orthographic ? glm::dot(c - view.position, view.forward) : glm::length(c - view.position);
+  const float distance =
+      view.orthographic ? glm::dot(c - view.position, view.forward) : glm::length(c - view.position);
   const std::vector<SubMesh> runs = m_mesh->subMeshes();
   for (size_t i = 0; i < runs.size() && i < m_atlases.size(); ++i) {
     if (runs[i].indexCount == 0) continue;

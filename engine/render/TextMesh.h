@@ -18,7 +18,15 @@
 namespace eng {
 
 enum class TextMeshAnchor : uint8_t {
-  UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight,
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight,
 };
 enum class TextMeshAlignment : uint8_t { Left, Center, Right };
 

@@ -10,7 +10,9 @@
 
 namespace eng {
 namespace {
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+uint8_t ToByte(float v) {
+  return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 }  // namespace
 
 Texture::Texture(int width, int height, Color fill)
@@ -28,7 +30,9 @@ Texture::Texture(int width, int height, std::vector<uint8_t> rgba)
 Texture::Texture(GpuOnly, int width, int height)
     : m_width(std::max(1, width)), m_height(std::max(1, height)) {}
 
-Texture::~Texture() { detail::QueueGpuDelete(detail::GpuKind::Texture, m_gpu.name, m_gpu.context); }
+Texture::~Texture() {
+  detail::QueueGpuDelete(detail::GpuKind::Texture, m_gpu.name, m_gpu.context);
+}
 
 std::shared_ptr<Texture> Texture::Decode(const void* data, size_t size, std::string* error) {
   ImageCaps caps;
@@ -89,7 +93,8 @@ void Texture::SetPixels(const PixelRect& rect, const uint8_t* rgba) {
   if (x0 >= x1 || y0 >= y1) return;
   for (int y = y0; y < y1; ++y) {
     const uint8_t* src = rgba + (static_cast<size_t>(y - rect.y) * rect.width + (x0 - rect.x)) * 4;
-    std::memcpy(&m_pixels[(static_cast<size_t>(y) * m_width + x0) * 4], src, static_cast<size_t>(x1 - x0) * 4);
+    std::memcpy(&m_pixels[(static_cast<size_t>(y) * m_width + x0) * 4], src,
+                static_cast<size_t>(x1 - x0) * 4);
   }
   MarkChanged(PixelRect{x0, y0, x1 - x0, y1 - y0});
 }

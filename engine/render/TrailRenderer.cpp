@@ -31,7 +31,9 @@ void TrailRenderer::PrepareFrame(float deltaTime) {
   }
 }
 
-bool TrailRenderer::hasBounds() const { return !m_points.empty(); }
+bool TrailRenderer::hasBounds() const {
+  return !m_points.empty();
+}
 
 Bounds TrailRenderer::worldBounds() const {
   Bounds b{transform() ? transform()->position() : Vec3(0.0f), Vec3(0.0f)};
@@ -49,7 +51,8 @@ void TrailRenderer::CollectDraws(const RenderView& view, std::vector<DrawItem>& 
   const Vec3 head = transform()->position();
   auto add = [&](Vec3 p, double age) {
     const float t = math::Clamp01(static_cast<float>(age / m_time));
-    pts.push_back({p, math::Lerp(m_startWidth, m_endWidth, t) * m_widthMultiplier, m_gradient.Evaluate(t), t});
+    pts.push_back(
+        {p, math::Lerp(m_startWidth, m_endWidth, t) * m_widthMultiplier, m_gradient.Evaluate(t), t});
   };
   if (head != m_points.back().position) add(head, 0.0);
   for (auto it = m_points.rbegin(); it != m_points.rend(); ++it) add(it->position, m_clock - it->born);
@@ -60,7 +63,8 @@ void TrailRenderer::CollectDraws(const RenderView& view, std::vector<DrawItem>& 
   d.material = m;
   d.queue = m->renderQueue();
   d.sortingOrder = sortingOrder();
-  d.distance = view.orthographic ? glm::dot(head - view.position, view.forward) : glm::length(head - view.position);
+  d.distance =
+      view.orthographic ? glm::dot(head - view.position, view.forward) : glm::length(head - view.position);
   d.renderer = this;
   d.twoSided = true;
   out.push_back(d);

@@ -4,7 +4,9 @@
 
 namespace eng {
 namespace {
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+uint8_t ToByte(float v) {
+  return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 
 bool SameState(const UiDrawCommand& a, const UiDrawCommand& b) {
   return a.texture == b.texture && a.material == b.material && a.clip == b.clip &&
@@ -29,9 +31,12 @@ UiDrawCommand& CommandFor(UiDrawList& list, const UiDrawCommand& state) {
 }
 }  // namespace
 
-Color32 Color32::From(const Color& c) { return Color32{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
+Color32 Color32::From(const Color& c) {
+  return Color32{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+}
 
-void UiDrawList::AddQuad(const UiDrawCommand& state, Vec2 pos0, Vec2 pos1, Vec2 uv0, Vec2 uv1, Color32 color) {
+void UiDrawList::AddQuad(const UiDrawCommand& state, Vec2 pos0, Vec2 pos1, Vec2 uv0, Vec2 uv1,
+                         Color32 color) {
   const UiVertex v[4] = {{pos0, uv0, color},
                          {Vec2(pos1.x, pos0.y), Vec2(uv1.x, uv0.y), color},
                          {pos1, uv1, color},

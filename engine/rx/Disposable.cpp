@@ -14,14 +14,18 @@ void Disposable::Dispose() const {
   if (fn) fn();
 }
 
-bool Disposable::IsDisposed() const { return !m_state || m_state->disposed; }
+bool Disposable::IsDisposed() const {
+  return !m_state || m_state->disposed;
+}
 
 const Disposable& Disposable::AddTo(DisposableGroup& group) const {
   group.Add(*this);
   return *this;
 }
 
-DisposableGroup::~DisposableGroup() { Dispose(); }
+DisposableGroup::~DisposableGroup() {
+  Dispose();
+}
 
 void DisposableGroup::Add(const Disposable& d) {
   if (m_disposed) {

@@ -14,7 +14,9 @@ class ReactiveProperty {
   using Observer = typename Observable<T>::Observer;
 
   ReactiveProperty() : m_state(std::make_shared<State>()) {}
-  explicit ReactiveProperty(T initial) : m_state(std::make_shared<State>()) { m_state->value = std::move(initial); }
+  explicit ReactiveProperty(T initial) : m_state(std::make_shared<State>()) {
+    m_state->value = std::move(initial);
+  }
   ReactiveProperty(const ReactiveProperty&) = delete;
   ReactiveProperty& operator=(const ReactiveProperty&) = delete;
   ~ReactiveProperty() { m_state->changes.Clear(); }

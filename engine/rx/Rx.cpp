@@ -30,7 +30,9 @@ State& S() {
   return s;
 }
 
-double Now(TimeKind k) { return k == TimeKind::Game ? Time::time() : Time::realtimeSinceStartup(); }
+double Now(TimeKind k) {
+  return k == TimeKind::Game ? Time::time() : Time::realtimeSinceStartup();
+}
 
 Observable<Unit> MakeTimer(float seconds, TimeKind kind, bool repeat) {
   return Observable<Unit>([seconds, kind, repeat](std::function<void(const Unit&)> next) {
@@ -52,8 +54,12 @@ Observable<Unit> MakeTimer(float seconds, TimeKind kind, bool repeat) {
 }
 }  // namespace
 
-Observable<Unit> Timer(float seconds, TimeKind kind) { return MakeTimer(seconds, kind, false); }
-Observable<Unit> Interval(float seconds, TimeKind kind) { return MakeTimer(seconds, kind, true); }
+Observable<Unit> Timer(float seconds, TimeKind kind) {
+  return MakeTimer(seconds, kind, false);
+}
+Observable<Unit> Interval(float seconds, TimeKind kind) {
+  return MakeTimer(seconds, kind, true);
+}
 
 Observable<Unit> NextFrame() {
   return Observable<Unit>([](std::function<void(const Unit&)> next) {
@@ -70,9 +76,15 @@ Observable<Unit> NextFrame() {
   });
 }
 
-Observable<long> EveryUpdate() { return S().update.AsObservable(); }
-Observable<long> EveryLateUpdate() { return S().lateUpdate.AsObservable(); }
-Observable<long> EveryFixedUpdate() { return S().fixedUpdate.AsObservable(); }
+Observable<long> EveryUpdate() {
+  return S().update.AsObservable();
+}
+Observable<long> EveryLateUpdate() {
+  return S().lateUpdate.AsObservable();
+}
+Observable<long> EveryFixedUpdate() {
+  return S().fixedUpdate.AsObservable();
+}
 
 void Scheduler::TickTimers() {
   auto& timers = S().timers;
@@ -93,12 +105,19 @@ void Scheduler::TickTimers() {
     }
     if (fn) fn(Unit{});
   }
-  timers.erase(std::remove_if(timers.begin(), timers.end(), [](const auto& t) { return !t->alive; }), timers.end());
+  timers.erase(std::remove_if(timers.begin(), timers.end(), [](const auto& t) { return !t->alive; }),
+               timers.end());
 }
 
-void Scheduler::FireUpdate() { S().update.OnNext(Time::frameCount()); }
-void Scheduler::FireLateUpdate() { S().lateUpdate.OnNext(Time::frameCount()); }
-void Scheduler::FireFixedUpdate() { S().fixedUpdate.OnNext(Time::frameCount()); }
+void Scheduler::FireUpdate() {
+  S().update.OnNext(Time::frameCount());
+}
+void Scheduler::FireLateUpdate() {
+  S().lateUpdate.OnNext(Time::frameCount());
+}
+void Scheduler::FireFixedUpdate() {
+  S().fixedUpdate.OnNext(Time::frameCount());
+}
 
 void Scheduler::Reset() {
   for (auto& t : S().timers) {

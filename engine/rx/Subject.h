@@ -111,7 +111,8 @@ class Subject {
     }
 
     size_t LiveCount() const {
-      return static_cast<size_t>(std::count_if(entries.begin(), entries.end(), [](const auto& e) { return e->alive; }));
+      return static_cast<size_t>(
+          std::count_if(entries.begin(), entries.end(), [](const auto& e) { return e->alive; }));
     }
   };
   std::shared_ptr<Core> m_core;

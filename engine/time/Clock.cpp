@@ -6,14 +6,17 @@
 namespace eng {
 namespace {
 long long NowNs() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
       .count();
 }
 }  // namespace
 
 RealClock::RealClock() : m_startNs(NowNs()) {}
 
-double RealClock::Now() const { return static_cast<double>(NowNs() - m_startNs) * 1e-9; }
+double RealClock::Now() const {
+  return static_cast<double>(NowNs() - m_startNs) * 1e-9;
+}
 
 void RealClock::SleepUntil(double t) {
   double left = t - Now();

@@ -48,12 +48,18 @@ void End(Running& r) {
 
 bool WaitOver(const Routine::promise_type& p) {
   switch (p.kind) {
-    case Routine::WaitKind::None: return true;
-    case Routine::WaitKind::GameTime: return Time::time() + 1e-6 >= p.due;
-    case Routine::WaitKind::RealTime: return Time::realtimeSinceStartup() + 1e-6 >= p.due;
-    case Routine::WaitKind::Frame: return Time::frameCount() > p.frame;
-    case Routine::WaitKind::Fixed: return false;
-    case Routine::WaitKind::Until: return !p.until || p.until();
+    case Routine::WaitKind::None:
+      return true;
+    case Routine::WaitKind::GameTime:
+      return Time::time() + 1e-6 >= p.due;
+    case Routine::WaitKind::RealTime:
+      return Time::realtimeSinceStartup() + 1e-6 >= p.due;
+    case Routine::WaitKind::Frame:
+      return Time::frameCount() > p.frame;
+    case Routine::WaitKind::Fixed:
+      return false;
+    case Routine::WaitKind::Until:
+      return !p.until || p.until();
   }
   return true;
 }

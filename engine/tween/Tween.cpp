@@ -23,8 +23,8 @@ struct TweenCore {
   double elapsed = 0;
   bool started = false;
   bool done = false;
-  std::function<void()> capture;        // reads the start value when the tween starts
-  std::function<void(float)> apply;     // writes the value at an eased progress
+  std::function<void()> capture;     // reads the start value when the tween starts
+  std::function<void(float)> apply;  // writes the value at an eased progress
   std::function<void()> onComplete;
 
   bool OwnerGone() const { return hasOwner && !owner; }
@@ -100,8 +100,8 @@ std::shared_ptr<detail::TweenCore> NewCore(const void* target, float duration) {
 }
 
 template <class V, class Get, class Set, class Lerp>
-Tween Between(Get get, Set set, V to, float duration, const void* target, ObjectRef<Object> owner, bool hasOwner,
-              Lerp lerp) {
+Tween Between(Get get, Set set, V to, float duration, const void* target, ObjectRef<Object> owner,
+              bool hasOwner, Lerp lerp) {
   auto c = NewCore(target, duration);
   c->owner = owner;
   c->hasOwner = hasOwner;
@@ -111,9 +111,12 @@ Tween Between(Get get, Set set, V to, float duration, const void* target, Object
   return Start(std::move(c));
 }
 
-Vec3 LerpV(const Vec3& a, const Vec3& b, float e) { return a + (b - a) * e; }
+Vec3 LerpV(const Vec3& a, const Vec3& b, float e) {
+  return a + (b - a) * e;
+}
 
-Tween TransformTween(Transform* t, float duration, std::function<void(std::shared_ptr<detail::TweenCore>&)> setup) {
+Tween TransformTween(Transform* t, float duration,
+                     std::function<void(std::shared_ptr<detail::TweenCore>&)> setup) {
   auto c = NewCore(t, duration);
   c->owner = ObjectRef<Object>(t);
   c->hasOwner = true;
@@ -153,7 +156,9 @@ void Tween::Kill(bool complete) {
     m_core->done = true;
   }
 }
-bool Tween::IsActive() const { return m_core && !m_core->done && !m_core->OwnerGone(); }
+bool Tween::IsActive() const {
+  return m_core && !m_core->done && !m_core->OwnerGone();
+}
 
 namespace tween {
 
@@ -167,8 +172,8 @@ Tween Move(Transform* t, Vec3 to, float d) {
 Tween LocalMove(Transform* t, Vec3 to, float d) {
   if (!t) return Tween();
   ObjectRef<Transform> ref(t);
-  return Between<Vec3>([ref] { return ref->localPosition(); }, [ref](Vec3 v) { ref->SetLocalPosition(v); }, to,
-                       d, t, ObjectRef<Object>(t), true, LerpV);
+  return Between<Vec3>([ref] { return ref->localPosition(); }, [ref](Vec3 v) { ref->SetLocalPosition(v); },
+                       to, d, t, ObjectRef<Object>(t), true, LerpV);
 }
 
 Tween Rotate(Transform* t, Quat to, float d) {
@@ -182,16 +187,16 @@ Tween Rotate(Transform* t, Quat to, float d) {
 Tween LocalRotate(Transform* t, Quat to, float d) {
   if (!t) return Tween();
   ObjectRef<Transform> ref(t);
-  return Between<Quat>([ref] { return ref->localRotation(); }, [ref](Quat q) { ref->SetLocalRotation(q); }, to,
-                       d, t, ObjectRef<Object>(t), true,
+  return Between<Quat>([ref] { return ref->localRotation(); }, [ref](Quat q) { ref->SetLocalRotation(q); },
+                       to, d, t, ObjectRef<Object>(t), true,
                        [](const Quat& a, const Quat& b, float e) { return math::Slerp(a, b, e); });
 }
 
 Tween Scale(Transform* t, Vec3 to, float d) {
   if (!t) return Tween();
   ObjectRef<Transform> ref(t);
-  return Between<Vec3>([ref] { return ref->localScale(); }, [ref](Vec3 v) { ref->SetLocalScale(v); }, to, d, t,
-                       ObjectRef<Object>(t), true, LerpV);
+  return Between<Vec3>([ref] { return ref->localScale(); }, [ref](Vec3 v) { ref->SetLocalScale(v); }, to, d,
+                       t, ObjectRef<Object>(t), true, LerpV);
 }
 
 Tween PunchScale(Transform* t, Vec3 punch, float d, int vibrato, float elasticity) {
@@ -222,11 +227,12 @@ Tween Float(std::function<float()> get, std::function<void(float)> set, float to
                         [](float a, float b, float e) { return a + (b - a) * e; });
 }
 
-Tween ColorTo(std::function<Color()> get, std::function<void(Color)> set, Color to, float d, const void* target,
-              ObjectRef<Object> owner) {
+Tween ColorTo(std::function<Color()> get, std::function<void(Color)> set, Color to, float d,
+              const void* target, ObjectRef<Object> owner) {
   if (!get || !set) return Tween();
   bool hasOwner = owner.id().index != 0;
-  return Between<Color>(get, set, to, d, target, owner, hasOwner, [](const Color& a, const Color& b, float e) {
+  return Between<
+      Color>(get, set, to, d, target, owner, hasOwner, [](const Color& a, const Color& b, float e) {
     return Color{a.r + (b.r - a.r) * e, a.g + (b.g - a.g) * e, a.b + (b.b - a.b) * e, a.a + (b.a - a.a) * e};
   });
 }

@@ -29,7 +29,9 @@ bool HitsHole(const GameObject& go, Vec2 p) {
 }
 }  // namespace
 
-Canvas::Canvas() { Registry().push_back(this); }
+Canvas::Canvas() {
+  Registry().push_back(this);
+}
 
 Canvas::Canvas(const Canvas& other)
     : Copyable<Canvas, Component>(other),
@@ -45,13 +47,17 @@ Canvas::~Canvas() {
   all.erase(std::remove(all.begin(), all.end(), this), all.end());
 }
 
-const std::vector<Canvas*>& Canvas::All() { return Registry(); }
+const std::vector<Canvas*>& Canvas::All() {
+  return Registry();
+}
 
 void Canvas::SetReferenceResolution(Vec2 r) {
   m_referenceResolution = Vec2(std::max(1.0f, r.x), std::max(1.0f, r.y));
 }
 
-void Canvas::SetMatchWidthOrHeight(float m) { m_match = std::clamp(m, 0.0f, 1.0f); }
+void Canvas::SetMatchWidthOrHeight(float m) {
+  m_match = std::clamp(m, 0.0f, 1.0f);
+}
 
 float Canvas::ScaleFor(Vec2 screen, Vec2 reference, float match) {
   if (reference.x <= 0 || reference.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1.0f;
@@ -60,7 +66,9 @@ float Canvas::ScaleFor(Vec2 screen, Vec2 reference, float match) {
   return std::exp2(lw + (lh - lw) * std::clamp(match, 0.0f, 1.0f));
 }
 
-RectTransform* Canvas::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* Canvas::rectTransform() const {
+  return dynamic_cast<RectTransform*>(transform());
+}
 
 bool Canvas::isRootCanvas() const {
   GameObject* go = gameObject();

@@ -24,7 +24,8 @@ struct Walk {
 
   void CollectHoles(const GameObject& go, float alpha) {
     if (!go.activeSelf()) return;
-    if (auto* cg = go.GetComponent<CanvasGroup>()) alpha = cg->ignoreParentGroups() ? cg->alpha() : alpha * cg->alpha();
+    if (auto* cg = go.GetComponent<CanvasGroup>())
+      alpha = cg->ignoreParentGroups() ? cg->alpha() : alpha * cg->alpha();
     for (auto& c : go.components()) {
       auto* g = dynamic_cast<const Graphic*>(c.get());
       if (g && g->enabled() && g->maskRole() == MaskRole::Hole) holes.emplace_back(g, alpha);
@@ -90,7 +91,8 @@ struct Walk {
       if (alpha > 0.0f) DrawMeshes(go);
       return;
     }
-    if (auto* cg = go.GetComponent<CanvasGroup>()) alpha = cg->ignoreParentGroups() ? cg->alpha() : alpha * cg->alpha();
+    if (auto* cg = go.GetComponent<CanvasGroup>())
+      alpha = cg->ignoreParentGroups() ? cg->alpha() : alpha * cg->alpha();
     for (auto& c : go.components()) {
       auto* g = dynamic_cast<const Graphic*>(c.get());
       if (!g || !g->enabled() || g->maskRole() == MaskRole::Hole) continue;

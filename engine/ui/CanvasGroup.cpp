@@ -6,7 +6,9 @@
 
 namespace eng::ui {
 
-void CanvasGroup::SetAlpha(float a) { m_alpha = std::clamp(a, 0.0f, 1.0f); }
+void CanvasGroup::SetAlpha(float a) {
+  m_alpha = std::clamp(a, 0.0f, 1.0f);
+}
 
 float CanvasGroup::AlphaFor(const GameObject* go) {
   float a = 1.0f;

@@ -72,7 +72,9 @@ EventSystem::~EventSystem() {
   if (g_current == this) g_current = alive.empty() ? nullptr : alive.back();
 }
 
-EventSystem* EventSystem::current() { return g_current; }
+EventSystem* EventSystem::current() {
+  return g_current;
+}
 
 void EventSystem::AttachToInput() {
   Input::SetPointerOverUiQuery([this](int id) { return IsPointerOverGameObject(id); });
@@ -83,7 +85,8 @@ void EventSystem::ProcessInput() {
   Process(SamplesFrom(Input::frame(), Input::mousePresent(), m_mouseReleasePending));
 }
 
-std::vector<PointerSample> EventSystem::SamplesFrom(const InputFrame& f, bool withMouse, bool& releasePending) {
+std::vector<PointerSample> EventSystem::SamplesFrom(const InputFrame& f, bool withMouse,
+                                                    bool& releasePending) {
   std::vector<PointerSample> out;
   out.reserve(f.touches.size() + 1);
   for (const Touch& t : f.touches) {
@@ -91,11 +94,21 @@ std::vector<PointerSample> EventSystem::SamplesFrom(const InputFrame& f, bool wi
     s.id = t.fingerId;
     s.position = t.position;
     switch (t.phase) {
-      case TouchPhase::Began: s.phase = PointerPhase::Began; break;
-      case TouchPhase::Moved: s.phase = PointerPhase::Moved; break;
-      case TouchPhase::Stationary: s.phase = PointerPhase::Stationary; break;
-      case TouchPhase::Ended: s.phase = PointerPhase::Ended; break;
-      case TouchPhase::Canceled: s.phase = PointerPhase::Canceled; break;
+      case TouchPhase::Began:
+        s.phase = PointerPhase::Began;
+        break;
+      case TouchPhase::Moved:
+        s.phase = PointerPhase::Moved;
+        break;
+      case TouchPhase::Stationary:
+        s.phase = PointerPhase::Stationary;
+        break;
+      case TouchPhase::Ended:
+        s.phase = PointerPhase::Ended;
+        break;
+      case TouchPhase::Canceled:
+        s.phase = PointerPhase::Canceled;
+        break;
     }
     out.push_back(s);
   }

@@ -56,7 +56,8 @@ class EventSystem {
   /// The pointers of an input frame: every touch by finger id, and the mouse's left button as kMouseId
   /// when `withMouse`. A press and release inside one frame come out as a press now and a release in the
   /// next call (`mouseReleasePending` carries it).
-  static std::vector<PointerSample> SamplesFrom(const InputFrame& frame, bool withMouse, bool& mouseReleasePending);
+  static std::vector<PointerSample> SamplesFrom(const InputFrame& frame, bool withMouse,
+                                                bool& mouseReleasePending);
 
   /// Whether the pointer is over a UI graphic that takes ray casts, as of this frame's Process. A finger
   /// lifted this frame still answers for where it was lifted; from the next frame it is gone (false).

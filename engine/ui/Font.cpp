@@ -27,7 +27,9 @@ FT_Library Library() {
   return lib;
 }
 
-float Px(FT_Pos v) { return static_cast<float>(v) / 64.0f; }
+float Px(FT_Pos v) {
+  return static_cast<float>(v) / 64.0f;
+}
 
 struct Shelf {
   int y = 0, height = 0, x = 0;
@@ -69,7 +71,8 @@ std::shared_ptr<Font> Font::Load(std::vector<uint8_t> bytes, std::string name, s
   std::shared_ptr<Font> font(new Font());
   font->m->bytes = std::move(bytes);
   FT_Face face = nullptr;
-  if (FT_New_Memory_Face(lib, font->m->bytes.data(), static_cast<FT_Long>(font->m->bytes.size()), 0, &face) != 0)
+  if (FT_New_Memory_Face(lib, font->m->bytes.data(), static_cast<FT_Long>(font->m->bytes.size()), 0, &face) !=
+      0)
     return fail("not a font FreeType can read");
   font->m->face = face;
   if (!FT_IS_SCALABLE(face)) return fail("the font has no outlines (bitmap fonts are not supported)");
@@ -96,9 +99,13 @@ Font::LineMetrics Font::Metrics(int pixelSize) {
   return lm;
 }
 
-bool Font::HasCharacter(uint32_t cp) const { return m->face && FT_Get_Char_Index(m->face, cp) != 0; }
+bool Font::HasCharacter(uint32_t cp) const {
+  return m->face && FT_Get_Char_Index(m->face, cp) != 0;
+}
 
-size_t Font::glyphCount() const { return m->glyphs.size(); }
+size_t Font::glyphCount() const {
+  return m->glyphs.size();
+}
 
 void Font::AddFallback(std::shared_ptr<Font> font) {
   if (font && font.get() != this) m_fallbacks.push_back(std::move(font));
@@ -142,8 +149,8 @@ const Font::Glyph& Font::GetGlyph(uint32_t cp, int pixelSize) {
       g.atlasY = y;
       std::vector<uint8_t> rgba(static_cast<size_t>(g.width) * g.height * 4);
       for (int row = 0; row < g.height; ++row) {
-        const unsigned char* src = bm.pitch >= 0 ? bm.buffer + row * bm.pitch
-                                                 : bm.buffer + (g.height - 1 - row) * (-bm.pitch);
+        const unsigned char* src =
+            bm.pitch >= 0 ? bm.buffer + row * bm.pitch : bm.buffer + (g.height - 1 - row) * (-bm.pitch);
         for (int col = 0; col < g.width; ++col) {
           uint8_t* d = &rgba[(static_cast<size_t>(row) * g.width + col) * 4];
           d[0] = d[1] = d[2] = 255;
@@ -193,7 +200,8 @@ void Font::Grow() {
   for (size_t i = 0; i < px.size(); i += 4) px[i] = px[i + 1] = px[i + 2] = 255, px[i + 3] = 0;
   const auto& old = m_atlas->pixels();
   for (int row = 0; row < ah; ++row)
-    std::copy(old.begin() + static_cast<ptrdiff_t>(row) * aw * 4, old.begin() + static_cast<ptrdiff_t>(row + 1) * aw * 4,
+    std::copy(old.begin() + static_cast<ptrdiff_t>(row) * aw * 4,
+              old.begin() + static_cast<ptrdiff_t>(row + 1) * aw * 4,
               px.begin() + static_cast<ptrdiff_t>(row) * nw * 4);
   m_atlas->Reset(nw, nh, std::move(px));
 }

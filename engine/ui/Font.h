@@ -16,7 +16,8 @@ namespace eng::ui {
 class Font {
  public:
   /// Opens a font from its file bytes; null with `error` set when FreeType cannot read them.
-  static std::shared_ptr<Font> Load(std::vector<uint8_t> bytes, std::string name, std::string* error = nullptr);
+  static std::shared_ptr<Font> Load(std::vector<uint8_t> bytes, std::string name,
+                                    std::string* error = nullptr);
   ~Font();
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
@@ -28,17 +29,17 @@ class Font {
   const std::string& styleName() const { return m_style; }
 
   struct LineMetrics {
-    float ascender = 0;   // pixels above the baseline
-    float descender = 0;  // pixels below it (negative)
+    float ascender = 0;    // pixels above the baseline
+    float descender = 0;   // pixels below it (negative)
     float lineHeight = 0;  // baseline to baseline
   };
   LineMetrics Metrics(int pixelSize);
 
   struct Glyph {
-    bool found = false;   // the font has the character (else this is its "missing" box)
-    float advance = 0;    // pixels to the next pen position
-    int left = 0;         // bitmap's offset right of the pen
-    int top = 0;          // bitmap's top above the baseline
+    bool found = false;  // the font has the character (else this is its "missing" box)
+    float advance = 0;   // pixels to the next pen position
+    int left = 0;        // bitmap's offset right of the pen
+    int top = 0;         // bitmap's top above the baseline
     int width = 0, height = 0;
     int atlasX = 0, atlasY = 0;  // in the atlas, from its top-left
   };

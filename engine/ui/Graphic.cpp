@@ -18,9 +18,13 @@ Color Graphic::effectiveColor() const {
                m_color.a * m_tint.a * m_fadeAlpha};
 }
 
-RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* Graphic::rectTransform() const {
+  return dynamic_cast<RectTransform*>(transform());
+}
 
-Canvas* Graphic::canvas() const { return gameObject() ? gameObject()->GetComponentInParent<Canvas>() : nullptr; }
+Canvas* Graphic::canvas() const {
+  return gameObject() ? gameObject()->GetComponentInParent<Canvas>() : nullptr;
+}
 
 bool Graphic::IsRaycastLocationValid(Vec2 screenPoint) const {
   if (m_maskRole != MaskRole::Masked) return true;

@@ -11,7 +11,9 @@ namespace {
 // Canvas units per sprite pixel: a sprite made at 100 pixels per unit maps one pixel to one unit.
 constexpr float kReferencePixelsPerUnit = 100.0f;
 
-Rect UvOf(const Sprite* s) { return s ? s->uvRect() : Rect{0, 0, 1, 1}; }
+Rect UvOf(const Sprite* s) {
+  return s ? s->uvRect() : Rect{0, 0, 1, 1};
+}
 
 Vec2 UvAt(const Rect& r, const Rect& uv, Vec2 p) {
   const float tx = r.width != 0 ? (p.x - r.x) / r.width : 0.0f;
@@ -20,7 +22,9 @@ Vec2 UvAt(const Rect& r, const Rect& uv, Vec2 p) {
 }
 }  // namespace
 
-void Image::SetFillAmount(float a) { m_fillAmount = std::clamp(a, 0.0f, 1.0f); }
+void Image::SetFillAmount(float a) {
+  m_fillAmount = std::clamp(a, 0.0f, 1.0f);
+}
 
 const Texture* Image::mainTexture() const {
   const auto& s = activeSprite();

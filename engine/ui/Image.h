@@ -16,8 +16,16 @@ class Image : public Copyable<Image, Graphic> {
   enum class Type { Simple, Sliced, Filled };
   enum class FillMethod { Horizontal, Vertical, Radial360 };
   /// Where a fill starts. Horizontal: Left, Right. Vertical: Bottom, Top. Radial: Bottom, Right, Top, Left.
-  enum FillOrigin { Left = 0, Right = 1, Bottom = 0, Top = 1, RadialBottom = 0, RadialRight = 1,
-                    RadialTop = 2, RadialLeft = 3 };
+  enum FillOrigin {
+    Left = 0,
+    Right = 1,
+    Bottom = 0,
+    Top = 1,
+    RadialBottom = 0,
+    RadialRight = 1,
+    RadialTop = 2,
+    RadialLeft = 3
+  };
 
   Image() = default;
 
@@ -26,7 +34,9 @@ class Image : public Copyable<Image, Graphic> {
   /// A sprite shown instead of `sprite` while set (the pressed look of a sprite-swap button).
   const std::shared_ptr<Sprite>& overrideSprite() const { return m_overrideSprite; }
   void SetOverrideSprite(std::shared_ptr<Sprite> s) { m_overrideSprite = std::move(s); }
-  const std::shared_ptr<Sprite>& activeSprite() const { return m_overrideSprite ? m_overrideSprite : m_sprite; }
+  const std::shared_ptr<Sprite>& activeSprite() const {
+    return m_overrideSprite ? m_overrideSprite : m_sprite;
+  }
 
   Type type() const { return m_type; }
   void SetType(Type t) { m_type = t; }

@@ -6,7 +6,9 @@
 
 namespace eng::ui {
 namespace {
-ObjectId IdOf(const Transform* t) { return t ? t->id() : ObjectId{}; }
+ObjectId IdOf(const Transform* t) {
+  return t ? t->id() : ObjectId{};
+}
 }  // namespace
 
 RectTransform::RectTransform(const RectTransform& other)
@@ -38,7 +40,9 @@ Rect RectTransform::rect() const {
   return Rect{-m_pivot.x * s.x, -m_pivot.y * s.y, s.x, s.y};
 }
 
-Vec2 RectTransform::anchoredPosition() const { return m_anchoredPosition; }
+Vec2 RectTransform::anchoredPosition() const {
+  return m_anchoredPosition;
+}
 
 Vec3 RectTransform::anchoredPosition3D() const {
   return Vec3(m_anchoredPosition, localPosition().z);
@@ -87,8 +91,12 @@ void RectTransform::ParentRectChanged() {
   if (m_anchorMin != m_anchorMax) NotifyChildren();
 }
 
-void RectTransform::SetAnchorMin(Vec2 v) { SetAnchors(v, m_anchorMax); }
-void RectTransform::SetAnchorMax(Vec2 v) { SetAnchors(m_anchorMin, v); }
+void RectTransform::SetAnchorMin(Vec2 v) {
+  SetAnchors(v, m_anchorMax);
+}
+void RectTransform::SetAnchorMax(Vec2 v) {
+  SetAnchors(m_anchorMin, v);
+}
 
 void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
   if (min == m_anchorMin && max == m_anchorMax) return;

@@ -95,7 +95,9 @@ void Selectable::Awake() {
   if (!m_targetGraphic && gameObject()) m_targetGraphic = gameObject()->GetComponent<Graphic>();
 }
 
-void Selectable::OnEnable() { ApplyState(true); }
+void Selectable::OnEnable() {
+  ApplyState(true);
+}
 
 void Selectable::OnDisable() {
   m_pointerDown = false;

@@ -59,7 +59,9 @@ float Slider::normalizedValue() const {
   return std::clamp((m_value - m_min) / (m_max - m_min), 0.0f, 1.0f);
 }
 
-void Slider::SetNormalizedValue(float n) { SetValue(m_min + (m_max - m_min) * std::clamp(n, 0.0f, 1.0f)); }
+void Slider::SetNormalizedValue(float n) {
+  SetValue(m_min + (m_max - m_min) * std::clamp(n, 0.0f, 1.0f));
+}
 
 void Slider::Set(float v, bool notify) {
   const float nv = Clamp(v);
@@ -141,6 +143,8 @@ void Slider::OnDrag(const PointerEventData& e) {
   UpdateFromPointer(e);
 }
 
-void Slider::OnInitializePotentialDrag(PointerEventData& e) { e.useDragThreshold = false; }
+void Slider::OnInitializePotentialDrag(PointerEventData& e) {
+  e.useDragThreshold = false;
+}
 
 }  // namespace eng::ui

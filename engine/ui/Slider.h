@@ -54,8 +54,12 @@ class Slider : public Copyable<Slider, Selectable>,
   float Clamp(float v) const;
   void UpdateVisuals();
   void UpdateFromPointer(const PointerEventData& e);
-  int axis() const { return m_direction == Direction::LeftToRight || m_direction == Direction::RightToLeft ? 0 : 1; }
-  bool reversed() const { return m_direction == Direction::RightToLeft || m_direction == Direction::TopToBottom; }
+  int axis() const {
+    return m_direction == Direction::LeftToRight || m_direction == Direction::RightToLeft ? 0 : 1;
+  }
+  bool reversed() const {
+    return m_direction == Direction::RightToLeft || m_direction == Direction::TopToBottom;
+  }
 
   float m_min = 0, m_max = 1, m_value = 0;
   bool m_wholeNumbers = false;

@@ -48,7 +48,9 @@ bool Text::SetFontByName(std::string_view name) {
   return true;
 }
 
-void Text::SetFontSize(int size) { m_fontSize = std::clamp(size, 1, Font::kMaxPixelSize); }
+void Text::SetFontSize(int size) {
+  m_fontSize = std::clamp(size, 1, Font::kMaxPixelSize);
+}
 
 Font* Text::activeFont() const {
   if (m_font) return m_font.get();

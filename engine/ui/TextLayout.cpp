@@ -7,7 +7,9 @@ namespace eng::ui {
 namespace {
 constexpr char32_t kReplacement = 0xFFFD;
 
-bool IsSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000; }
+bool IsSpace(char32_t c) {
+  return c == U' ' || c == U'\t' || c == 0x3000;
+}
 
 // Characters a line must not start with (closing marks, small kana, the long-vowel mark, stops).
 bool NoBreakBefore(char32_t c) {
@@ -29,7 +31,8 @@ bool NoBreakAfter(char32_t c) {
 }
 
 bool IsWordChar(char32_t c) {
-  return (c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || (c >= 0xC0 && c < 0x250);
+  return (c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') ||
+         (c >= 0xC0 && c < 0x250);
 }
 }  // namespace
 
@@ -57,10 +60,14 @@ std::u32string TextLayout::DecodeUtf8(std::string_view s) {
     const unsigned char c = p[i];
     size_t len = 0;
     char32_t cp = 0;
-    if (c < 0x80) len = 1, cp = c;
-    else if ((c & 0xE0) == 0xC0) len = 2, cp = c & 0x1F;
-    else if ((c & 0xF0) == 0xE0) len = 3, cp = c & 0x0F;
-    else if ((c & 0xF8) == 0xF0) len = 4, cp = c & 0x07;
+    if (c < 0x80)
+      len = 1, cp = c;
+    else if ((c & 0xE0) == 0xC0)
+      len = 2, cp = c & 0x1F;
+    else if ((c & 0xF0) == 0xE0)
+      len = 3, cp = c & 0x0F;
+    else if ((c & 0xF8) == 0xF0)
+      len = 4, cp = c & 0x07;
     if (len == 0 || i + len > n) {
       out.push_back(kReplacement);
       ++i;

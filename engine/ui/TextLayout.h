@@ -15,9 +15,15 @@
 namespace eng::ui {
 
 enum class TextAnchor {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight,
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight,
 };
 
 struct TextLayoutSettings {
@@ -25,9 +31,9 @@ struct TextLayoutSettings {
   float unitsPerPixel = 1.0f;  // local units per raster pixel (1 / the canvas's scale factor)
   Rect rect;                   // the text's rectangle in local units
   TextAnchor alignment = TextAnchor::UpperLeft;
-  bool wrap = true;            // break lines at the rectangle's width
-  bool truncate = true;        // drop lines below the rectangle (the first line always stays)
-  float lineSpacing = 1.0f;    // multiplies the font's line height
+  bool wrap = true;          // break lines at the rectangle's width
+  bool truncate = true;      // drop lines below the rectangle (the first line always stays)
+  float lineSpacing = 1.0f;  // multiplies the font's line height
 };
 
 class TextLayout {
@@ -35,7 +41,7 @@ class TextLayout {
   struct PlacedGlyph {
     Font* font = nullptr;  // whose atlas holds the glyph (a fallback for characters the font lacks)
     Font::Glyph glyph;
-    Vec2 origin{0.0f};     // pen position on the baseline, local units
+    Vec2 origin{0.0f};  // pen position on the baseline, local units
     uint32_t codepoint = 0;
     int line = 0;
   };

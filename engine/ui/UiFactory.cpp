@@ -21,8 +21,8 @@ Canvas* UiFactory::CreateCanvas(const std::string& name, int sortingOrder) {
   return c;
 }
 
-GameObject* UiFactory::CreateElement(const std::string& name, Transform* parent, Vec2 anchorMin, Vec2 anchorMax,
-                                     Vec2 anchoredPosition, Vec2 sizeDelta) {
+GameObject* UiFactory::CreateElement(const std::string& name, Transform* parent, Vec2 anchorMin,
+                                     Vec2 anchorMax, Vec2 anchoredPosition, Vec2 sizeDelta) {
   GameObject* go = GameObject::Create(name, parent);
   go->SetLayer(UiLayer());
   auto* rt = go->UseTransform<RectTransform>();

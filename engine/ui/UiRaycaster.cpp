@@ -15,7 +15,8 @@ struct Hit {
   size_t canvasIndex;
 };
 
-void Walk(GameObject& go, bool blocks, Vec2 p, Canvas* canvas, size_t canvasIndex, int& depth, std::vector<Hit>& out) {
+void Walk(GameObject& go, bool blocks, Vec2 p, Canvas* canvas, size_t canvasIndex, int& depth,
+          std::vector<Hit>& out) {
   if (!go.activeSelf()) return;
   if (auto* cg = go.GetComponent<CanvasGroup>())
     blocks = cg->ignoreParentGroups() ? cg->blocksRaycasts() : blocks && cg->blocksRaycasts();
@@ -41,7 +42,8 @@ void Walk(GameObject& go, bool blocks, Vec2 p, Canvas* canvas, size_t canvasInde
     h.canvasIndex = canvasIndex;
     out.push_back(h);
   }
-  for (size_t i = 0; i < go.children().size(); ++i) Walk(*go.children()[i], blocks, p, canvas, canvasIndex, depth, out);
+  for (size_t i = 0; i < go.children().size(); ++i)
+    Walk(*go.children()[i], blocks, p, canvas, canvasIndex, depth, out);
 }
 }  // namespace
 

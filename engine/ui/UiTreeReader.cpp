@@ -28,19 +28,21 @@ struct Word {
   E value;
 };
 
-const Word<Image::Type> kImageTypes[] = {{"simple", Image::Type::Simple}, {"sliced", Image::Type::Sliced},
-                                         {"filled", Image::Type::Filled}};
+const Word<Image::Type> kImageTypes[] = {
+    {"simple", Image::Type::Simple}, {"sliced", Image::Type::Sliced}, {"filled", Image::Type::Filled}};
 const Word<Image::FillMethod> kFillMethods[] = {{"horizontal", Image::FillMethod::Horizontal},
                                                 {"vertical", Image::FillMethod::Vertical},
                                                 {"radial360", Image::FillMethod::Radial360}};
-const Word<MaskRole> kMaskRoles[] = {{"none", MaskRole::None}, {"hole", MaskRole::Hole}, {"masked", MaskRole::Masked}};
+const Word<MaskRole> kMaskRoles[] = {
+    {"none", MaskRole::None}, {"hole", MaskRole::Hole}, {"masked", MaskRole::Masked}};
 const Word<TextAnchor> kAnchors[] = {
-    {"upper-left", TextAnchor::UpperLeft},     {"upper-center", TextAnchor::UpperCenter},
-    {"upper-right", TextAnchor::UpperRight},   {"middle-left", TextAnchor::MiddleLeft},
+    {"upper-left", TextAnchor::UpperLeft},       {"upper-center", TextAnchor::UpperCenter},
+    {"upper-right", TextAnchor::UpperRight},     {"middle-left", TextAnchor::MiddleLeft},
     {"middle-center", TextAnchor::MiddleCenter}, {"middle-right", TextAnchor::MiddleRight},
-    {"lower-left", TextAnchor::LowerLeft},     {"lower-center", TextAnchor::LowerCenter},
+    {"lower-left", TextAnchor::LowerLeft},       {"lower-center", TextAnchor::LowerCenter},
     {"lower-right", TextAnchor::LowerRight}};
-const Word<Transition> kTransitions[] = {{"none", Transition::None}, {"color-tint", Transition::ColorTint},
+const Word<Transition> kTransitions[] = {{"none", Transition::None},
+                                         {"color-tint", Transition::ColorTint},
                                          {"sprite-swap", Transition::SpriteSwap}};
 const Word<Slider::Direction> kDirections[] = {{"left-to-right", Slider::Direction::LeftToRight},
                                                {"right-to-left", Slider::Direction::RightToLeft},
@@ -51,14 +53,22 @@ struct Preset {
   Vec2 min, max;
 };
 const Preset kRectPresets[] = {
-    {"center", {0.5f, 0.5f}, {0.5f, 0.5f}},      {"top", {0.5f, 1}, {0.5f, 1}},
-    {"bottom", {0.5f, 0}, {0.5f, 0}},            {"left", {0, 0.5f}, {0, 0.5f}},
-    {"right", {1, 0.5f}, {1, 0.5f}},             {"top-left", {0, 1}, {0, 1}},
-    {"top-right", {1, 1}, {1, 1}},               {"bottom-left", {0, 0}, {0, 0}},
-    {"bottom-right", {1, 0}, {1, 0}},            {"stretch", {0, 0}, {1, 1}},
-    {"stretch-top", {0, 1}, {1, 1}},             {"stretch-bottom", {0, 0}, {1, 0}},
-    {"stretch-middle", {0, 0.5f}, {1, 0.5f}},    {"stretch-left", {0, 0}, {0, 1}},
-    {"stretch-right", {1, 0}, {1, 1}},           {"stretch-center", {0.5f, 0}, {0.5f, 1}},
+    {"center", {0.5f, 0.5f}, {0.5f, 0.5f}},
+    {"top", {0.5f, 1}, {0.5f, 1}},
+    {"bottom", {0.5f, 0}, {0.5f, 0}},
+    {"left", {0, 0.5f}, {0, 0.5f}},
+    {"right", {1, 0.5f}, {1, 0.5f}},
+    {"top-left", {0, 1}, {0, 1}},
+    {"top-right", {1, 1}, {1, 1}},
+    {"bottom-left", {0, 0}, {0, 0}},
+    {"bottom-right", {1, 0}, {1, 0}},
+    {"stretch", {0, 0}, {1, 1}},
+    {"stretch-top", {0, 1}, {1, 1}},
+    {"stretch-bottom", {0, 0}, {1, 0}},
+    {"stretch-middle", {0, 0.5f}, {1, 0.5f}},
+    {"stretch-left", {0, 0}, {0, 1}},
+    {"stretch-right", {1, 0}, {1, 1}},
+    {"stretch-center", {0.5f, 0}, {0.5f, 1}},
 };
 
 // Reads one JSON object's fields for one element, reporting every fault with the element's path.
@@ -140,11 +150,13 @@ class Fields {
   std::optional<Vec3> Vec3Of(const char* key, bool numberIsZ, float z) {
     const json* v = Get(key);
     if (!v) return std::nullopt;
-    if (v->is_number()) return numberIsZ ? Vec3(0, 0, v->get<float>()) : Vec3(v->get<float>(), v->get<float>(), z);
+    if (v->is_number())
+      return numberIsZ ? Vec3(0, 0, v->get<float>()) : Vec3(v->get<float>(), v->get<float>(), z);
     if (v->is_array() && (v->size() == 2 || v->size() == 3)) {
       bool ok = true;
       for (auto& e : *v) ok = ok && e.is_number();
-      if (ok) return Vec3((*v)[0].get<float>(), (*v)[1].get<float>(), v->size() == 3 ? (*v)[2].get<float>() : z);
+      if (ok)
+        return Vec3((*v)[0].get<float>(), (*v)[1].get<float>(), v->size() == 3 ? (*v)[2].get<float>() : z);
     }
     Problem(Str("\"", key, "\" must be [x, y, z]"));
     return std::nullopt;
@@ -160,7 +172,10 @@ class Fields {
         unsigned value = 0;
         for (size_t k = i; k < i + 2; ++k) {
           const char c = s[k];
-          const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+          const int d = c >= '0' && c <= '9'   ? c - '0'
+                        : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                        : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                               : -1;
           if (d < 0) return false;
           value = value * 16 + static_cast<unsigned>(d);
         }
@@ -168,7 +183,8 @@ class Fields {
         return true;
       };
       Color c;
-      if ((s.size() == 6 || s.size() == 8) && hex(0, c.r) && hex(2, c.g) && hex(4, c.b) && (s.size() == 6 || hex(6, c.a)))
+      if ((s.size() == 6 || s.size() == 8) && hex(0, c.r) && hex(2, c.g) && hex(4, c.b) &&
+          (s.size() == 6 || hex(6, c.a)))
         return c;
     } else if (v->is_array() && (v->size() == 3 || v->size() == 4)) {
       bool ok = true;
@@ -287,8 +303,10 @@ struct Builder {
     if (auto v = f.Int("size")) t->SetFontSize(*v);
     if (auto v = f.Enum("alignment", kAnchors)) t->SetAlignment(*v);
     if (auto v = f.Number("lineSpacing")) t->SetLineSpacing(*v);
-    if (auto v = f.Bool("wrap")) t->SetHorizontalOverflow(*v ? HorizontalWrapMode::Wrap : HorizontalWrapMode::Overflow);
-    if (auto v = f.Bool("truncate")) t->SetVerticalOverflow(*v ? VerticalWrapMode::Truncate : VerticalWrapMode::Overflow);
+    if (auto v = f.Bool("wrap"))
+      t->SetHorizontalOverflow(*v ? HorizontalWrapMode::Wrap : HorizontalWrapMode::Overflow);
+    if (auto v = f.Bool("truncate"))
+      t->SetVerticalOverflow(*v ? VerticalWrapMode::Truncate : VerticalWrapMode::Overflow);
     if (auto v = f.Bool("bestFit")) t->SetResizeTextForBestFit(*v);
     if (auto v = f.Int("minSize")) t->SetResizeTextMinSize(*v);
     if (auto v = f.Int("maxSize")) t->SetResizeTextMaxSize(*v);
@@ -437,7 +455,8 @@ struct Builder {
 };
 }  // namespace
 
-std::unique_ptr<GameObject> UiTreeReader::Build(const json& root, const UiTreeOptions& options, int* problems) {
+std::unique_ptr<GameObject> UiTreeReader::Build(const json& root, const UiTreeOptions& options,
+                                                int* problems) {
   Builder b{options, 0, 0, {}};
   if (!root.is_object() || !root.contains("name") || !root["name"].is_string()) {
     LogError(Str(options.label, ": the root must be an element with a text \"name\""));
@@ -449,7 +468,8 @@ std::unique_ptr<GameObject> UiTreeReader::Build(const json& root, const UiTreeOp
   b.elements = 1;
   b.ReadElement(root, *tree, name);
   for (Link& l : b.links) {
-    Transform* t = l.path.empty() || l.path == "." ? l.owner->transform() : l.owner->transform()->Find(l.path);
+    Transform* t =
+        l.path.empty() || l.path == "." ? l.owner->transform() : l.owner->transform()->Find(l.path);
     if (!t) {
       b.Report(l.where, Str("no element \"", l.path, "\" below it"));
       continue;
@@ -460,7 +480,8 @@ std::unique_ptr<GameObject> UiTreeReader::Build(const json& root, const UiTreeOp
   return tree;
 }
 
-std::unique_ptr<GameObject> UiTreeReader::Parse(std::string_view text, const UiTreeOptions& options, int* problems) {
+std::unique_ptr<GameObject> UiTreeReader::Parse(std::string_view text, const UiTreeOptions& options,
+                                                int* problems) {
   auto j = JsonReader::Parse(text, options.label);
   if (!j) {
     if (problems) *problems = 1;

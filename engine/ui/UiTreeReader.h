@@ -8,10 +8,9 @@
 // does not lose the whole screen. Stateless.
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Sprite.h"

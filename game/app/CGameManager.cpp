@@ -20,12 +20,14 @@ void CGameManager::Init() {
   DataMapManager* tables = DataMapManager::Instance();
   tables->SetDataMapLoader(std::make_unique<CGameDataMapLoader>());
   // Tables are text packages read through the loader; a table that cannot be read never arrives.
-  tables->SetTableFetcher([](const std::string& name, const std::string& path, DataMapManager::TextDelivery deliver) {
+  tables->SetTableFetcher([](const std::string& name, const std::string& path,
+                             DataMapManager::TextDelivery deliver) {
     LoadHelper::LoadObject(name, path, eLoadPriority::High, [deliver](const std::string&, AssetPtr asset) {
       if (asset) deliver(asset->text);
     });
   });
-  CDynamicElementManager::Instance()->SetDynamicElementManager(std::make_unique<CGameDynamicElementManager>());
+  CDynamicElementManager::Instance()->SetDynamicElementManager(
+      std::make_unique<CGameDynamicElementManager>());
   CFontManager::Instance()->Init();
   eng::LogDebug("CGameManager Init");
 }
@@ -48,10 +50,14 @@ void CGameManager::ChangeState(eGameSceneState state) {
 
 const char* CGameManager::SceneStateName(eGameSceneState state) {
   switch (state) {
-    case eGameSceneState::LOADING: return "LOADING";
-    case eGameSceneState::FloorScene: return "FloorScene";
-    case eGameSceneState::GameScene: return "GameScene";
-    case eGameSceneState::Story: return "Story";
+    case eGameSceneState::LOADING:
+      return "LOADING";
+    case eGameSceneState::FloorScene:
+      return "FloorScene";
+    case eGameSceneState::GameScene:
+      return "GameScene";
+    case eGameSceneState::Story:
+      return "Story";
   }
   return "LOADING";
 }

@@ -17,11 +17,16 @@ const GameStatic InitSceneController::s_GameState{"InitSceneController::s_server
 
 const char* InitSceneStateName(InitSceneState state) {
   switch (state) {
-    case InitSceneState::None: return "None";
-    case InitSceneState::LoadFileLocal: return "LoadFileLocal";
-    case InitSceneState::LoadFileFromServer: return "LoadFileFromServer";
-    case InitSceneState::LoadData: return "LoadData";
-    case InitSceneState::InitSceneFinished: return "InitSceneFinished";
+    case InitSceneState::None:
+      return "None";
+    case InitSceneState::LoadFileLocal:
+      return "LoadFileLocal";
+    case InitSceneState::LoadFileFromServer:
+      return "LoadFileFromServer";
+    case InitSceneState::LoadData:
+      return "LoadData";
+    case InitSceneState::InitSceneFinished:
+      return "InitSceneFinished";
   }
   return "None";
 }
@@ -39,8 +44,12 @@ void InitSceneController::ChangeState(InitSceneState newState) {
   m_InitSceneState = newState;
   eng::LogInfo(eng::Str("State ", InitSceneStateName(newState)));
   switch (newState) {
-    case InitSceneState::LoadFileLocal: EnterLoadFileLocal(); break;
-    case InitSceneState::LoadFileFromServer: EnterLoadFileFromServer(); break;
+    case InitSceneState::LoadFileLocal:
+      EnterLoadFileLocal();
+      break;
+    case InitSceneState::LoadFileFromServer:
+      EnterLoadFileFromServer();
+      break;
     case InitSceneState::LoadData:
       CSoundManager::Instance()->LoadAndCache();
       ChangeState(InitSceneState::InitSceneFinished);
@@ -51,12 +60,14 @@ void InitSceneController::ChangeState(InitSceneState newState) {
       SceneWrapper::Instance()->LoadNextSceneAfterInit();
       CAdManager::Instance()->Init(Driver::Instance());
       break;
-    case InitSceneState::None: break;
+    case InitSceneState::None:
+      break;
   }
 }
 
 void InitSceneController::EnterLoadFileLocal() {
-  m_jobSubscription = m_ClientInitLoading->OnLoadComplete.Subscribe([this](eng::Unit) { OnLocalFilesLoaded(); });
+  m_jobSubscription =
+      m_ClientInitLoading->OnLoadComplete.Subscribe([this](eng::Unit) { OnLocalFilesLoaded(); });
   m_ClientInitLoading->StartLoading();
   DataMapManager::Instance()->LoadFile();
   CDynamicElementManager::Instance()->Init();
@@ -70,7 +81,8 @@ void InitSceneController::EnterLoadFileFromServer() {
     ChangeState(InitSceneState::LoadData);
     return;
   }
-  m_serverSubscription = m_ServerFileManager->OnLoadComplete.Subscribe([this](eng::Unit) { OnServerFilesLoaded(); });
+  m_serverSubscription =
+      m_ServerFileManager->OnLoadComplete.Subscribe([this](eng::Unit) { OnServerFilesLoaded(); });
   m_ServerFileManager->StartLoadFiles();
 }
 
@@ -78,7 +90,8 @@ void InitSceneController::EnterLoadFileFromServer() {
 void InitSceneController::OnLocalFilesLoaded() {
   m_jobSubscription.Dispose();
   Driver* driver = Driver::Instance();
-  ChangeState(driver && driver->bUseServerStorage ? InitSceneState::LoadFileFromServer : InitSceneState::LoadData);
+  ChangeState(driver && driver->bUseServerStorage ? InitSceneState::LoadFileFromServer
+                                                  : InitSceneState::LoadData);
 }
 
 void InitSceneController::OnServerFilesLoaded() {

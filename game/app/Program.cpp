@@ -1,34 +1,34 @@
 #include <csignal>
 #include <cstdlib>
-#include <optional>
-#include <vector>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <vector>
 
+#include "engine/assets/DataFolder.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/DeviceClock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/assets/DataFolder.h"
-#include "engine/audio/Audio.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputTape.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/services/AdService.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Screenshot.h"
+#include "engine/services/AdService.h"
 #include "engine/services/ArTrackingService.h"
 #include "engine/services/JsonLinesAnalytics.h"
 #include "engine/time/Application.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/UiSystem.h"
 #include "engine/time/Clock.h"
 #include "engine/time/FrameLoop.h"
 #include "engine/time/Routine.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiSystem.h"
 #include "game/app/CSplashScreen.h"
 #include "game/app/Driver.h"
 #include "game/app/GameFonts.h"
@@ -43,7 +43,9 @@
 namespace mossgrove {
 namespace {
 volatile std::sig_atomic_t g_stopSignal = 0;
-void OnStopSignal(int) { g_stopSignal = 1; }
+void OnStopSignal(int) {
+  g_stopSignal = 1;
+}
 
 // The window's fullscreen choice is remembered between runs.
 constexpr const char* kFullscreenKey = "com.brightfold.mossgrove.FULLSCREEN";
@@ -71,8 +73,9 @@ std::string PrefFolder(const ProgramOptions& o) {
 }  // namespace
 
 int RunProgram(const ProgramOptions& options) {
-  eng::SetLogLevel(options.verbosity > 0 ? eng::LogLevel::Debug
-                                         : (options.verbosity < 0 ? eng::LogLevel::Error : eng::LogLevel::Info));
+  eng::SetLogLevel(options.verbosity > 0
+                       ? eng::LogLevel::Debug
+                       : (options.verbosity < 0 ? eng::LogLevel::Error : eng::LogLevel::Info));
   const std::string prefDir = PrefFolder(options);
   std::unique_ptr<eng::FolderLock> lock;  // released last, after the store is closed
   StartRunEnd runEnd;
@@ -99,14 +102,16 @@ int RunProgram(const ProgramOptions& options) {
   services.ar = options.ar;
   services.ads = options.ads;
   services.lockAds = options.lockAds;
-  if (!options.lang.empty()) services.language = options.lang == "ja" ? eLanguage::Japanese : eLanguage::English;
+  if (!options.lang.empty())
+    services.language = options.lang == "ja" ? eLanguage::Japanese : eLanguage::English;
   InstallProgramServices(services);
   eng::PreferenceStore& prefs = eng::PreferenceStore::Current();
 
   eng::Window* window = nullptr;
   if (!options.headless) {
     eng::WindowSettings settings;
-    settings.fullscreen = options.windowMode == 2 || (options.windowMode == 0 && prefs.GetInt(kFullscreenKey, 0) != 0);
+    settings.fullscreen =
+        options.windowMode == 2 || (options.windowMode == 0 && prefs.GetInt(kFullscreenKey, 0) != 0);
     window = eng::Window::Open(settings);
     if (!window) {
       eng::LogError("no window could be opened; run with --headless to play without one");

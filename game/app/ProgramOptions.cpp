@@ -58,7 +58,8 @@ int ParseCommandLine(int argc, char** argv, ProgramOptions& out) {
   app.add_option("--record", out.recordFile, "Write every input event of the run to FILE (a replay script)");
   app.add_option("--replay", out.replayFile,
                  "Play the input script FILE instead of the devices (see the README)");
-  app.add_option("--lang", out.lang, "The player's language at start: en or ja (answers the first start's choice)")
+  app.add_option("--lang", out.lang,
+                 "The player's language at start: en or ja (answers the first start's choice)")
       ->check(CLI::IsMember({"en", "ja"}));
   app.add_option("--ar", out.ar, "The AR tracking service: none (no AR) or sim (a device with AR)")
       ->check(CLI::IsMember({"none", "sim"}));

@@ -11,14 +11,14 @@ struct ProgramOptions {
   std::string dataDir;
   std::string prefDir;
   std::string logFile;
-  int verbosity = 0;  // -1 quiet, 0 normal, 1 verbose
+  int verbosity = 0;   // -1 quiet, 0 normal, 1 verbose
   int windowMode = 0;  // 0 as remembered, 1 --windowed, 2 --fullscreen
   std::string screenshotFile;
   std::vector<double> screenshotAt;  // game seconds; empty: 0 (one picture of the first frame)
   std::string recordFile;            // --record: every input event of the run written here
   std::string replayFile;            // --replay: input played from this script instead of the devices
-  std::string lang;       // "en" or "ja": the player's language at start (and the first start's choice)
-  std::string ar = "none";  // the AR tracking service: "none" or "sim"
+  std::string lang;          // "en" or "ja": the player's language at start (and the first start's choice)
+  std::string ar = "none";   // the AR tracking service: "none" or "sim"
   std::string ads = "test";  // the advertising service: "test" or "test-fail" (every load fails)
   bool lockAds = false;      // --lock-ads: no adverts and no web pages (the driver's bLock)
   unsigned course = 0;       // --course ID: straight into that course after the init scene (0: none)

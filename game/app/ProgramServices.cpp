@@ -21,10 +21,10 @@
 #include "game/app/CSplashScreen.h"
 #include "game/app/GameFonts.h"
 #include "game/app/MainScene.h"
-#include "game/core/SceneFactory.h"
 #include "game/content/AssetDecoders.h"
 #include "game/content/LoadHelper.h"
 #include "game/content/URLConstants.h"
+#include "game/core/SceneFactory.h"
 #include "game/util/GameState.h"
 
 namespace mossgrove {

@@ -16,8 +16,8 @@
 
 #include "engine/rx/Observable.h"
 #include "engine/rx/Subject.h"
-#include "game/core/IController.h"
 #include "game/battle/eBattleState.h"
+#include "game/core/IController.h"
 
 namespace mossgrove {
 

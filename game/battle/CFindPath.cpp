@@ -1,9 +1,9 @@
 #include "game/battle/CFindPath.h"
 
 #include "engine/core/Log.h"
-#include "game/core/CControllerContainer.h"
 #include "game/board/CNodeController.h"
 #include "game/board/CNodeEntity.h"
+#include "game/core/CControllerContainer.h"
 #include "game/data/CStageCourseModel.h"
 
 namespace mossgrove {

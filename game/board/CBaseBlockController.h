@@ -10,8 +10,8 @@
 #include "engine/rx/Observable.h"
 #include "engine/rx/Subject.h"
 #include "engine/rx/Unit.h"
-#include "game/core/IController.h"
 #include "game/board/OrderedMap.h"
+#include "game/core/IController.h"
 
 namespace mossgrove {
 

@@ -14,7 +14,7 @@
 namespace eng {
 class GameObject;
 class RenderTexture;
-}
+}  // namespace eng
 
 namespace mossgrove {
 

@@ -6,8 +6,12 @@
 namespace mossgrove {
 
 namespace {
-eng::Vec3 At(eng::Vec2 p) { return eng::Vec3(p.x, p.y, 0.0f); }
-float Distance(eng::Vec2 a, eng::Vec2 b) { return glm::length(b - a); }
+eng::Vec3 At(eng::Vec2 p) {
+  return eng::Vec3(p.x, p.y, 0.0f);
+}
+float Distance(eng::Vec2 a, eng::Vec2 b) {
+  return glm::length(b - a);
+}
 }  // namespace
 
 CInputController::CInputController() {
@@ -15,7 +19,9 @@ CInputController::CInputController() {
   eng::rx::EveryUpdate().Subscribe([this](long) { Tick(); }, m_Disposable);
 }
 
-CInputController::~CInputController() { Dispose(); }
+CInputController::~CInputController() {
+  Dispose();
+}
 
 template <class T>
 eng::Observable<T> CInputController::Stream(std::unique_ptr<eng::Subject<T>>& s) {
@@ -28,15 +34,33 @@ void CInputController::Raise(const std::unique_ptr<eng::Subject<T>>& s, const T&
   if (s) s->OnNext(value);
 }
 
-eng::Observable<eng::Vec3> CInputController::OnMouseDownAsObservable() { return Stream(m_OnMouseDown); }
-eng::Observable<eng::Vec3> CInputController::OnMouseMoveAsObservable() { return Stream(m_OnMouseMove); }
-eng::Observable<eng::Vec3> CInputController::OnMouseUpAsObservable() { return Stream(m_OnMouseUp); }
-eng::Observable<eng::Vec3> CInputController::OnMouseStationaryAsObservable() { return Stream(m_OnMouseStationary); }
-eng::Observable<stTwoFinger> CInputController::On2MouseDownAsObservable() { return Stream(m_On2MouseDown); }
-eng::Observable<stTwoFinger> CInputController::On2MouseMoveAsObservable() { return Stream(m_On2MouseMove); }
-eng::Observable<stTwoFinger> CInputController::On2MouseUpAsObservable() { return Stream(m_On2MouseUp); }
-eng::Observable<float> CInputController::OnPinchZoom() { return Stream(m_OnPinchZoom); }
-eng::Observable<eng::Vec3> CInputController::OnSwipeBy2Finger() { return Stream(m_OnSwipeBy2Finger); }
+eng::Observable<eng::Vec3> CInputController::OnMouseDownAsObservable() {
+  return Stream(m_OnMouseDown);
+}
+eng::Observable<eng::Vec3> CInputController::OnMouseMoveAsObservable() {
+  return Stream(m_OnMouseMove);
+}
+eng::Observable<eng::Vec3> CInputController::OnMouseUpAsObservable() {
+  return Stream(m_OnMouseUp);
+}
+eng::Observable<eng::Vec3> CInputController::OnMouseStationaryAsObservable() {
+  return Stream(m_OnMouseStationary);
+}
+eng::Observable<stTwoFinger> CInputController::On2MouseDownAsObservable() {
+  return Stream(m_On2MouseDown);
+}
+eng::Observable<stTwoFinger> CInputController::On2MouseMoveAsObservable() {
+  return Stream(m_On2MouseMove);
+}
+eng::Observable<stTwoFinger> CInputController::On2MouseUpAsObservable() {
+  return Stream(m_On2MouseUp);
+}
+eng::Observable<float> CInputController::OnPinchZoom() {
+  return Stream(m_OnPinchZoom);
+}
+eng::Observable<eng::Vec3> CInputController::OnSwipeBy2Finger() {
+  return Stream(m_OnSwipeBy2Finger);
+}
 
 bool CInputController::IsMouseOverUI(int id) const {
   if (!m_CheckUI) return false;
@@ -72,11 +96,20 @@ void CInputController::RunOneFinger(const eng::InputFrame& frame) {
   const eng::Touch& t = frame.touches[0];
   if (IsMouseOverUI(t.fingerId)) return;
   switch (t.phase) {
-    case eng::TouchPhase::Began: Raise(m_OnMouseDown, At(t.position)); break;
-    case eng::TouchPhase::Moved: Raise(m_OnMouseMove, At(t.position)); break;
-    case eng::TouchPhase::Stationary: Raise(m_OnMouseStationary, At(t.position)); break;
-    case eng::TouchPhase::Ended: Raise(m_OnMouseUp, At(t.position)); break;
-    case eng::TouchPhase::Canceled: break;
+    case eng::TouchPhase::Began:
+      Raise(m_OnMouseDown, At(t.position));
+      break;
+    case eng::TouchPhase::Moved:
+      Raise(m_OnMouseMove, At(t.position));
+      break;
+    case eng::TouchPhase::Stationary:
+      Raise(m_OnMouseStationary, At(t.position));
+      break;
+    case eng::TouchPhase::Ended:
+      Raise(m_OnMouseUp, At(t.position));
+      break;
+    case eng::TouchPhase::Canceled:
+      break;
   }
 }
 
@@ -88,10 +121,17 @@ void CInputController::RunTwoFinger(const eng::InputFrame& frame) {
   if (IsMouseOverUI(first.fingerId)) return;
   const stTwoFinger both(first.position, frame.touches[1].position);
   switch (first.phase) {
-    case eng::TouchPhase::Began: Raise(m_On2MouseDown, both); break;
-    case eng::TouchPhase::Ended: Raise(m_On2MouseUp, both); break;
-    case eng::TouchPhase::Moved: Raise(m_On2MouseMove, both); break;
-    default: break;
+    case eng::TouchPhase::Began:
+      Raise(m_On2MouseDown, both);
+      break;
+    case eng::TouchPhase::Ended:
+      Raise(m_On2MouseUp, both);
+      break;
+    case eng::TouchPhase::Moved:
+      Raise(m_On2MouseMove, both);
+      break;
+    default:
+      break;
   }
 }
 
@@ -124,8 +164,10 @@ void CInputController::RunMouseRecogniser(const eng::InputFrame& frame) {
   if (!m_IsLocked && m.held[0] && !overUi) Raise(m_OnMouseStationary, pos);
   if (m_MouseDragging) Raise(m_OnMouseMove, pos);
   if (!m_IsLocked) {
-    if (m.scroll > 0) Raise(m_OnPinchZoom, -30.0f * frame.deltaTime);
-    else if (m.scroll < 0) Raise(m_OnPinchZoom, 30.0f * frame.deltaTime);
+    if (m.scroll > 0)
+      Raise(m_OnPinchZoom, -30.0f * frame.deltaTime);
+    else if (m.scroll < 0)
+      Raise(m_OnPinchZoom, 30.0f * frame.deltaTime);
     if (m.pressed[1]) m_RightAnchor = pos;
     if (m.held[1]) {
       Raise(m_OnSwipeBy2Finger, pos - m_RightAnchor);

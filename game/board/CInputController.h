@@ -20,8 +20,8 @@
 #include "engine/rx/Disposable.h"
 #include "engine/rx/Observable.h"
 #include "engine/rx/Subject.h"
-#include "game/core/IController.h"
 #include "game/board/stTwoFinger.h"
+#include "game/core/IController.h"
 
 namespace mossgrove {
 

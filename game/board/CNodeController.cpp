@@ -4,11 +4,11 @@
 #include "engine/core/Log.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
-#include "game/core/CControllerContainer.h"
 #include "game/board/CMapController.h"
 #include "game/board/CRouteRule.h"
 #include "game/board/CTunnelController.h"
 #include "game/board/CTunnelEntity.h"
+#include "game/core/CControllerContainer.h"
 #include "game/data/CGameDataMapLoader.h"
 #include "game/data/CStageCourseModel.h"
 

@@ -12,10 +12,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
-#include "game/core/IController.h"
 #include "game/board/CHighlightNode.h"
 #include "game/board/CNodeEntity.h"
 #include "game/board/OrderedMap.h"
+#include "game/core/IController.h"
 
 namespace eng {
 class Material;

@@ -4,13 +4,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "game/core/CControllerContainer.h"
 #include "game/board/CBaseBlockEntity.h"
 #include "game/board/CBoardGate.h"
 #include "game/board/CInputController.h"
 #include "game/board/CInputHandler.h"
 #include "game/board/CNodeController.h"
 #include "game/board/CTunnelEntity.h"
+#include "game/core/CControllerContainer.h"
 
 namespace mossgrove {
 namespace {

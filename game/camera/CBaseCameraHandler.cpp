@@ -5,13 +5,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/rx/Rx.h"
-#include "game/core/CControllerContainer.h"
 #include "game/board/CBoardGate.h"
 #include "game/board/CInputController.h"
 #include "game/board/CMapController.h"
 #include "game/board/CNodeController.h"
 #include "game/board/CTunnelController.h"
 #include "game/camera/CCameraController.h"
+#include "game/core/CControllerContainer.h"
 
 namespace mossgrove {
 

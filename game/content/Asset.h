@@ -17,13 +17,13 @@ namespace mossgrove {
 
 struct Asset {
   eng::PackageKind kind = eng::PackageKind::Text;
-  std::string path;  // the relative path it was requested by
-  std::unique_ptr<eng::GameObject> prefab;        // Template: the detached template tree
-  std::shared_ptr<eng::Texture> texture;          // Texture
-  std::shared_ptr<eng::AudioClip> clip;           // Sound
-  std::shared_ptr<std::string> fontBytes;         // Font: the font file
-  std::string text;                               // Text, Data, Ui
-  eng::ObjectRef<eng::GameObject> sceneRoot;      // Scene: the opened scene's root object
+  std::string path;                           // the relative path it was requested by
+  std::unique_ptr<eng::GameObject> prefab;    // Template: the detached template tree
+  std::shared_ptr<eng::Texture> texture;      // Texture
+  std::shared_ptr<eng::AudioClip> clip;       // Sound
+  std::shared_ptr<std::string> fontBytes;     // Font: the font file
+  std::string text;                           // Text, Data, Ui
+  eng::ObjectRef<eng::GameObject> sceneRoot;  // Scene: the opened scene's root object
 };
 
 using AssetPtr = std::shared_ptr<Asset>;

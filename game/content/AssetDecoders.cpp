@@ -2,8 +2,8 @@
 
 #include "engine/anim/SimpleAnimation.h"
 #include "engine/assets/AssetDecoder.h"
-#include "engine/cut/Breakable.h"
 #include "engine/core/Log.h"
+#include "engine/cut/Breakable.h"
 #include "engine/prefab/TemplateBuilder.h"
 #include "engine/render/Light.h"
 #include "engine/render/TextMesh.h"
@@ -33,9 +33,13 @@ AssetPtr NewAsset(eng::PackageKind kind, const std::string& path) {
 void AddLight(eng::GameObject& go, const nlohmann::json& entry) {
   auto* light = go.AddComponent<eng::Light>();
   const std::string kind = entry.value("kind", "directional");
-  light->SetType(kind == "point" ? eng::LightType::Point : kind == "spot" ? eng::LightType::Spot : eng::LightType::Directional);
-  if (entry.contains("color") && entry["color"].is_string()) light->SetColor(Utility::HexToColor(entry["color"].get<std::string>()));
-  if (entry.contains("intensity") && entry["intensity"].is_number()) light->SetIntensity(entry["intensity"].get<float>());
+  light->SetType(kind == "point"  ? eng::LightType::Point
+                 : kind == "spot" ? eng::LightType::Spot
+                                  : eng::LightType::Directional);
+  if (entry.contains("color") && entry["color"].is_string())
+    light->SetColor(Utility::HexToColor(entry["color"].get<std::string>()));
+  if (entry.contains("intensity") && entry["intensity"].is_number())
+    light->SetIntensity(entry["intensity"].get<float>());
 }
 
 // A 3D text label: `size` is the height of a line in local units, laid out at a raster size that stays
@@ -75,7 +79,8 @@ eng::TemplateHooks Hooks() {
       AddLight(go, entry);
     } else if (type == "animation") {
       auto* anim = go.AddComponent<eng::SimpleAnimation>();
-      if (!anim->ReadSettings(entry)) eng::LogWarning("template object " + go.name() + ": animation settings unreadable");
+      if (!anim->ReadSettings(entry))
+        eng::LogWarning("template object " + go.name() + ": animation settings unreadable");
     } else {
       eng::LogWarning("template object " + go.name() + ": unknown component \"" + type + "\"");
     }
@@ -86,37 +91,41 @@ eng::TemplateHooks Hooks() {
 }  // namespace
 
 void InstallAssetDecoders() {
-  LoadHelper::SetDecoder(eng::PackageKind::Template, [](const eng::Package& p, const std::string& path) -> AssetPtr {
-    auto model = eng::AssetDecoder::ReadTemplate(p, path);
-    if (!model) return nullptr;
-    auto a = NewAsset(p.kind, path);
-    std::string name = FileStem(path);
-    a->prefab = eng::TemplateBuilder::Build(*model, name, Hooks());
-    return a;
-  });
-  LoadHelper::SetDecoder(eng::PackageKind::Scene, [](const eng::Package& p, const std::string& path) -> AssetPtr {
-    std::string name = FileStem(path);
-    auto model = eng::AssetDecoder::ReadScene(p, path, name);
-    if (!model) return nullptr;
-    auto a = NewAsset(p.kind, path);
-    a->prefab = eng::TemplateBuilder::Build(*model, name, Hooks());
-    return a;
-  });
-  LoadHelper::SetDecoder(eng::PackageKind::Texture, [](const eng::Package& p, const std::string& path) -> AssetPtr {
-    auto img = eng::AssetDecoder::ReadTexture(p, path);
-    if (!img) return nullptr;
-    auto a = NewAsset(p.kind, path);
-    a->texture = std::make_shared<eng::Texture>(img->width, img->height, std::move(img->rgba));
-    a->texture->SetName(FileStem(path));
-    return a;
-  });
-  LoadHelper::SetDecoder(eng::PackageKind::Font, [](const eng::Package& p, const std::string& path) -> AssetPtr {
-    auto font = eng::AssetDecoder::ReadFont(p, path);
-    if (!font) return nullptr;
-    auto a = NewAsset(p.kind, path);
-    a->fontBytes = std::make_shared<std::string>(font->bytes.begin(), font->bytes.end());
-    return a;
-  });
+  LoadHelper::SetDecoder(eng::PackageKind::Template,
+                         [](const eng::Package& p, const std::string& path) -> AssetPtr {
+                           auto model = eng::AssetDecoder::ReadTemplate(p, path);
+                           if (!model) return nullptr;
+                           auto a = NewAsset(p.kind, path);
+                           std::string name = FileStem(path);
+                           a->prefab = eng::TemplateBuilder::Build(*model, name, Hooks());
+                           return a;
+                         });
+  LoadHelper::SetDecoder(eng::PackageKind::Scene,
+                         [](const eng::Package& p, const std::string& path) -> AssetPtr {
+                           std::string name = FileStem(path);
+                           auto model = eng::AssetDecoder::ReadScene(p, path, name);
+                           if (!model) return nullptr;
+                           auto a = NewAsset(p.kind, path);
+                           a->prefab = eng::TemplateBuilder::Build(*model, name, Hooks());
+                           return a;
+                         });
+  LoadHelper::SetDecoder(
+      eng::PackageKind::Texture, [](const eng::Package& p, const std::string& path) -> AssetPtr {
+        auto img = eng::AssetDecoder::ReadTexture(p, path);
+        if (!img) return nullptr;
+        auto a = NewAsset(p.kind, path);
+        a->texture = std::make_shared<eng::Texture>(img->width, img->height, std::move(img->rgba));
+        a->texture->SetName(FileStem(path));
+        return a;
+      });
+  LoadHelper::SetDecoder(
+      eng::PackageKind::Font, [](const eng::Package& p, const std::string& path) -> AssetPtr {
+        auto font = eng::AssetDecoder::ReadFont(p, path);
+        if (!font) return nullptr;
+        auto a = NewAsset(p.kind, path);
+        a->fontBytes = std::make_shared<std::string>(font->bytes.begin(), font->bytes.end());
+        return a;
+      });
   auto textual = [](const eng::Package& p, const std::string& path) -> AssetPtr {
     std::optional<std::string> text;
     if (p.kind == eng::PackageKind::Text) {

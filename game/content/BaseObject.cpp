@@ -7,7 +7,9 @@ namespace mossgrove {
 
 BaseObject::BaseObject(std::string path) : m_path(std::move(path)) {}
 
-BaseObject::~BaseObject() { *m_alive = false; }
+BaseObject::~BaseObject() {
+  *m_alive = false;
+}
 
 std::function<void(const std::string&, AssetPtr)> BaseObject::GuardedCompletion() {
   std::weak_ptr<bool> alive = m_alive;
@@ -49,7 +51,8 @@ void BaseObject::DestroyObject(eObjectDestroyType type) {
     case eObjectDestroyType::Normal:
       if (m_gameObject) eng::Destroy(m_gameObject.get());
       break;
-    case eObjectDestroyType::Memory: break;
+    case eObjectDestroyType::Memory:
+      break;
   }
   m_bDeleted = true;
   Release();
@@ -60,7 +63,9 @@ void BaseObject::SetActive(bool b) {
   m_bShow = b;
 }
 
-void BaseObject::ChangePos(eng::Vec3 delta) { SetPosition(Position() + delta); }
+void BaseObject::ChangePos(eng::Vec3 delta) {
+  SetPosition(Position() + delta);
+}
 
 void BaseObject::SetName(std::string name) {
   m_sName = std::move(name);
@@ -85,7 +90,9 @@ void BaseObject::SetPosition(eng::Vec3 p) {
   if (m_gameObject) m_gameObject->transform()->SetPosition(p);
 }
 
-bool BaseObject::m_bActive() const { return m_gameObject && m_gameObject->activeInHierarchy(); }
+bool BaseObject::m_bActive() const {
+  return m_gameObject && m_gameObject->activeInHierarchy();
+}
 
 void BaseObject::Release() {
   m_gameObject.reset();

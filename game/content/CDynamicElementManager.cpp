@@ -18,10 +18,11 @@ void CGameDynamicElementManager::Init() {
 }
 
 void CGameDynamicElementManager::LoadComponent(const std::string& name) {
-  LoadHelper::LoadObject(name, ToLowerAscii("resources/uiresources/component/" + name + ".x"), eLoadPriority::Normal,
-                         [this](const std::string& interim, AssetPtr asset) { LoadComponentComplete(interim, asset); });
-  LoadHelper::LoadObject("", ToLowerAscii("resources/uiresources/config/" + name + ".config"), eLoadPriority::Normal,
-                         nullptr);
+  LoadHelper::LoadObject(
+      name, ToLowerAscii("resources/uiresources/component/" + name + ".x"), eLoadPriority::Normal,
+      [this](const std::string& interim, AssetPtr asset) { LoadComponentComplete(interim, asset); });
+  LoadHelper::LoadObject("", ToLowerAscii("resources/uiresources/config/" + name + ".config"),
+                         eLoadPriority::Normal, nullptr);
 }
 
 void CGameDynamicElementManager::LoadComponentComplete(const std::string& name, AssetPtr asset) {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
-#include "game/core/Singleton.h"
 #include "game/content/Asset.h"
+#include "game/core/Singleton.h"
 
 namespace mossgrove {
 

@@ -7,12 +7,15 @@
 namespace mossgrove {
 
 const std::vector<std::string>& CFontManager::m_DynamicFonts() {
-  static const std::vector<std::string> names = {
-      "MAXWELL BOLD",          "Ink Free",
-      "A-OTF-UDShinGoPro-Bold", "A-OTF-UDShinGoPro-Heavy",
-      "A-OTF-UDShinGoPro-Light", "A-OTF-UDShinGoPro-Medium",
-      "A-OTF-UDShinGoPro-Regular", "A-OTF-ShinMGoPro-Heavy",
-      "A-OTF-ShinMGoPro-Bold"};
+  static const std::vector<std::string> names = {"MAXWELL BOLD",
+                                                 "Ink Free",
+                                                 "A-OTF-UDShinGoPro-Bold",
+                                                 "A-OTF-UDShinGoPro-Heavy",
+                                                 "A-OTF-UDShinGoPro-Light",
+                                                 "A-OTF-UDShinGoPro-Medium",
+                                                 "A-OTF-UDShinGoPro-Regular",
+                                                 "A-OTF-ShinMGoPro-Heavy",
+                                                 "A-OTF-ShinMGoPro-Bold"};
   return names;
 }
 
@@ -40,16 +43,34 @@ std::shared_ptr<eng::ui::Font> CFontManager::GetFont(const std::string& s) const
 }
 
 const std::vector<std::string>& DynamicShader::shaderNames() {
-  static const std::vector<std::string> names = {
-      "Custom/Mask", "Custom/Masked", "Custom/Gradient", "Custom/Blur", "Standard", "Custom/VertexLit with Z",
-      "FORGE3D/Additive", "FORGE3D/Alpha Blended", "Particles/Addtive", "Mobile/Diffuse", "Custom/Projector",
-      "Custom/BallFade", "Unlit/ARCameraShader", "Particles/Alpha Blended Premultiply",
-      "Text/Mobile/Distance Field", "Custom/Outline and ScreenSpace texture",
-      "NPR/Cartoon/Antialiased Cel Shading", "Unlit/ARCameraShader2", "Unlit/ARCameraShaderTaka",
-      "Text/Distance Field", "Unlit/HomeLockShader", "Custom/Mask", "Custom/Masked"};
+  static const std::vector<std::string> names = {"Custom/Mask",
+                                                 "Custom/Masked",
+                                                 "Custom/Gradient",
+                                                 "Custom/Blur",
+                                                 "Standard",
+                                                 "Custom/VertexLit with Z",
+                                                 "FORGE3D/Additive",
+                                                 "FORGE3D/Alpha Blended",
+                                                 "Particles/Addtive",
+                                                 "Mobile/Diffuse",
+                                                 "Custom/Projector",
+                                                 "Custom/BallFade",
+                                                 "Unlit/ARCameraShader",
+                                                 "Particles/Alpha Blended Premultiply",
+                                                 "Text/Mobile/Distance Field",
+                                                 "Custom/Outline and ScreenSpace texture",
+                                                 "NPR/Cartoon/Antialiased Cel Shading",
+                                                 "Unlit/ARCameraShader2",
+                                                 "Unlit/ARCameraShaderTaka",
+                                                 "Text/Distance Field",
+                                                 "Unlit/HomeLockShader",
+                                                 "Custom/Mask",
+                                                 "Custom/Masked"};
   return names;
 }
 
-bool DynamicShader::GetShader(const std::string& shaderName) { return eng::Shader::IsKnown(shaderName); }
+bool DynamicShader::GetShader(const std::string& shaderName) {
+  return eng::Shader::IsKnown(shaderName);
+}
 
 }  // namespace mossgrove

@@ -31,7 +31,9 @@ eng::Observable<std::shared_ptr<CGameObject>> CGameObjectSpawner::GetCache(const
   });
 }
 
-void CGameObjectSpawner::Dispose() { Pool().Dispose(); }
+void CGameObjectSpawner::Dispose() {
+  Pool().Dispose();
+}
 
 const GameStatic CGameObjectSpawner::s_GameState{"CGameObjectSpawner::_pool", &CGameObjectSpawner::Dispose,
                                                  [] { return Pool().Empty(); }, eResetOrder::Managers};

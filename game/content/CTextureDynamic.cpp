@@ -6,7 +6,9 @@
 
 namespace mossgrove {
 
-std::string CTextureDynamic::TexturePath(const std::string& name) { return "resources/textures/" + name + ".tex"; }
+std::string CTextureDynamic::TexturePath(const std::string& name) {
+  return "resources/textures/" + name + ".tex";
+}
 
 std::shared_ptr<eng::Sprite> CTextureDynamic::WholeSprite(const std::string& name,
                                                           std::shared_ptr<eng::Texture> texture) {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "engine/render/Sprite.h"
-#include "game/core/Singleton.h"
 #include "game/content/Asset.h"
+#include "game/core/Singleton.h"
 
 namespace mossgrove {
 
@@ -39,7 +39,8 @@ class CTextureDynamic : public Singleton<CTextureDynamic> {
 
  private:
   void Arrived(const std::string& s, const AssetPtr& asset);
-  static std::shared_ptr<eng::Sprite> WholeSprite(const std::string& name, std::shared_ptr<eng::Texture> texture);
+  static std::shared_ptr<eng::Sprite> WholeSprite(const std::string& name,
+                                                  std::shared_ptr<eng::Texture> texture);
 
   std::map<std::string, std::shared_ptr<eng::Sprite>> m_textures;
   // Callers waiting for a picture that is on its way; one request per name.

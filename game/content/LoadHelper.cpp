@@ -59,7 +59,9 @@ const GameStatic kLoaderState{"LoadHelper::s",
                               },
                               eResetOrder::Loader};
 
-bool IsScenePath(const std::string& p) { return p.find(".scene") != std::string::npos; }
+bool IsScenePath(const std::string& p) {
+  return p.find(".scene") != std::string::npos;
+}
 
 // "resources/scenes/scene/Home.scene" -> "Home"
 std::string SceneNameOf(const std::string& path) {
@@ -84,7 +86,8 @@ AssetPtr Decode(const eng::Package& package, const std::string& originPath) {
       return a;
     }
     default:
-      eng::LogError(eng::Str("package ", originPath, ": no reader for a ", eng::PackageKindName(package.kind)));
+      eng::LogError(
+          eng::Str("package ", originPath, ": no reader for a ", eng::PackageKindName(package.kind)));
       return nullptr;
   }
 }
@@ -189,9 +192,10 @@ void StepDoing(ResourceInfo& r) {
     r.loadState = eLoadState::LOADSTATE_READY;
     return;
   }
-  eng::LogError(std::string(
-      "Load error.......................................................................................................................................................") +
-      r.url);
+  eng::LogError(std::string("Load "
+                            "error..........................................................................."
+                            "............................................................................") +
+                r.url);
   if (r.asset) r.asset(r.interim, nullptr);
   r.loadState = eLoadState::LOADSTATE_COMPLETE;
   CompleteWaiting(r, false);
@@ -227,7 +231,8 @@ void StepInit(ResourceInfo& r) {
       r.obj = SceneRootAsset(r.originPath);
       r.levelState = eLoadLevelState::None;
       if (!r.obj) {
-        eng::LogError(eng::Str("scene package ", r.originPath, ": no root object named ", SceneNameOf(r.originPath)));
+        eng::LogError(
+            eng::Str("scene package ", r.originPath, ": no root object named ", SceneNameOf(r.originPath)));
         r.loadState = eLoadState::LOADSTATE_COMPLETE;
         r.progress = 1;
         CompleteWaiting(r, false);
@@ -295,7 +300,8 @@ void LoadHelper::Update() {
   // A reopened scene (already in memory) is polled here, outside any request.
   if (s.m_LoadSceneAsync && !s.m_LoadSceneAsync->done && s.m_LoadSceneAsync->whenDone) PollSceneOpen();
 
-  size_t n = std::min(static_cast<size_t>(std::max(0, LoadingManager::APACHE_CONNECT_NUM)), s.m_LoadInfoList.size());
+  size_t n =
+      std::min(static_cast<size_t>(std::max(0, LoadingManager::APACHE_CONNECT_NUM)), s.m_LoadInfoList.size());
   // Completions may add requests (appended beyond n) — hold the first n by value for this pass.
   std::vector<RequestPtr> pass(s.m_LoadInfoList.begin(), s.m_LoadInfoList.begin() + static_cast<long>(n));
   for (auto& r : pass) {
@@ -304,15 +310,22 @@ void LoadHelper::Update() {
         r->wwwRequest = eng::AsyncFileReader::Read(r->url);
         r->loadState = eLoadState::LOADSTATE_DOING;
         break;
-      case eLoadState::LOADSTATE_DOING: StepDoing(*r); break;
-      case eLoadState::LOADSTATE_ENCRYPT: r->loadState = eLoadState::LOADSTATE_INIT; break;
-      case eLoadState::LOADSTATE_INIT: StepInit(*r); break;
+      case eLoadState::LOADSTATE_DOING:
+        StepDoing(*r);
+        break;
+      case eLoadState::LOADSTATE_ENCRYPT:
+        r->loadState = eLoadState::LOADSTATE_INIT;
+        break;
+      case eLoadState::LOADSTATE_INIT:
+        StepInit(*r);
+        break;
       case eLoadState::LOADSTATE_COMPLETE:
         if (std::find(s.m_deleteList.begin(), s.m_deleteList.end(), r) == s.m_deleteList.end())
           s.m_deleteList.push_back(r);
         r->loadState = eLoadState::LOADSTATE_NONE;
         break;
-      case eLoadState::LOADSTATE_NONE: break;
+      case eLoadState::LOADSTATE_NONE:
+        break;
     }
   }
   for (auto& d : s.m_deleteList) {
@@ -358,18 +371,30 @@ void LoadHelper::ClearDeterministicList() {
   }
 }
 
-void LoadHelper::RemoveDeterministic(const std::string& sPath) { S().m_DeterministicDict.erase(sPath); }
+void LoadHelper::RemoveDeterministic(const std::string& sPath) {
+  S().m_DeterministicDict.erase(sPath);
+}
 
-void LoadHelper::SetDecoder(eng::PackageKind kind, Decoder decoder) { S().decoders[kind] = std::move(decoder); }
+void LoadHelper::SetDecoder(eng::PackageKind kind, Decoder decoder) {
+  S().decoders[kind] = std::move(decoder);
+}
 
 void LoadHelper::SetRequestObserver(std::function<void(const std::shared_ptr<ResourceInfo>&)> observer) {
   S().observer = std::move(observer);
 }
 
-size_t LoadHelper::ActiveCount() { return S().m_LoadInfoList.size(); }
-size_t LoadHelper::WaitingCount() { return S().m_WaitingList.size(); }
-bool LoadHelper::InMemory(const std::string& path) { return S().memory.count(path) > 0; }
-const std::vector<std::shared_ptr<ResourceInfo>>& LoadHelper::ActiveRequests() { return S().m_LoadInfoList; }
+size_t LoadHelper::ActiveCount() {
+  return S().m_LoadInfoList.size();
+}
+size_t LoadHelper::WaitingCount() {
+  return S().m_WaitingList.size();
+}
+bool LoadHelper::InMemory(const std::string& path) {
+  return S().memory.count(path) > 0;
+}
+const std::vector<std::shared_ptr<ResourceInfo>>& LoadHelper::ActiveRequests() {
+  return S().m_LoadInfoList;
+}
 
 void LoadHelper::Reset() {
   eng::AsyncFileReader::Drain();

@@ -4,7 +4,9 @@
 
 namespace mossgrove {
 
-void TextureManager::AddTexture(const std::string& atlasPath) { m_TextureDict.try_emplace(atlasPath); }
+void TextureManager::AddTexture(const std::string& atlasPath) {
+  m_TextureDict.try_emplace(atlasPath);
+}
 
 void TextureManager::SetTexture(const std::string& atlasPath, std::shared_ptr<eng::Texture> tex) {
   auto it = m_TextureDict.find(atlasPath);
@@ -21,8 +23,9 @@ std::shared_ptr<eng::Texture> TextureManager::GetTexture(const std::string& atla
   return it == m_TextureDict.end() ? nullptr : it->second.texture;
 }
 
-std::shared_ptr<eng::Sprite> TextureManager::GetSprite(const std::string& atlasPath, const std::string& spriteName,
-                                                       eng::Vec2 pivot, eng::Rect rect, eng::Vec4 border) {
+std::shared_ptr<eng::Sprite> TextureManager::GetSprite(const std::string& atlasPath,
+                                                       const std::string& spriteName, eng::Vec2 pivot,
+                                                       eng::Rect rect, eng::Vec4 border) {
   const std::string key = atlasPath + "/" + spriteName;
   if (auto it = m_SpriteDict.find(key); it != m_SpriteDict.end()) return it->second;
   std::shared_ptr<eng::Texture> atlas = GetTexture(atlasPath);

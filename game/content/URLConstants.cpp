@@ -19,15 +19,21 @@ std::string URLConstants::GetResourceFullPath(const std::string& relative) {
   return s_internalPath + "/" + ToLowerAscii(relative) + GetExtension();
 }
 
-std::string URLConstants::GetScenePath(const std::string& f) { return "resources/scenes/scene/" + f + ".scene"; }
+std::string URLConstants::GetScenePath(const std::string& f) {
+  return "resources/scenes/scene/" + f + ".scene";
+}
 std::string URLConstants::GetSceneConfigPath(const std::string& n) {
   return "resources/scenes/config/sceneconfig/" + n + ".config";
 }
 std::string URLConstants::GetSceneDynamicPath(const std::string& n) {
   return "resources/scenes/config/dynamicdependencies/" + n + ".config";
 }
-std::string URLConstants::GetSceneTexturePath(const std::string& n) { return "resources/scenes/texture/" + n + ".tex"; }
-std::string URLConstants::GetSceneShaderPath(const std::string& n) { return "resources/scenes/shader/" + n + ".shader"; }
+std::string URLConstants::GetSceneTexturePath(const std::string& n) {
+  return "resources/scenes/texture/" + n + ".tex";
+}
+std::string URLConstants::GetSceneShaderPath(const std::string& n) {
+  return "resources/scenes/shader/" + n + ".shader";
+}
 std::string URLConstants::GetSceneMaterialsPath(const std::string& n) {
   return "resources/scenes/fbx/materials/" + n + ".mat";
 }

@@ -39,7 +39,9 @@ void CPlayerData::Dispose() {
   slot.reset();
 }
 
-eng::PreferenceStore& CPlayerData::Store() { return eng::PreferenceStore::Current(); }
+eng::PreferenceStore& CPlayerData::Store() {
+  return eng::PreferenceStore::Current();
+}
 
 void CPlayerData::Init() {
   if (m_bInit) return;
@@ -75,7 +77,9 @@ void CPlayerData::Init() {
   CreateFirstData();
 }
 
-bool CPlayerData::HasData() const { return Store().GetInt(PlayerPrefKey::PLAYER_DATA_HASDATA, 0) == 1; }
+bool CPlayerData::HasData() const {
+  return Store().GetInt(PlayerPrefKey::PLAYER_DATA_HASDATA, 0) == 1;
+}
 
 void CPlayerData::LoadData() {
   const std::string text = Store().GetString(PlayerPrefKey::PLAYER_DATA, "");
@@ -112,7 +116,8 @@ void CPlayerData::Recover(const std::string& storedText, const std::string& why)
     std::string backupWhy;
     if (auto fromBackup = DataJson::FromText(*backupText, &backupWhy)) {
       data = std::move(fromBackup);
-      eng::LogWarning(eng::Str("player data: the record of the preference backup is used: Apple ", data->Apple));
+      eng::LogWarning(
+          eng::Str("player data: the record of the preference backup is used: Apple ", data->Apple));
       SaveData();
       return;
     }

@@ -45,7 +45,8 @@ bool CSVCourse::CheckBoard(const DataMap<CSVNodesOfStage>& nodes, std::string_vi
   bool ok = true;
   auto check = [&](std::string_view column, uint32_t node) {
     if (nodes.Contains(node)) return;
-    ReportFault(eng::Str("course ", id, ": ", column, " ", node, " is not in its board (table ", nodeTable, ")"));
+    ReportFault(
+        eng::Str("course ", id, ": ", column, " ", node, " is not in its board (table ", nodeTable, ")"));
     ok = false;
   };
   check("StartNodeID", StartNodeID);

@@ -3,8 +3,8 @@
 // tutorial, the names of its node and tunnel tables and home images, and the two numbers the clear rating
 // compares with (LongestRoad, MaxPattern). Owned by the course table's map.
 #include <cstdint>
-#include <string>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 

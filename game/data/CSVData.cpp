@@ -23,8 +23,8 @@ void CheckListItems(const CSVData<>& record, std::string_view text, std::string_
   const auto items = CSVHelper::Split(text, CSVHelper::kTilde);
   for (size_t p = 0; p < items.size(); ++p)
     if (!CSVHelper::IsBlank(items[p]) && !tryParse(items[p]))
-      record.ReportFault(
-          eng::Str(column, " \"", text, "\": item ", p + 1, " \"", items[p], "\" is not ", what, "; it reads as 0"));
+      record.ReportFault(eng::Str(column, " \"", text, "\": item ", p + 1, " \"", items[p], "\" is not ",
+                                  what, "; it reads as 0"));
 }
 
 constexpr std::string_view kUnsigned = "an unsigned number";
@@ -37,8 +37,12 @@ void CSVData<void>::Init(std::vector<std::string> cells) {
   id = data.empty() ? 0 : UIntCell(0, "id");
 }
 
-CSVData<void>::TableScope::TableScope(std::string_view tableName) : m_previous(t_table) { t_table = tableName; }
-CSVData<void>::TableScope::~TableScope() { t_table = m_previous; }
+CSVData<void>::TableScope::TableScope(std::string_view tableName) : m_previous(t_table) {
+  t_table = tableName;
+}
+CSVData<void>::TableScope::~TableScope() {
+  t_table = m_previous;
+}
 
 void CSVData<void>::ReportFault(std::string_view what) const {
   if (t_table.empty())

@@ -69,7 +69,8 @@ class CSVData<void> {
   static void FormatData(std::string_view text, std::string_view tableName, const MapAction<T>& action);
   /// The same for rows already split into cells; element 0 is the header, no row is blank.
   template <class T>
-  static void FormatData(const FileStreamHolder& holder, std::string_view tableName, const MapAction<T>& action);
+  static void FormatData(const FileStreamHolder& holder, std::string_view tableName,
+                         const MapAction<T>& action);
 
   /// Parses a table text into a new map of T for `action`; the stored map of T is not touched.
   template <class T>
@@ -93,7 +94,9 @@ class CSVData<void> {
 
  protected:
   /// Cell i of the row, or an empty cell when the row is shorter (records may be built by hand).
-  std::string_view Cell(size_t i) const { return i < data.size() ? std::string_view(data[i]) : std::string_view(); }
+  std::string_view Cell(size_t i) const {
+    return i < data.size() ? std::string_view(data[i]) : std::string_view();
+  }
 
   // Cell readers: the CSVHelper rules, plus one log line "table <name> row <n>: <column> ..." for text in
   // a number cell (it reads as 0) or a vector with fewer than three parts (they read as 0). A blank
@@ -128,7 +131,9 @@ class CSVData : public CSVData<void> {
   /// The loaded map of T, or null before the first load. Holding the pointer keeps that map alive.
   static std::shared_ptr<const DataMap<T>> dataMap() { return m_dataMap; }
   /// One record of the loaded map; null when the table is not loaded or has no such id.
-  static std::shared_ptr<const T> Get(uint32_t recordId) { return m_dataMap ? m_dataMap->Get(recordId) : nullptr; }
+  static std::shared_ptr<const T> Get(uint32_t recordId) {
+    return m_dataMap ? m_dataMap->Get(recordId) : nullptr;
+  }
 
   /// Parses the text, stores the result as the map of T (replacing any earlier one), then calls `loaded`.
   static void InitDataMap(std::string_view dataText, const std::function<void()>& loaded = {},
@@ -203,7 +208,8 @@ class CSVData<void>::RowReader {
 };
 
 template <class T>
-void CSVData<void>::FormatData(std::string_view text, std::string_view tableName, const MapAction<T>& action) {
+void CSVData<void>::FormatData(std::string_view text, std::string_view tableName,
+                               const MapAction<T>& action) {
   static_assert(std::is_base_of_v<CSVData<void>, T> && std::is_default_constructible_v<T>);
   RowReader<T> reader(tableName);
   size_t unread = 0, firstUnread = 0;

@@ -10,7 +10,9 @@
 namespace mossgrove {
 namespace {
 
-bool IsNumberSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+bool IsNumberSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
 
 // Integers of any width through one 64-bit parse, so "+7", "-0" and out-of-range values follow one rule.
 template <class Int>
@@ -96,17 +98,37 @@ std::vector<std::string> CSVHelper::StringToCells(std::string_view line) {
   return out;
 }
 
-std::optional<float> CSVHelper::TrySingle(std::string_view arg) { return ParseFloat<float>(arg); }
-std::optional<uint32_t> CSVHelper::TryUInt32(std::string_view arg) { return ParseInt<uint32_t>(arg); }
-std::optional<int32_t> CSVHelper::TryInt32(std::string_view arg) { return ParseInt<int32_t>(arg); }
+std::optional<float> CSVHelper::TrySingle(std::string_view arg) {
+  return ParseFloat<float>(arg);
+}
+std::optional<uint32_t> CSVHelper::TryUInt32(std::string_view arg) {
+  return ParseInt<uint32_t>(arg);
+}
+std::optional<int32_t> CSVHelper::TryInt32(std::string_view arg) {
+  return ParseInt<int32_t>(arg);
+}
 
-float CSVHelper::GetSingle(std::string_view arg) { return ParseFloat<float>(arg).value_or(0.0f); }
-double CSVHelper::GetDouble(std::string_view arg) { return ParseFloat<double>(arg).value_or(0.0); }
-uint32_t CSVHelper::GetUInt32(std::string_view arg) { return ParseInt<uint32_t>(arg).value_or(0); }
-int32_t CSVHelper::GetInt32(std::string_view arg) { return ParseInt<int32_t>(arg).value_or(0); }
-int16_t CSVHelper::GetInt16(std::string_view arg) { return ParseInt<int16_t>(arg).value_or(0); }
-uint16_t CSVHelper::GetUInt16(std::string_view arg) { return ParseInt<uint16_t>(arg).value_or(0); }
-uint8_t CSVHelper::GetByte(std::string_view arg) { return ParseInt<uint8_t>(arg).value_or(0); }
+float CSVHelper::GetSingle(std::string_view arg) {
+  return ParseFloat<float>(arg).value_or(0.0f);
+}
+double CSVHelper::GetDouble(std::string_view arg) {
+  return ParseFloat<double>(arg).value_or(0.0);
+}
+uint32_t CSVHelper::GetUInt32(std::string_view arg) {
+  return ParseInt<uint32_t>(arg).value_or(0);
+}
+int32_t CSVHelper::GetInt32(std::string_view arg) {
+  return ParseInt<int32_t>(arg).value_or(0);
+}
+int16_t CSVHelper::GetInt16(std::string_view arg) {
+  return ParseInt<int16_t>(arg).value_or(0);
+}
+uint16_t CSVHelper::GetUInt16(std::string_view arg) {
+  return ParseInt<uint16_t>(arg).value_or(0);
+}
+uint8_t CSVHelper::GetByte(std::string_view arg) {
+  return ParseInt<uint8_t>(arg).value_or(0);
+}
 
 eng::Vec3 CSVHelper::TransToVector3(std::string_view arg, std::string_view separator) {
   if (arg == "0") return eng::Vec3(0.0f);
@@ -155,8 +177,8 @@ eng::Color CSVHelper::TransStrToColor(std::string_view arg, std::string_view sep
     eng::LogError(eng::Str(" Key: TransStrToColor error,strs.Length != 3:   ", pieces.size()));
     return eng::Color{1, 1, 1, 1};
   }
-  return eng::Color{GetSingle(pieces[0]) / 255.0f, GetSingle(pieces[1]) / 255.0f, GetSingle(pieces[2]) / 255.0f,
-                    0.0f};
+  return eng::Color{GetSingle(pieces[0]) / 255.0f, GetSingle(pieces[1]) / 255.0f,
+                    GetSingle(pieces[2]) / 255.0f, 0.0f};
 }
 
 std::vector<uint32_t> CSVHelper::TransStrToUintList(std::string_view arg, std::string_view separator) {

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "game/data/CSVData.h"
 #include "game/core/eSceneType.h"
+#include "game/data/CSVData.h"
 
 namespace mossgrove::CSV {
 

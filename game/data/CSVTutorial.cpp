@@ -8,7 +8,8 @@ void CSVTutorial::Init(std::vector<std::string> cells) {
   eState = static_cast<eTutorialState>(UIntCell(2, "eState"));
   eTask = static_cast<eTutorialTask>(UIntCell(3, "eTask"));
   OjectTypes.clear();
-  for (int32_t type : IntListCell(4, "OjectTypes")) OjectTypes.push_back(static_cast<eTutorialObjectType>(type));
+  for (int32_t type : IntListCell(4, "OjectTypes"))
+    OjectTypes.push_back(static_cast<eTutorialObjectType>(type));
   ObjectNames = CSVHelper::TransStrToStringList(Cell(5));
   MessageEn = Cell(6);
   MessageJp = Cell(7);

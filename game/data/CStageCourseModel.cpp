@@ -26,7 +26,8 @@ bool CStageCourseModel::SetCourse(uint32_t id) {
   }
   auto stage = CSV::CSVStage::Get(course->StageID);
   if (!stage) {
-    eng::LogError(eng::Str("SetCourse: course ", id, " names stage ", course->StageID, ", which the stage table lacks"));
+    eng::LogError(eng::Str("SetCourse: course ", id, " names stage ", course->StageID,
+                           ", which the stage table lacks"));
     return false;
   }
   CourseID = id;

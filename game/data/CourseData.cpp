@@ -5,7 +5,8 @@
 namespace mossgrove {
 
 bool CourseData::ContainsPattern(const std::vector<uint32_t>& path) const {
-  return std::any_of(Pattern.begin(), Pattern.end(), [&](const mossgrove::Pattern& p) { return p.ContainsPattern(path); });
+  return std::any_of(Pattern.begin(), Pattern.end(),
+                     [&](const mossgrove::Pattern& p) { return p.ContainsPattern(path); });
 }
 
 }  // namespace mossgrove

@@ -12,7 +12,9 @@
 
 namespace mossgrove {
 
-void Data::CreateFirst() { CreateFirst(eng::DeviceClock::Now()); }
+void Data::CreateFirst() {
+  CreateFirst(eng::DeviceClock::Now());
+}
 
 void Data::CreateFirst(std::time_t now) {
   Apple = 0;
@@ -31,8 +33,8 @@ void Data::CreateFirst(std::time_t now) {
 
 void Data::AddApple(int amount) {
   const int64_t sum = static_cast<int64_t>(Apple) + amount;
-  Apple = static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
-                                                   std::numeric_limits<int32_t>::max()));
+  Apple = static_cast<int32_t>(
+      std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
   if (!m_disposed) OnValueChanged.OnNext(eng::Unit{});
 }
 
@@ -66,7 +68,9 @@ int Data::CheckOpenNewCharacter() {
   return -1;
 }
 
-bool Data::CheckViewAd() const { return CheckViewAd(eng::DeviceClock::Now()); }
+bool Data::CheckViewAd() const {
+  return CheckViewAd(eng::DeviceClock::Now());
+}
 
 bool Data::CheckViewAd(std::time_t now) const {
   const auto last = LastTimeOpenAd();
@@ -74,7 +78,9 @@ bool Data::CheckViewAd(std::time_t now) const {
   return now - *last >= kAdInterval;
 }
 
-void Data::ViewAd() { ViewAd(eng::DeviceClock::Now()); }
+void Data::ViewAd() {
+  ViewAd(eng::DeviceClock::Now());
+}
 
 void Data::ViewAd(std::time_t now) {
   SetLastTimeOpenAd(now);
@@ -82,10 +88,16 @@ void Data::ViewAd(std::time_t now) {
   if (holder->data.get() == this) holder->SaveData();
 }
 
-std::optional<std::time_t> Data::LastTimeOpenAd() const { return LocalDateText::Parse(sLastTimeOpenAdd); }
+std::optional<std::time_t> Data::LastTimeOpenAd() const {
+  return LocalDateText::Parse(sLastTimeOpenAdd);
+}
 
-void Data::SetLastTimeOpenAd(std::time_t t) { sLastTimeOpenAdd = LocalDateText::Format(t); }
+void Data::SetLastTimeOpenAd(std::time_t t) {
+  sLastTimeOpenAdd = LocalDateText::Format(t);
+}
 
-void Data::Dispose() { m_disposed = true; }
+void Data::Dispose() {
+  m_disposed = true;
+}
 
 }  // namespace mossgrove

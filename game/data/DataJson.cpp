@@ -132,7 +132,8 @@ class Reader {
       }
     }
     Integer(obj, "AppleCollected", c.AppleCollected);
-    IntegerList<int32_t>(obj, "MedalCollected", c.MedalCollected, [](int32_t v) { return static_cast<eMedal>(v); });
+    IntegerList<int32_t>(obj, "MedalCollected", c.MedalCollected,
+                         [](int32_t v) { return static_cast<eMedal>(v); });
   }
 
   void ReadStage(const json& obj, StageData& s) {
@@ -230,7 +231,8 @@ std::unique_ptr<Data> DataJson::FromText(std::string_view text, std::string* why
   reader.ReadData(doc, *data);
   if (wrongTypes) *wrongTypes = reader.mismatches;
   if (reader.mismatches > 0)
-    eng::LogWarning(eng::Str("player data: ", reader.mismatches, " value(s) of the wrong type kept their defaults (first: \"",
+    eng::LogWarning(eng::Str("player data: ", reader.mismatches,
+                             " value(s) of the wrong type kept their defaults (first: \"",
                              reader.firstMismatch, "\")"));
   return data;
 }

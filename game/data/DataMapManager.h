@@ -24,7 +24,8 @@ class DataMapManager : public Singleton<DataMapManager> {
   using TextDelivery = std::function<void(std::string_view text)>;
   /// Starts fetching the package at `path` under the request name `name` (high priority, kept in memory)
   /// and calls `deliver` with its text asset once it has arrived, or never when it cannot be read.
-  using TableFetcher = std::function<void(const std::string& name, const std::string& path, TextDelivery deliver)>;
+  using TableFetcher =
+      std::function<void(const std::string& name, const std::string& path, TextDelivery deliver)>;
 
   /// "resources/staticdata/" + name + ".datapak".
   static std::string TablePath(std::string_view name);

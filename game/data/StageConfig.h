@@ -7,7 +7,8 @@ namespace mossgrove {
 
 class StageConfig {
  public:
-  static constexpr std::array<const char*, 7> Colors{"", "B4DD43", "F4CF19", "F99D30", "FA6E35", "FC4F32", "F93838"};
+  static constexpr std::array<const char*, 7> Colors{"",       "B4DD43", "F4CF19", "F99D30",
+                                                     "FA6E35", "FC4F32", "F93838"};
 };
 
 }  // namespace mossgrove

@@ -11,8 +11,8 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
-#include "game/core/Singleton.h"
 #include "game/content/ResourceInfo.h"
+#include "game/core/Singleton.h"
 #include "game/services/ISound.h"
 
 namespace mossgrove {

@@ -50,10 +50,12 @@ eng::Vec3 Utility::GetDirNearest(eng::Vec3 dir, const eng::Transform& obj) {
 }
 
 eng::Vec3 Utility::ViewportToCanvasPosition(eng::Vec2 canvasSize, eng::Vec3 viewportPosition) {
-  return eng::Vec3((viewportPosition.x - 0.5f) * canvasSize.x, (viewportPosition.y - 0.5f) * canvasSize.y, 0.0f);
+  return eng::Vec3((viewportPosition.x - 0.5f) * canvasSize.x, (viewportPosition.y - 0.5f) * canvasSize.y,
+                   0.0f);
 }
 
-eng::Vec3 Utility::ScreenToCanvasPosition(eng::Vec2 canvasSize, eng::Vec3 screenPosition, eng::Vec2 screenSize) {
+eng::Vec3 Utility::ScreenToCanvasPosition(eng::Vec2 canvasSize, eng::Vec3 screenPosition,
+                                          eng::Vec2 screenSize) {
   if (screenSize.x <= 0 || screenSize.y <= 0) return eng::Vec3(0.0f);
   const eng::Vec3 viewport(screenPosition.x / screenSize.x, screenPosition.y / screenSize.y, 0.0f);
   return ViewportToCanvasPosition(canvasSize, viewport);

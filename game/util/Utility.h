@@ -31,7 +31,8 @@ class Utility {
   static eng::Vec3 ViewportToCanvasPosition(eng::Vec2 canvasSize, eng::Vec3 viewportPosition);
   /// The screen point (pixels, origin bottom left) as a viewport point, then onto the canvas; z ignored.
   /// A screen of zero width or height maps everything to the canvas centre.
-  static eng::Vec3 ScreenToCanvasPosition(eng::Vec2 canvasSize, eng::Vec3 screenPosition, eng::Vec2 screenSize);
+  static eng::Vec3 ScreenToCanvasPosition(eng::Vec2 canvasSize, eng::Vec3 screenPosition,
+                                          eng::Vec2 screenSize);
 
   /// Blend factors ("_SrcBlend", "_DstBlend"), depth writing ("_ZWrite"), the keywords "_ALPHATEST_ON",
   /// "_ALPHABLEND_ON", "_ALPHAPREMULTIPLY_ON" and the render queue of a lit material for blend mode

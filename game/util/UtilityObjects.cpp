@@ -16,10 +16,10 @@ void Utility::SetupMaterialWithBlendMode(eng::Material* material, int blendMode)
   };
   // Blend factors as the renderer numbers them: 0 zero, 1 one, 5 source alpha, 10 one minus source alpha.
   static constexpr Mode kModes[4] = {
-      {1, 0, 1, false, false, false, -1},   // opaque
-      {1, 0, 1, true, false, false, 2450},  // cut-out
-      {5, 10, 0, false, true, false, 3000}, // fade
-      {1, 10, 0, false, false, true, 3000}, // transparent
+      {1, 0, 1, false, false, false, -1},    // opaque
+      {1, 0, 1, true, false, false, 2450},   // cut-out
+      {5, 10, 0, false, true, false, 3000},  // fade
+      {1, 10, 0, false, false, true, 3000},  // transparent
   };
   if (!material || blendMode < 0 || blendMode > 3) return;
   const Mode& m = kModes[blendMode];

@@ -7,7 +7,6 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
-#include "game/core/CControllerContainer.h"
 #include "game/board/CBaseBlockController.h"
 #include "game/board/CBaseBlockEntity.h"
 #include "game/board/CBlockComponent.h"
@@ -18,6 +17,7 @@
 #include "game/board/CTunnelController.h"
 #include "game/board/CTunnelEntity.h"
 #include "game/camera/CCameraController.h"
+#include "game/core/CControllerContainer.h"
 #include "game/data/CStageCourseModel.h"
 #include "game/data/Constants.h"
 #include "game/ui/PanelUI.h"

@@ -139,7 +139,8 @@ TEST_F(HomeLoop, TurnTapPlayComeHomeAndFindTheSameRecordAfterARestart) {
   ASSERT_TRUE(run->Until([&] { return notice()->IsOpen(); }, 60));
   EXPECT_EQ(notice()->stageText()->Content(), "Stage 2");
   EXPECT_EQ(notice()->appleAmountText()->Content(), "0");
-  EXPECT_EQ(notice()->appleRequiredText()->Content(), "/" + std::to_string(CSV::CSVStage::Get(2)->AppleRequired));
+  EXPECT_EQ(notice()->appleRequiredText()->Content(),
+            "/" + std::to_string(CSV::CSVStage::Get(2)->AppleRequired));
   Shot("notice_en.png");
   ASSERT_TRUE(TapNamed(notice(), "(Button)OK"));
   ASSERT_TRUE(run->Until([&] { return notice()->State() == eBaseMediatorState::Close; }, 60));
@@ -171,11 +172,13 @@ TEST_F(HomeLoop, TurnTapPlayComeHomeAndFindTheSameRecordAfterARestart) {
     }
     home = clear()->Shown() == CClearVM::eSubPanel::ClearStage && TapNamed(clear(), "(Button)Home");
     if (!home)
-      for (const char* ok : {"(Button)ClearCourseOK", "(Button)GetMedalOK", "(Button)CharacterOK", "(Button)NextStageOK"})
+      for (const char* ok :
+           {"(Button)ClearCourseOK", "(Button)GetMedalOK", "(Button)CharacterOK", "(Button)NextStageOK"})
         if (TapNamed(clear(), ok)) break;
   }
   ASSERT_TRUE(home) << "the clear screen's summary with Home was not reached";
-  ASSERT_TRUE(run->Until([&] { return GameSceneRun::AtHome() && hud() && cube() && cube()->gameObject(); }, 900));
+  ASSERT_TRUE(
+      run->Until([&] { return GameSceneRun::AtHome() && hud() && cube() && cube()->gameObject(); }, 900));
   ASSERT_TRUE(run->Until([&] { return hud()->stage() == 1; }, 60));
   EXPECT_TRUE(Facing(1));
   EXPECT_EQ(hud()->appleAmountText()->Content(), "1");

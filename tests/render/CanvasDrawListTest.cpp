@@ -18,11 +18,12 @@ using eng::Vec2;
 class CanvasDrawList : public RenderTest {
  protected:
   void Show(std::vector<const UiDrawList*> lists) {
-    eng::Graphics::SetCanvasSource([lists](std::vector<const UiDrawList*>& out) {
-      out.insert(out.end(), lists.begin(), lists.end());
-    });
+    eng::Graphics::SetCanvasSource(
+        [lists](std::vector<const UiDrawList*>& out) { out.insert(out.end(), lists.begin(), lists.end()); });
   }
-  static uint32_t Rgb(const Picture& p, int x, int yFromBottom) { return p.At(x, p.height - 1 - yFromBottom) >> 8; }
+  static uint32_t Rgb(const Picture& p, int x, int yFromBottom) {
+    return p.At(x, p.height - 1 - yFromBottom) >> 8;
+  }
 };
 
 // A round spot: opaque inside the circle, transparent outside (the holes' shape).

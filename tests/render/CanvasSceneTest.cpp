@@ -47,7 +47,8 @@ std::shared_ptr<eng::Sprite> RoundedRect(bool edge) {
       const float shade = bottom ? 0.72f : 1.0f;
       t->SetPixel(x, y, Color{shade, shade, shade, a});
     }
-  return std::make_shared<eng::Sprite>(t, eng::Rect{0, 0, n, n}, Vec2(0.5f), 100.0f, eng::Vec4(44, 44, 44, 44));
+  return std::make_shared<eng::Sprite>(t, eng::Rect{0, 0, n, n}, Vec2(0.5f), 100.0f,
+                                       eng::Vec4(44, 44, 44, 44));
 }
 
 // A soft shadow: a rounded rectangle whose alpha falls off over 24 pixels.
@@ -62,7 +63,8 @@ std::shared_ptr<eng::Sprite> Shadow() {
       const float a = 0.28f * eng::math::Clamp01(1.0f - d / 24.0f);
       t->SetPixel(x, y, Color{0.23f, 0.2f, 0.17f, a});
     }
-  return std::make_shared<eng::Sprite>(t, eng::Rect{0, 0, n, n}, Vec2(0.5f), 100.0f, eng::Vec4(70, 70, 70, 70));
+  return std::make_shared<eng::Sprite>(t, eng::Rect{0, 0, n, n}, Vec2(0.5f), 100.0f,
+                                       eng::Vec4(70, 70, 70, 70));
 }
 
 // A hard round spot: the holes' shape.
@@ -97,7 +99,8 @@ class CanvasScene : public RenderTest {
     RenderTest::TearDown();
   }
 
-  GameObject* Element(const char* name, eng::Transform* parent, Vec2 pos, Vec2 size, Vec2 anchor = Vec2(0.5f)) {
+  GameObject* Element(const char* name, eng::Transform* parent, Vec2 pos, Vec2 size,
+                      Vec2 anchor = Vec2(0.5f)) {
     return UiFactory::CreateElement(name, parent, anchor, anchor, pos, size);
   }
   Image* Fill(GameObject* go, Color c, std::shared_ptr<eng::Sprite> sprite = nullptr) {
@@ -139,13 +142,14 @@ class CanvasScene : public RenderTest {
 TEST_F(CanvasScene, EnglishAndJapaneseText) {
   Backdrop();
   GameObject* card = Card("Card", Vec2(0, 0), Vec2(960, 1600));
-  Label(Element("(Text)Title_EN", card->transform(), Vec2(0, -130), Vec2(860, 120), Vec2(0.5f, 1)), "Course Clear!",
-        88, "M PLUS 1 Bold");
-  auto* body = Label(Element("(Text)Body_EN", card->transform(), Vec2(0, -400), Vec2(840, 300), Vec2(0.5f, 1)),
-                     "Drag a block from the tray onto a node, then turn it so the tunnels join.\nEvery route counts!",
-                     48, "M PLUS 1 Regular", TextAnchor::UpperLeft);
-  Label(Element("(Text)Title_JP", card->transform(), Vec2(0, -700), Vec2(860, 120), Vec2(0.5f, 1)), "コースクリア！",
-        88, "M PLUS 1 Bold");
+  Label(Element("(Text)Title_EN", card->transform(), Vec2(0, -130), Vec2(860, 120), Vec2(0.5f, 1)),
+        "Course Clear!", 88, "M PLUS 1 Bold");
+  auto* body =
+      Label(Element("(Text)Body_EN", card->transform(), Vec2(0, -400), Vec2(840, 300), Vec2(0.5f, 1)),
+            "Drag a block from the tray onto a node, then turn it so the tunnels join.\nEvery route counts!",
+            48, "M PLUS 1 Regular", TextAnchor::UpperLeft);
+  Label(Element("(Text)Title_JP", card->transform(), Vec2(0, -700), Vec2(860, 120), Vec2(0.5f, 1)),
+        "コースクリア！", 88, "M PLUS 1 Bold");
   auto* jp = Label(Element("(Text)Body_JP", card->transform(), Vec2(0, -960), Vec2(840, 300), Vec2(0.5f, 1)),
                    "トレイからブロックをドラッグしてノードに置き、トンネルがつながるように回しましょう。", 48,
                    "M PLUS 1 Regular", TextAnchor::UpperLeft);
@@ -194,10 +198,12 @@ TEST_F(CanvasScene, MaskWithTwoHoles) {
   Backdrop();
   const unsigned tiles[] = {0xB4DD43, 0xF4CF19, 0xF99D30, 0xFA6E35, 0xFC4F32, 0xF93838};
   for (int i = 0; i < 24; ++i) {
-    GameObject* t = Element("Tile", canvas->transform(), Vec2(-375 + (i % 4) * 250, 650 - (i / 4) * 250), Vec2(220, 220));
+    GameObject* t =
+        Element("Tile", canvas->transform(), Vec2(-375 + (i % 4) * 250, 650 - (i / 4) * 250), Vec2(220, 220));
     Fill(t, Hex(tiles[i % 6]), RoundedRect(false));
   }
-  GameObject* finish = Element("(Button)Finish", canvas->transform(), Vec2(0, 140), Vec2(480, 160), Vec2(0.5f, 0));
+  GameObject* finish =
+      Element("(Button)Finish", canvas->transform(), Vec2(0, 140), Vec2(480, 160), Vec2(0.5f, 0));
   Fill(finish, Hex(0x20AFEA), RoundedRect(true));
   Label(UiFactory::CreateStretched("(Text)Label", finish->transform()), "Finish", 60, "M PLUS 1 Bold")
       ->SetColor(Hex(0xFFF8EC));

@@ -41,7 +41,9 @@ void RenderTest::SetUpTestSuite() {
 
 void RenderTest::TearDownTestSuite() {}
 
-bool RenderTest::haveGl() { return g_haveGl; }
+bool RenderTest::haveGl() {
+  return g_haveGl;
+}
 
 void RenderTest::SetUp() {
   // No window at all means this machine cannot draw (no video driver): skip. A window whose renderer did
@@ -60,7 +62,9 @@ void RenderTest::TearDown() {
   eng::RenderSettings::Reset();
 }
 
-Picture RenderTest::Draw() { return DrawAfter(1); }
+Picture RenderTest::Draw() {
+  return DrawAfter(1);
+}
 
 Picture RenderTest::DrawAfter(int frames) {
   for (int i = 0; i + 1 < frames; ++i) m_sim->RunFrames(1);
@@ -85,13 +89,14 @@ void RenderTest::ExpectMatchesReference(const Picture& actual, const std::string
   std::string error;
   if (!eng::PngCodec::DecodeFile(refPath.string(), ref, 8192, &error)) {
     eng::PngCodec::WriteFile(actualPath.string(), actual.width, actual.height, actual.rgba.data());
-    ADD_FAILURE() << "no reference " << refPath << " (" << error << "); actual picture written to " << actualPath;
+    ADD_FAILURE() << "no reference " << refPath << " (" << error << "); actual picture written to "
+                  << actualPath;
     return;
   }
   if (ref.width != actual.width || ref.height != actual.height) {
     eng::PngCodec::WriteFile(actualPath.string(), actual.width, actual.height, actual.rgba.data());
-    ADD_FAILURE() << "size " << actual.width << "x" << actual.height << " differs from the reference's " << ref.width
-                  << "x" << ref.height << "; actual picture written to " << actualPath;
+    ADD_FAILURE() << "size " << actual.width << "x" << actual.height << " differs from the reference's "
+                  << ref.width << "x" << ref.height << "; actual picture written to " << actualPath;
     return;
   }
   // The difference picture shows the reference faded to grey with every differing pixel in magenta,
@@ -116,7 +121,8 @@ void RenderTest::ExpectMatchesReference(const Picture& actual, const std::string
     eng::PngCodec::WriteFile(actualPath.string(), actual.width, actual.height, actual.rgba.data());
     eng::PngCodec::WriteFile(diffPath.string(), actual.width, actual.height, diff.data());
     ADD_FAILURE() << name << ": " << differing << " pixels (" << fraction * 100 << "%) differ by more than "
-                  << tol.channel << " (worst " << worst << "); actual " << actualPath << ", diff " << diffPath;
+                  << tol.channel << " (worst " << worst << "); actual " << actualPath << ", diff "
+                  << diffPath;
   }
 }
 

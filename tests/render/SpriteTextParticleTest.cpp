@@ -79,8 +79,8 @@ TEST_F(SpriteTextParticleScene, SpritesLabelsBurstAndRenderTexture) {
 
   // A second camera looks at a cube from above into a render texture; a quad in the scene shows it.
   auto rt = std::make_shared<eng::RenderTexture>(128, 128);
-  scenes::Shape("Seen cube", eng::Primitives::Cube(1.0f), scenes::Lit(scenes::Hex(0xB4DD43)), eng::Vec3(20, 0, 0),
-                eng::Vec3(0, 30, 0));
+  scenes::Shape("Seen cube", eng::Primitives::Cube(1.0f), scenes::Lit(scenes::Hex(0xB4DD43)),
+                eng::Vec3(20, 0, 0), eng::Vec3(0, 30, 0));
   eng::GameObject* rtCamGo = eng::GameObject::Create("Texture camera");
   auto* rtCam = rtCamGo->AddComponent<eng::Camera>();
   rtCam->SetTargetTexture(rt.get(), 128, 128);
@@ -90,7 +90,8 @@ TEST_F(SpriteTextParticleScene, SpritesLabelsBurstAndRenderTexture) {
   rtCamGo->transform()->LookAt(eng::Vec3(20, 0, 0));
   auto screenMat = std::make_shared<eng::Material>("Unlit/Texture");
   screenMat->SetMainTexture(rt);
-  scenes::Shape("Screen", eng::Primitives::Quad(1.2f), screenMat, eng::Vec3(-0.2f, 1.3f, 2.0f), eng::Vec3(20, 0, 0));
+  scenes::Shape("Screen", eng::Primitives::Quad(1.2f), screenMat, eng::Vec3(-0.2f, 1.3f, 2.0f),
+                eng::Vec3(20, 0, 0));
 
   // Six frames: the burst is a fifth of a second into its flight.
   const Picture p = DrawAfter(6);

@@ -52,8 +52,9 @@ inline std::shared_ptr<eng::Material> Lit(eng::Color c, int mode = 0) {
   return m;
 }
 
-inline eng::GameObject* Shape(const char* name, std::shared_ptr<eng::Mesh> mesh, std::shared_ptr<eng::Material> mat,
-                              eng::Vec3 pos, eng::Vec3 euler = eng::Vec3(0.0f), eng::Vec3 scale = eng::Vec3(1.0f)) {
+inline eng::GameObject* Shape(const char* name, std::shared_ptr<eng::Mesh> mesh,
+                              std::shared_ptr<eng::Material> mat, eng::Vec3 pos,
+                              eng::Vec3 euler = eng::Vec3(0.0f), eng::Vec3 scale = eng::Vec3(1.0f)) {
   eng::GameObject* go = eng::GameObject::Create(name);
   go->AddComponent<eng::MeshFilter>(std::move(mesh));
   go->AddComponent<eng::MeshRenderer>()->SetSharedMaterial(std::move(mat));
@@ -88,9 +89,11 @@ inline eng::Camera* CameraAndLight() {
 inline void LitOpaque() {
   CameraAndLight();
   Shape("Ground", eng::Primitives::Plane(7.0f), Lit(Hex(0xD9C9AE)), eng::Vec3(0.0f));
-  Shape("Cube", eng::Primitives::Cube(1.0f), Lit(Hex(0xB4DD43)), eng::Vec3(-1.4f, 0.5f, 0.3f), eng::Vec3(0, 30, 0));
+  Shape("Cube", eng::Primitives::Cube(1.0f), Lit(Hex(0xB4DD43)), eng::Vec3(-1.4f, 0.5f, 0.3f),
+        eng::Vec3(0, 30, 0));
   Shape("Sphere", eng::Primitives::Sphere(0.6f, 32, 20), Lit(Hex(0xF99D30)), eng::Vec3(0.2f, 0.6f, -0.4f));
-  Shape("Cylinder", eng::Primitives::Cylinder(0.4f, 1.4f, 28), Lit(Hex(0xFA6E35)), eng::Vec3(1.5f, 0.7f, 0.6f));
+  Shape("Cylinder", eng::Primitives::Cylinder(0.4f, 1.4f, 28), Lit(Hex(0xFA6E35)),
+        eng::Vec3(1.5f, 0.7f, 0.6f));
   auto glow = Lit(Hex(0x6B6258));
   glow->SetColor("_EmissionColor", Hex(0x20AFEA));
   Shape("Glow", eng::Primitives::Cube(0.5f), glow, eng::Vec3(0.3f, 0.25f, 1.5f), eng::Vec3(0, -20, 0));
@@ -103,25 +106,31 @@ inline void Transparent() {
   Shape("Ground", eng::Primitives::Plane(7.0f), Lit(Hex(0xD9C9AE)), eng::Vec3(0.0f));
   Shape("Wall", eng::Primitives::Cube(1.0f), Lit(Hex(0x3A332C)), eng::Vec3(0.0f, 1.0f, 2.2f), eng::Vec3(0.0f),
         eng::Vec3(5.0f, 2.0f, 0.2f));
-  Shape("Stripe", eng::Primitives::Cube(1.0f), Lit(Hex(0xF4CF19)), eng::Vec3(0.0f, 0.9f, 2.0f), eng::Vec3(0, 0, 20),
-        eng::Vec3(5.0f, 0.3f, 0.2f));
+  Shape("Stripe", eng::Primitives::Cube(1.0f), Lit(Hex(0xF4CF19)), eng::Vec3(0.0f, 0.9f, 2.0f),
+        eng::Vec3(0, 0, 20), eng::Vec3(5.0f, 0.3f, 0.2f));
   // Listed front first, so drawing in the listed order would be wrong.
-  Shape("Fade front", eng::Primitives::Sphere(0.7f, 32, 20), Lit(Hex(0x20AFEA, 0.45f), 2), eng::Vec3(-0.5f, 0.8f, -0.6f));
-  Shape("Fade back", eng::Primitives::Sphere(0.7f, 32, 20), Lit(Hex(0xFC4F32, 0.6f), 2), eng::Vec3(0.1f, 0.9f, 0.5f));
-  Shape("Glass", eng::Primitives::Sphere(0.6f, 32, 20), Lit(Hex(0xF3AAA1, 0.3f), 3), eng::Vec3(1.5f, 0.7f, 0.0f));
-  Shape("Opaque", eng::Primitives::Cube(0.8f), Lit(Hex(0xB4DD43)), eng::Vec3(-1.7f, 0.4f, 0.6f), eng::Vec3(0, 25, 0));
+  Shape("Fade front", eng::Primitives::Sphere(0.7f, 32, 20), Lit(Hex(0x20AFEA, 0.45f), 2),
+        eng::Vec3(-0.5f, 0.8f, -0.6f));
+  Shape("Fade back", eng::Primitives::Sphere(0.7f, 32, 20), Lit(Hex(0xFC4F32, 0.6f), 2),
+        eng::Vec3(0.1f, 0.9f, 0.5f));
+  Shape("Glass", eng::Primitives::Sphere(0.6f, 32, 20), Lit(Hex(0xF3AAA1, 0.3f), 3),
+        eng::Vec3(1.5f, 0.7f, 0.0f));
+  Shape("Opaque", eng::Primitives::Cube(0.8f), Lit(Hex(0xB4DD43)), eng::Vec3(-1.7f, 0.4f, 0.6f),
+        eng::Vec3(0, 25, 0));
   auto cut = Lit(Hex(0xF99D30), 1);
   auto tex = std::make_shared<eng::Texture>(8, 8);
   for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 8; ++x) tex->SetPixel(x, y, ((x + y) % 2) ? eng::Color{1, 1, 1, 1} : eng::Color{1, 1, 1, 0});
+    for (int x = 0; x < 8; ++x)
+      tex->SetPixel(x, y, ((x + y) % 2) ? eng::Color{1, 1, 1, 1} : eng::Color{1, 1, 1, 0});
   tex->SetFilterMode(eng::FilterMode::Point);
   cut->SetMainTexture(tex);
   cut->SetFloat("_Cutoff", 0.5f);
   Shape("Cut-out", eng::Primitives::Quad(1.0f), cut, eng::Vec3(0.9f, 0.6f, -1.6f), eng::Vec3(0, 10, 0));
 }
 
-/// (With the camera, light and ground unless `withStage` is false.) A zig-zag line over the ground (world points, green to blue) and a second line in the object's own
-/// space that turns with it; a trail object that `StepTrail` moves along a curve.
+/// (With the camera, light and ground unless `withStage` is false.) A zig-zag line over the ground (world
+/// points, green to blue) and a second line in the object's own space that turns with it; a trail object that
+/// `StepTrail` moves along a curve.
 inline eng::GameObject* LineAndTrail(bool withStage = true) {
   if (withStage) {
     CameraAndLight();
@@ -129,7 +138,11 @@ inline eng::GameObject* LineAndTrail(bool withStage = true) {
   }
   eng::GameObject* lineGo = eng::GameObject::Create("Line");
   auto* line = lineGo->AddComponent<eng::LineRenderer>();
-  line->SetPositions({{-2.2f, 0.3f, 1.2f}, {-1.2f, 1.2f, 1.4f}, {-0.2f, 0.3f, 1.2f}, {0.8f, 1.3f, 1.5f}, {2.0f, 0.4f, 1.1f}});
+  line->SetPositions({{-2.2f, 0.3f, 1.2f},
+                      {-1.2f, 1.2f, 1.4f},
+                      {-0.2f, 0.3f, 1.2f},
+                      {0.8f, 1.3f, 1.5f},
+                      {2.0f, 0.4f, 1.1f}});
   line->SetWidth(0.12f);
   line->SetColors(Hex(0xB4DD43), Hex(0x20AFEA));
   eng::GameObject* ringGo = eng::GameObject::Create("Ring");
@@ -143,12 +156,14 @@ inline eng::GameObject* LineAndTrail(bool withStage = true) {
   ring->SetColors(Hex(0x3A332C), Hex(0x3A332C));
   ring->SetSortingOrder(-1);
 
-  eng::GameObject* ball = Shape("Ball", eng::Primitives::Sphere(0.18f, 20, 14), Lit(Hex(0xF93838)), eng::Vec3(-1.8f, 0.4f, -1.2f));
+  eng::GameObject* ball = Shape("Ball", eng::Primitives::Sphere(0.18f, 20, 14), Lit(Hex(0xF93838)),
+                                eng::Vec3(-1.8f, 0.4f, -1.2f));
   auto* trail = ball->AddComponent<eng::TrailRenderer>();
   trail->SetTime(0.8f);
   trail->SetStartWidth(0.3f);
   trail->SetEndWidth(0.02f);
-  trail->SetColorGradient(eng::Gradient({{eng::Color{1, 1, 1, 1}, 0.0f}, {eng::Color{0.9764706f, 0.4f, 0.10980392f, 1}, 0.5f},
+  trail->SetColorGradient(eng::Gradient({{eng::Color{1, 1, 1, 1}, 0.0f},
+                                         {eng::Color{0.9764706f, 0.4f, 0.10980392f, 1}, 0.5f},
                                          {eng::Color{1, 1, 1, 1}, 1.0f}},
                                         {{1.0f, 0.0f}, {0.2f, 1.0f}}));
   trail->SetSortingOrder(-1);
@@ -158,7 +173,8 @@ inline eng::GameObject* LineAndTrail(bool withStage = true) {
 /// Moves the trail's ball one step along its curve (step 0 is the start).
 inline void StepTrail(eng::GameObject* ball, int step) {
   const float t = step / 24.0f;
-  ball->transform()->SetPosition(eng::Vec3(-1.8f + 3.2f * t, 0.4f + 0.3f * std::sin(t * 6.0f), -1.2f - 0.6f * std::sin(t * 3.1f)));
+  ball->transform()->SetPosition(
+      eng::Vec3(-1.8f + 3.2f * t, 0.4f + 0.3f * std::sin(t * 6.0f), -1.2f - 0.6f * std::sin(t * 3.1f)));
 }
 
 }  // namespace mtest::scenes

@@ -1,10 +1,11 @@
 #include "tests/support/TestSupport.h"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 #include "engine/core/Lifetime.h"
 #include "engine/core/Scene.h"
@@ -33,7 +34,9 @@ std::string ReadFile(const std::filesystem::path& path) {
   return text.str();
 }
 
-std::filesystem::path SourceDir() { return MOSSGROVE_SOURCE_DIR; }
+std::filesystem::path SourceDir() {
+  return MOSSGROVE_SOURCE_DIR;
+}
 
 void ResetEngine() {
   eng::Routines::Reset();
@@ -46,8 +49,12 @@ void ResetEngine() {
   eng::Application::SetTargetFrameRate(30);
 }
 
-Sim::Sim() : m_loop(m_clock) { ResetEngine(); }
-Sim::~Sim() { ResetEngine(); }
+Sim::Sim() : m_loop(m_clock) {
+  ResetEngine();
+}
+Sim::~Sim() {
+  ResetEngine();
+}
 
 void Sim::RunFrames(int n) {
   for (int i = 0; i < n; ++i) m_loop.RunFrame();

@@ -13,9 +13,9 @@ struct FingerTrack {
   int id = 0;
   Vec2 position{0.0f};
   Vec2 lastFramePosition{0.0f};
-  bool began = false;      // went down since the last frame
-  bool ended = false;      // lifted since the last frame
-  bool cancelled = false;  // cancelled since the last frame
+  bool began = false;         // went down since the last frame
+  bool ended = false;         // lifted since the last frame
+  bool cancelled = false;     // cancelled since the last frame
   bool endNextFrame = false;  // went down and up within one frame: Began now, Ended in the next frame
 };
 

@@ -27,17 +27,28 @@ namespace {
 
 GLenum ToGl(BlendFactor f) {
   switch (f) {
-    case BlendFactor::Zero: return GL_ZERO;
-    case BlendFactor::One: return GL_ONE;
-    case BlendFactor::DstColor: return GL_DST_COLOR;
-    case BlendFactor::SrcColor: return GL_SRC_COLOR;
-    case BlendFactor::OneMinusDstColor: return GL_ONE_MINUS_DST_COLOR;
-    case BlendFactor::SrcAlpha: return GL_SRC_ALPHA;
-    case BlendFactor::OneMinusSrcColor: return GL_ONE_MINUS_SRC_COLOR;
-    case BlendFactor::DstAlpha: return GL_DST_ALPHA;
-    case BlendFactor::OneMinusDstAlpha: return GL_ONE_MINUS_DST_ALPHA;
-    case BlendFactor::SrcAlphaSaturate: return GL_SRC_ALPHA_SATURATE;
-    case BlendFactor::OneMinusSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
+    case BlendFactor::Zero:
+      return GL_ZERO;
+    case BlendFactor::One:
+      return GL_ONE;
+    case BlendFactor::DstColor:
+      return GL_DST_COLOR;
+    case BlendFactor::SrcColor:
+      return GL_SRC_COLOR;
+    case BlendFactor::OneMinusDstColor:
+      return GL_ONE_MINUS_DST_COLOR;
+    case BlendFactor::SrcAlpha:
+      return GL_SRC_ALPHA;
+    case BlendFactor::OneMinusSrcColor:
+      return GL_ONE_MINUS_SRC_COLOR;
+    case BlendFactor::DstAlpha:
+      return GL_DST_ALPHA;
+    case BlendFactor::OneMinusDstAlpha:
+      return GL_ONE_MINUS_DST_ALPHA;
+    case BlendFactor::SrcAlphaSaturate:
+      return GL_SRC_ALPHA_SATURATE;
+    case BlendFactor::OneMinusSrcAlpha:
+      return GL_ONE_MINUS_SRC_ALPHA;
   }
   return GL_ONE;
 }
@@ -145,7 +156,8 @@ bool GlDevice::Start() {
   const bool gles = m_window.isGles();
   const int version = epoxy_gl_version();
   if ((!gles && version < 33) || (gles && version < 30)) {
-    LogError(Str("Graphics: GL version ", version / 10, ".", version % 10, " is below what the renderer needs"));
+    LogError(
+        Str("Graphics: GL version ", version / 10, ".", version % 10, " is below what the renderer needs"));
     return false;
   }
   std::string error;
@@ -168,11 +180,13 @@ bool GlDevice::Start() {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_uiIbo);
   const auto stride = static_cast<GLsizei>(sizeof(UiVertex));
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, position)));
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(UiVertex, position)));
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, uv)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(UiVertex, color)));
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                        reinterpret_cast<void*>(offsetof(UiVertex, color)));
   glBindVertexArray(0);
 
   // Left-handed world, clockwise front faces (seen on screen, x right and y up, they stay clockwise).
@@ -400,7 +414,8 @@ void GlDevice::DrawUiList(const UiDrawList& list, int width, int height) {
     if (count == 0) continue;
     if (c.clip) {
       glEnable(GL_SCISSOR_TEST);
-      const GLint x = static_cast<GLint>(std::floor(c.clipX * sx)), y = static_cast<GLint>(std::floor(c.clipY * sy));
+      const GLint x = static_cast<GLint>(std::floor(c.clipX * sx)),
+                  y = static_cast<GLint>(std::floor(c.clipY * sy));
       const GLint x1 = static_cast<GLint>(std::ceil((c.clipX + c.clipWidth) * sx));
       const GLint y1 = static_cast<GLint>(std::ceil((c.clipY + c.clipHeight) * sy));
       glScissor(x, y, std::max(0, x1 - x), std::max(0, y1 - y));
@@ -440,9 +455,15 @@ void GlDevice::DrawUiList(const UiDrawList& list, int width, int height) {
     }
     glColorMask(colour, colour, colour, colour);
     switch (c.blend) {
-      case UiBlend::Alpha: SetBlend(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); break;
-      case UiBlend::Additive: SetBlend(true, GL_SRC_ALPHA, GL_ONE); break;
-      case UiBlend::Premultiplied: SetBlend(true, GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
+      case UiBlend::Alpha:
+        SetBlend(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        break;
+      case UiBlend::Additive:
+        SetBlend(true, GL_SRC_ALPHA, GL_ONE);
+        break;
+      case UiBlend::Premultiplied:
+        SetBlend(true, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        break;
     }
     const Texture* tex = c.texture;
     Color tint{1, 1, 1, 1};

@@ -25,19 +25,24 @@ static_assert(sizeof(GpuVertex) == 36);
 void SetupMeshLayout() {
   const auto stride = static_cast<GLsizei>(sizeof(GpuVertex));
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, position)));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(GpuVertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, normal)));
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(GpuVertex, normal)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, uv)));
   glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, color)));
+  glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                        reinterpret_cast<void*>(offsetof(GpuVertex, color)));
 }
 
 void ApplySampler(const Texture& t) {
   const bool mips = t.filterMode() == FilterMode::Trilinear && !t.isRenderTexture();
   const GLint mag = t.filterMode() == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
-  const GLint min = t.filterMode() == FilterMode::Point ? GL_NEAREST : mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR;
+  const GLint min = t.filterMode() == FilterMode::Point ? GL_NEAREST
+                    : mips                              ? GL_LINEAR_MIPMAP_LINEAR
+                                                        : GL_LINEAR;
   const GLint wrap = t.wrapMode() == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
@@ -79,8 +84,12 @@ uint32_t g_lastContext = 0;  // generations handed out so far
 
 }  // namespace
 
-void BeginGlContext() { g_context = ++g_lastContext; }
-void EndGlContext() { g_context = 0; }
+void BeginGlContext() {
+  g_context = ++g_lastContext;
+}
+void EndGlContext() {
+  g_context = 0;
+}
 
 uint32_t EnsureGlMesh(const Mesh& mesh) {
   Mesh::GpuState& g = mesh.gpu();
@@ -125,9 +134,11 @@ uint32_t EnsureGlMesh(const Mesh& mesh) {
   }
   const GLenum usage = g.uploadedVersion != 0 ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
   glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(GpuVertex)), verts.data(), usage);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(GpuVertex)), verts.data(),
+               usage);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(), usage);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(),
+               usage);
   if (fresh) SetupMeshLayout();
   g.indexCount = static_cast<uint32_t>(idx.size());
   g.uploadedVersion = mesh.version();
@@ -210,7 +221,8 @@ uint32_t EnsureGlTarget(RenderTexture& rt) {
   g.uploadedWidth = rt.width();
   g.uploadedHeight = rt.height();
   if (status != GL_FRAMEBUFFER_COMPLETE) {
-    LogError(Str("Render texture ", rt.width(), "x", rt.height(), ": framebuffer incomplete (0x", std::hex, status, ")"));
+    LogError(Str("Render texture ", rt.width(), "x", rt.height(), ": framebuffer incomplete (0x", std::hex,
+                 status, ")"));
     return 0;
   }
   // A new target starts cleared, so sampling it before any camera drew shows transparent black.

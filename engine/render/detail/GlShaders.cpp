@@ -142,7 +142,9 @@ GLuint Compile(GLenum type, const std::string& src, std::string* error) {
 
 uint32_t BuildGlProgram(GlProgramKind kind, bool gles, std::string* error) {
   const char* vs = kind == GlProgramKind::Ui ? kUiVertex : kMeshVertex;
-  const char* fs = kind == GlProgramKind::Lit ? kLitFragment : kind == GlProgramKind::Unlit ? kUnlitFragment : kUiFragment;
+  const char* fs = kind == GlProgramKind::Lit     ? kLitFragment
+                   : kind == GlProgramKind::Unlit ? kUnlitFragment
+                                                  : kUiFragment;
   const std::string head = Header(gles);
   GLuint v = Compile(GL_VERTEX_SHADER, head + vs, error);
   if (!v) return 0;

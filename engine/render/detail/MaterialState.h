@@ -24,7 +24,7 @@ struct MaterialState {
   bool premultiply = false;
   Color color{1, 1, 1, 1};
   Color emission{0, 0, 0, 1};
-  Vec4 mainTexST{1, 1, 0, 0};  // uv scale (xy) and offset (zw)
+  Vec4 mainTexST{1, 1, 0, 0};        // uv scale (xy) and offset (zw)
   const Texture* texture = nullptr;  // null samples white
   float glossiness = 0.5f;
   /// True when the queue puts it in the back-to-front pass.

@@ -16,6 +16,8 @@ class NullDevice final : public RenderDevice {
 };
 }  // namespace
 
-std::unique_ptr<RenderDevice> MakeNullDevice() { return std::make_unique<NullDevice>(); }
+std::unique_ptr<RenderDevice> MakeNullDevice() {
+  return std::make_unique<NullDevice>();
+}
 
 }  // namespace eng::detail

@@ -25,7 +25,7 @@ struct LightingState {
 
 struct CameraPass {
   RenderView view;
-  RenderTexture* target = nullptr;  // null: the window
+  RenderTexture* target = nullptr;                                          // null: the window
   int viewportX = 0, viewportY = 0, viewportWidth = 1, viewportHeight = 1;  // pixels of the target
   bool clearColor = true;
   bool clearDepth = true;

@@ -34,7 +34,8 @@ void BuildRibbon(const std::vector<RibbonPoint>& pts, const RenderView& view, bo
     const Vec3 dirIn = SafeNormalize(p.position - prev, Vec3(0.0f));
     const Vec3 dirOut = SafeNormalize(next - p.position, Vec3(0.0f));
     const Vec3 tangent = SafeNormalize(dirIn + dirOut, dirOut != Vec3(0.0f) ? dirOut : Vec3(1, 0, 0));
-    const Vec3 toCamera = view.orthographic ? -view.forward : SafeNormalize(view.position - p.position, -view.forward);
+    const Vec3 toCamera =
+        view.orthographic ? -view.forward : SafeNormalize(view.position - p.position, -view.forward);
     Vec3 side = SafeNormalize(glm::cross(tangent, toCamera), view.up);
     // Mitre: keep the strip's width across a corner, but never more than twice the width.
     const Vec3 segSide = SafeNormalize(glm::cross(dirOut != Vec3(0.0f) ? dirOut : dirIn, toCamera), side);

@@ -2,8 +2,8 @@
 
 #include "engine/rx/Rx.h"
 #include "engine/ui/Button.h"
-#include "game/core/CControllerContainer.h"
 #include "game/battle/CBattleController.h"
+#include "game/core/CControllerContainer.h"
 #include "game/data/Panel_Name.h"
 #include "game/screens/game/CClearVM.h"
 #include "game/screens/game/CGameTexts.h"

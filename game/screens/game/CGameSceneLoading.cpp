@@ -15,10 +15,10 @@
 #include "game/screens/game/CGameBattleScreens.h"
 #include "game/screens/game/CGameSceneVM.h"
 #include "game/screens/game/CGameSettingVM.h"
-#include "game/screens/home/CHomeGuideVM.h"
 #include "game/screens/game/CLoseVM.h"
 #include "game/screens/game/CNoteARVM.h"
 #include "game/screens/game/CReadyGoVM.h"
+#include "game/screens/home/CHomeGuideVM.h"
 #include "game/tutorial/CTutorialController.h"
 #include "game/tutorial/CTutorialVM.h"
 #include "game/ui/BaseMediator.h"
@@ -67,7 +67,9 @@ void CGameSceneLoading::InstallTutorial() {
 
 CGameSceneLoading::~CGameSceneLoading() = default;
 
-void CGameSceneLoading::OtherDataLoadings() { DataMapManager::Instance()->LoadFileOfMap(); }
+void CGameSceneLoading::OtherDataLoadings() {
+  DataMapManager::Instance()->LoadFileOfMap();
+}
 
 void CGameSceneLoading::OtherLoadings() {
   for (auto& screen : m_FirstScreens) screen->PreloadUI();

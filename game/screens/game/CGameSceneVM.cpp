@@ -2,7 +2,6 @@
 
 #include "engine/camera/Screen.h"
 #include "engine/ui/RectTransform.h"
-#include "game/core/CControllerContainer.h"
 #include "game/battle/CBattleController.h"
 #include "game/battle/CCharacterController.h"
 #include "game/battle/CCharacterEntity.h"
@@ -13,6 +12,7 @@
 #include "game/board/CBoardGate.h"
 #include "game/board/CTunnelController.h"
 #include "game/board/CTunnelEntity.h"
+#include "game/core/CControllerContainer.h"
 #include "game/data/CPlayerData.h"
 #include "game/data/CStageCourseModel.h"
 #include "game/data/Panel_Name.h"

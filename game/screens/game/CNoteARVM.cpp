@@ -1,7 +1,7 @@
 #include "game/screens/game/CNoteARVM.h"
 
-#include "game/core/CControllerContainer.h"
 #include "game/battle/CGameController.h"
+#include "game/core/CControllerContainer.h"
 #include "game/data/Panel_Name.h"
 #include "game/ui/ButtonUI.h"
 #include "game/ui/PanelUI.h"

@@ -55,7 +55,8 @@ TEST(TemplateExtras, DefaultsForMissingKeysAndReasonsForWrongOnes) {
       {{{"camera", {{"near", 5}, {"far", 1}}}}, "camera: needs 0 < near < far"},
       {{{"components", {{{"speed", 1}}}}}, "components[0]: expected an object with a text \"type\""},
       // Numbers past the float range would read as infinite and not write back.
-      {{{"colliders", {{{"type", "box"}, {"center", {0, 1, 4.4e68}}}}}}, "colliders[0].center: expected 3 numbers"},
+      {{{"colliders", {{{"type", "box"}, {"center", {0, 1, 4.4e68}}}}}},
+       "colliders[0].center: expected 3 numbers"},
       {{{"colliders", {{{"type", "sphere"}, {"radius", -1e39}}}}}, "colliders[0].radius: expected a number"},
   };
   for (const auto& c : cases) {

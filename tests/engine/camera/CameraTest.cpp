@@ -36,7 +36,10 @@ class CameraTest : public ::testing::Test {
 TEST_F(CameraTest, ScreenCentreGivesTheForwardRay) {
   const struct {
     Vec3 pos, euler;
-  } cases[] = {{{0, 0, 0}, {0, 0, 0}}, {{1, 2, 3}, {30, 0, 0}}, {{0, 5, -5}, {45, 180, 0}}, {{-2, 1, 4}, {10, 75, 20}}};
+  } cases[] = {{{0, 0, 0}, {0, 0, 0}},
+               {{1, 2, 3}, {30, 0, 0}},
+               {{0, 5, -5}, {45, 180, 0}},
+               {{-2, 1, 4}, {10, 75, 20}}};
   for (const auto& c : cases) {
     Camera* cam = MakeCamera(c.pos, c.euler);
     const Vec3 forward = cam->transform()->forward();

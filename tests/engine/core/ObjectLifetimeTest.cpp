@@ -80,8 +80,8 @@ TEST_F(LifetimeTest, HooksRunInOrderAndOnlyWhileLive) {
   r->SetEnabled(true);
   Destroy(g);
   sim.RunFrames(1);
-  std::vector<std::string> want{"r:awake", "r:enable", "r:start", "r:disable", "r:enable", "r:disable",
-                                "r:destroy"};
+  std::vector<std::string> want{"r:awake",  "r:enable",  "r:start",  "r:disable",
+                                "r:enable", "r:disable", "r:destroy"};
   EXPECT_EQ(g_events, want);
 }
 

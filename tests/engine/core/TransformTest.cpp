@@ -32,13 +32,13 @@ TEST_P(EulerTable, RotatesForwardAndReadsBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Conventions, EulerTable,
-    ::testing::Values(EulerCase{{0, 90, 0}, {1, 0, 0}, {0, 90, 0}},        // yaw right turns forward to +x
-                      EulerCase{{90, 0, 0}, {0, -1, 0}, {90, 0, 0}},       // pitch 90 looks down
-                      EulerCase{{-90, 0, 0}, {0, 1, 0}, {270, 0, 0}},      // pitch -90 looks up
-                      EulerCase{{0, -90, 0}, {-1, 0, 0}, {0, 270, 0}},     // yaw left
-                      EulerCase{{0, 0, 90}, {0, 0, 1}, {0, 0, 90}},        // roll keeps forward
+    ::testing::Values(EulerCase{{0, 90, 0}, {1, 0, 0}, {0, 90, 0}},     // yaw right turns forward to +x
+                      EulerCase{{90, 0, 0}, {0, -1, 0}, {90, 0, 0}},    // pitch 90 looks down
+                      EulerCase{{-90, 0, 0}, {0, 1, 0}, {270, 0, 0}},   // pitch -90 looks up
+                      EulerCase{{0, -90, 0}, {-1, 0, 0}, {0, 270, 0}},  // yaw left
+                      EulerCase{{0, 0, 90}, {0, 0, 1}, {0, 0, 90}},     // roll keeps forward
                       EulerCase{{30, 45, 60},
-                                {0.6123724f, -0.5f, 0.6123724f},           // cos30 sin45, -sin30, cos30 cos45
+                                {0.6123724f, -0.5f, 0.6123724f},  // cos30 sin45, -sin30, cos30 cos45
                                 {30, 45, 60}},
                       EulerCase{{-30, 200, 10}, {-0.2961981f, 0.5f, -0.8137977f}, {330, 200, 10}}));
 

@@ -1,7 +1,6 @@
 // Building each frame's touches, mouse and keys from the queued events of both sources.
-#include <gtest/gtest.h>
-
 #include <SDL2/SDL.h>
+#include <gtest/gtest.h>
 
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"

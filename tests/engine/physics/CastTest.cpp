@@ -42,7 +42,8 @@ std::shared_ptr<CollisionMesh> Quad() {
 
 std::shared_ptr<CollisionMesh> Cube() {
   auto m = std::make_shared<CollisionMesh>();
-  for (int i = 0; i < 8; ++i) m->vertices.push_back({(i & 1) ? 1.f : -1.f, (i & 2) ? 1.f : -1.f, (i & 4) ? 1.f : -1.f});
+  for (int i = 0; i < 8; ++i)
+    m->vertices.push_back({(i & 1) ? 1.f : -1.f, (i & 2) ? 1.f : -1.f, (i & 4) ? 1.f : -1.f});
   m->indices = {0, 1, 2, 1, 3, 2, 4, 6, 5, 5, 6, 7};  // only the hull matters for the convex form
   return m;
 }
@@ -192,8 +193,8 @@ TEST_F(CastTest, TriggersAreHitUnlessTheCastIgnoresThem) {
   zone->GetComponent<BoxCollider>()->SetTrigger(true);
   GameObject* wall = Box("wall", {0, 0, 6});
   EXPECT_EQ(HitObject(PhysicsWorld::Raycast({0, 0, 0}, {0, 0, 1})), zone);
-  EXPECT_EQ(HitObject(PhysicsWorld::Raycast({0, 0, 0}, {0, 0, 1}, PhysicsWorld::kInfinity, Layers::kEverything,
-                                            QueryTriggers::Ignore)),
+  EXPECT_EQ(HitObject(PhysicsWorld::Raycast({0, 0, 0}, {0, 0, 1}, PhysicsWorld::kInfinity,
+                                            Layers::kEverything, QueryTriggers::Ignore)),
             wall);
 }
 
@@ -219,12 +220,21 @@ TEST_F(CastTest, EachShapeIsMetAtItsSurface) {
   const ShapeCase cases[] = {
       {"box", [](GameObject* g) { g->AddComponent<BoxCollider>(Vec3(2, 2, 4)); }, {1, 1, 1}, 8.0f},
       {"box centre offset",
-       [](GameObject* g) { g->AddComponent<BoxCollider>(Vec3(2, 2, 2))->SetCenter({0, 0, -3}); },
-       {1, 1, 1}, 6.0f},
-      {"box scaled centre", [](GameObject* g) { g->AddComponent<BoxCollider>()->SetCenter({0, 0, -1}); }, {2, 2, 2},
+       [](GameObject* g) {
+         g->AddComponent<BoxCollider>(Vec3(2, 2, 2))->SetCenter({0, 0, -3});
+       },
+       {1, 1, 1},
+       6.0f},
+      {"box scaled centre",
+       [](GameObject* g) {
+         g->AddComponent<BoxCollider>()->SetCenter({0, 0, -1});
+       },
+       {2, 2, 2},
        7.0f},
       {"sphere", [](GameObject* g) { g->AddComponent<SphereCollider>(1.5f); }, {1, 1, 1}, 8.5f},
-      {"sphere takes the largest scale", [](GameObject* g) { g->AddComponent<SphereCollider>(1.0f); }, {1, 3, 1},
+      {"sphere takes the largest scale",
+       [](GameObject* g) { g->AddComponent<SphereCollider>(1.0f); },
+       {1, 3, 1},
        7.0f},
       {"capsule along z",
        [](GameObject* g) {
@@ -233,11 +243,16 @@ TEST_F(CastTest, EachShapeIsMetAtItsSurface) {
          c->SetHeight(4.0f);
          c->SetDirection(2);
        },
-       {1, 1, 1}, 8.0f},
-      {"capsule along y is met at its side", [](GameObject* g) { g->AddComponent<CapsuleCollider>(); }, {1, 1, 1},
+       {1, 1, 1},
+       8.0f},
+      {"capsule along y is met at its side",
+       [](GameObject* g) { g->AddComponent<CapsuleCollider>(); },
+       {1, 1, 1},
        9.5f},
       {"mesh quad", [](GameObject* g) { g->AddComponent<MeshCollider>(Quad()); }, {1, 1, 1}, 10.0f},
-      {"convex mesh", [](GameObject* g) { g->AddComponent<MeshCollider>(Cube())->SetConvex(true); }, {1, 1, 1.5f},
+      {"convex mesh",
+       [](GameObject* g) { g->AddComponent<MeshCollider>(Cube())->SetConvex(true); },
+       {1, 1, 1.5f},
        8.5f},
   };
   for (const auto& c : cases) {

@@ -54,7 +54,9 @@ class TriggerTest : public ::testing::Test {
     g->AddComponent<Listener>();
     return g;
   }
-  int Count(const std::string& entry) const { return static_cast<int>(std::count(g_heard.begin(), g_heard.end(), entry)); }
+  int Count(const std::string& entry) const {
+    return static_cast<int>(std::count(g_heard.begin(), g_heard.end(), entry));
+  }
 
   mtest::Sim sim;
 };
@@ -111,8 +113,10 @@ TEST_F(TriggerTest, InactiveOrDisabledCollidersRaiseNothing) {
   const Case cases[] = {
       {"inactive trigger object", [](GameObject* z, GameObject*) { z->SetActive(false); }},
       {"inactive entering object", [](GameObject*, GameObject* b) { b->SetActive(false); }},
-      {"disabled trigger collider", [](GameObject* z, GameObject*) { z->GetComponent<Collider>()->SetEnabled(false); }},
-      {"disabled entering collider", [](GameObject*, GameObject* b) { b->GetComponent<Collider>()->SetEnabled(false); }},
+      {"disabled trigger collider",
+       [](GameObject* z, GameObject*) { z->GetComponent<Collider>()->SetEnabled(false); }},
+      {"disabled entering collider",
+       [](GameObject*, GameObject* b) { b->GetComponent<Collider>()->SetEnabled(false); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

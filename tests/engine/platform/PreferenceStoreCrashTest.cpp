@@ -23,7 +23,9 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 // Large enough that a kill often lands inside the write of the file.
-std::string Payload(int counter) { return std::string(48 * 1024, static_cast<char>('a' + counter % 26)) + std::to_string(counter); }
+std::string Payload(int counter) {
+  return std::string(48 * 1024, static_cast<char>('a' + counter % 26)) + std::to_string(counter);
+}
 
 // The child: commits counter and payload together, reporting each finished commit on the pipe.
 [[noreturn]] void WriterChild(const fs::path& folder, int reportFd) {
@@ -101,15 +103,17 @@ TEST(PreferenceStoreCrash, AKilledWriterLeavesTheOldOrTheNewValue) {
     ASSERT_TRUE(check.loadReport().setAside.empty());
     const int value = check.GetInt("counter", -1);
     // The last reported commit, or the one after it that finished before its report was written.
-    ASSERT_TRUE(value == last || value == last + 1) << "kill " << kills << ": read " << value << ", last reported " << last;
+    ASSERT_TRUE(value == last || value == last + 1)
+        << "kill " << kills << ": read " << value << ", last reported " << last;
     ASSERT_EQ(check.GetString("payload"), Payload(value)) << "counter and payload were committed together";
     if (value == last + 1) ++newerThanReported;
     known = value;
   }
   EXPECT_GE(kills, kNeeded) << "too slow: only " << kills << " kills in the time allowed";
-  std::printf("[ figures  ] %d kills, %d during a write of the new file, %d after a commit but before its report, "
-              "final counter %d\n",
-              kills, tornWrites, newerThanReported, known);
+  std::printf(
+      "[ figures  ] %d kills, %d during a write of the new file, %d after a commit but before its report, "
+      "final counter %d\n",
+      kills, tornWrites, newerThanReported, known);
 }
 
 std::string ReadFile(const fs::path& p) {

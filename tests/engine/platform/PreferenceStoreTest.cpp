@@ -102,7 +102,8 @@ TEST(PreferenceStore, EverySetIsOnDiskWhenItReturns) {
   EXPECT_EQ(reader.GetInt("min"), std::numeric_limits<int>::min());
   EXPECT_FALSE(fs::exists(folder / "preferences.json.tmp"));
   // Only the owner reads it.
-  EXPECT_EQ(fs::status(folder / PreferenceStore::kFileName).permissions() & fs::perms::others_read, fs::perms::none);
+  EXPECT_EQ(fs::status(folder / PreferenceStore::kFileName).permissions() & fs::perms::others_read,
+            fs::perms::none);
 }
 
 TEST(PreferenceStore, ABatchCommitsOnceAtItsEnd) {
@@ -147,7 +148,8 @@ TEST(PreferenceStore, AnUnreadableFileIsMovedAsideAndTheBackupRead) {
       {"\x89PNG\r\n\x1a\n", "truncated or not JSON"},
       {"[1,2,3]", "not a preference file"},
       {"{\"format\":2,\"values\":{}}", "not a preference file"},
-      {"{\"format\":1,\"values\":" + std::string(20, '[') + std::string(20, ']') + "}", "nested deeper than 8"},
+      {"{\"format\":1,\"values\":" + std::string(20, '[') + std::string(20, ']') + "}",
+       "nested deeper than 8"},
       {std::string(PreferenceStore::kMaxFileBytes + 1, ' '), "too large"},
   };
   for (const auto& [content, reason] : cases) {
@@ -246,9 +248,12 @@ TEST(PreferenceStore, AFailedCommitKeepsTheValueAndTriesAgain) {
 TEST(PreferenceStore, TextThatIsNotUtf8IsStoredWithoutStoppingTheCommit) {
   const fs::path folder = mtest::ScratchDir("prefs-utf8");
   PreferenceStore s(folder);
-  EXPECT_TRUE(s.SetString("bad", std::string("a\xff\xfe" "b")));
+  EXPECT_TRUE(s.SetString("bad", std::string("a\xff\xfe"
+                                             "b")));
   PreferenceStore back(folder);
-  EXPECT_EQ(back.GetString("bad"), "a\xEF\xBF\xBD\xEF\xBF\xBD" "b");
+  EXPECT_EQ(back.GetString("bad"),
+            "a\xEF\xBF\xBD\xEF\xBF\xBD"
+            "b");
 }
 
 TEST(PreferenceStore, KeepAsideNeverReplacesAFile) {

@@ -138,8 +138,10 @@ TEST(Sprite, RectIsClippedAndUvsFollowThePixels) {
 // is culled and its inside shows.
 TEST(Primitives, FacesWindClockwiseSeenFromOutside) {
   const std::pair<const char*, std::shared_ptr<eng::Mesh>> meshes[] = {
-      {"cube", eng::Primitives::Cube()},   {"sphere", eng::Primitives::Sphere()},
-      {"quad", eng::Primitives::Quad()},   {"plane", eng::Primitives::Plane()},
+      {"cube", eng::Primitives::Cube()},
+      {"sphere", eng::Primitives::Sphere()},
+      {"quad", eng::Primitives::Quad()},
+      {"plane", eng::Primitives::Plane()},
       {"cylinder", eng::Primitives::Cylinder()}};
   for (const auto& [name, m] : meshes) {
     const auto& p = m->positions();

@@ -47,10 +47,11 @@ TEST_P(BlendModes, LitMaterialDrawsAsTheModeSays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, BlendModes,
-    ::testing::Values(ModeCase{0, false, BlendFactor::One, BlendFactor::Zero, true, false, false, false},
-                      ModeCase{1, false, BlendFactor::One, BlendFactor::Zero, true, true, false, false},
-                      ModeCase{2, true, BlendFactor::SrcAlpha, BlendFactor::OneMinusSrcAlpha, false, false, false, true},
-                      ModeCase{3, true, BlendFactor::One, BlendFactor::OneMinusSrcAlpha, false, false, true, true}));
+    ::testing::Values(
+        ModeCase{0, false, BlendFactor::One, BlendFactor::Zero, true, false, false, false},
+        ModeCase{1, false, BlendFactor::One, BlendFactor::Zero, true, true, false, false},
+        ModeCase{2, true, BlendFactor::SrcAlpha, BlendFactor::OneMinusSrcAlpha, false, false, false, true},
+        ModeCase{3, true, BlendFactor::One, BlendFactor::OneMinusSrcAlpha, false, false, true, true}));
 
 TEST(MaterialState, BackToOpaqueRestoresTheShadersQueue) {
   Material m("Standard");

@@ -51,8 +51,11 @@ TEST(Subject, OperatorsFilterSkipTakeAndOutliveTheSubject) {
   Disposable d;
   {
     Subject<int> s;
-    d = s.AsObservable().Where([](const int& v) { return v % 2 == 0; }).Skip(1).Take(2).Subscribe(
-        [&](const int& v) { got.push_back(v); });
+    d = s.AsObservable()
+            .Where([](const int& v) { return v % 2 == 0; })
+            .Skip(1)
+            .Take(2)
+            .Subscribe([&](const int& v) { got.push_back(v); });
     for (int i = 0; i < 12; ++i) s.OnNext(i);
     EXPECT_EQ(s.observerCount(), 0u);  // Take ended the upstream subscription
   }
@@ -146,7 +149,8 @@ TEST_F(TimerTest, NextFrameFiresOnceInTheFollowingFrame) {
   std::string label(64, 'x');  // a capture large enough to live on the heap
   sim.RunFrames(2);
   long subscribedIn = Time::frameCount();
-  rx::NextFrame().Subscribe([&frames, label](const Unit&) { frames.push_back(Time::frameCount() + (label.size() - 64)); });
+  rx::NextFrame().Subscribe(
+      [&frames, label](const Unit&) { frames.push_back(Time::frameCount() + (label.size() - 64)); });
   sim.RunFrames(3);
   EXPECT_EQ(frames, std::vector<long>{subscribedIn + 1});
 }

@@ -32,7 +32,9 @@ TEST_F(TweenTest, EndsExactlyOnItsTargetWithCompletion) {
 
 TEST_F(TweenTest, EndlessYoyoDoesNotDrift) {
   float v = 0;
-  tween::Float([&] { return v; }, [&](float x) { v = x; }, 1.0f, 0.3f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo);
+  tween::Float([&] { return v; }, [&](float x) { v = x; }, 1.0f, 0.3f)
+      .SetEase(Ease::Linear)
+      .SetLoops(-1, LoopType::Yoyo);
   // After many loops, at whole multiples of the duration the value is back at an end exactly.
   sim.RunFrames(30 * 60);  // 60 s = 200 loops: even, so at the start value
   EXPECT_NEAR(v, 0.0f, 1e-3f);
@@ -62,8 +64,12 @@ TEST_F(TweenTest, UpdateKindsFollowTheirClocks) {
   Time::SetTimeScale(2.5f);
   float game = 0, real = 0, fixed = 0;
   tween::Float([&] { return game; }, [&](float x) { game = x; }, 1, 1.0f).SetEase(Ease::Linear);
-  tween::Float([&] { return real; }, [&](float x) { real = x; }, 1, 1.0f).SetEase(Ease::Linear).SetUpdate(TweenUpdate::Real);
-  tween::Float([&] { return fixed; }, [&](float x) { fixed = x; }, 1, 1.0f).SetEase(Ease::Linear).SetUpdate(TweenUpdate::Fixed);
+  tween::Float([&] { return real; }, [&](float x) { real = x; }, 1, 1.0f)
+      .SetEase(Ease::Linear)
+      .SetUpdate(TweenUpdate::Real);
+  tween::Float([&] { return fixed; }, [&](float x) { fixed = x; }, 1, 1.0f)
+      .SetEase(Ease::Linear)
+      .SetUpdate(TweenUpdate::Fixed);
   sim.RunFrames(6);  // 0.2 s real, 0.5 s game
   EXPECT_NEAR(game, 0.5f, 0.01f);
   EXPECT_NEAR(real, 0.2f, 0.01f);

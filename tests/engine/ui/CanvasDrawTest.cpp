@@ -37,7 +37,8 @@ class CanvasDraw : public uitest::UiTest {
     std::vector<float> xs;
     for (auto& v : l.vertices) xs.push_back(v.position.x);
     std::sort(xs.begin(), xs.end());
-    xs.erase(std::unique(xs.begin(), xs.end(), [](float a, float b) { return std::fabs(a - b) < 1e-3f; }), xs.end());
+    xs.erase(std::unique(xs.begin(), xs.end(), [](float a, float b) { return std::fabs(a - b) < 1e-3f; }),
+             xs.end());
     return xs;
   }
   Canvas* canvas = nullptr;
@@ -91,7 +92,8 @@ TEST_F(CanvasDraw, FillsCoverTheirShareOfTheRectangle) {
   const Case cases[] = {{Image::FillMethod::Horizontal, Image::Left, 0.5f},
                         {Image::FillMethod::Vertical, Image::Top, 0.3f},
                         {Image::FillMethod::Radial360, Image::RadialTop, 0.25f},
-                        {Image::FillMethod::Radial360, Image::RadialBottom, 0.625f},  // whole eighths of the turn are exact shares
+                        {Image::FillMethod::Radial360, Image::RadialBottom,
+                         0.625f},  // whole eighths of the turn are exact shares
                         {Image::FillMethod::Radial360, Image::RadialLeft, 1.0f}};
   for (const Case& c : cases) {
     img->SetFillMethod(c.method);

@@ -55,7 +55,10 @@ class DragOnly : public Behaviour, public IBeginDragHandler, public IDragHandler
 };
 
 // Takes presses and clicks only (a button beside a drag taker).
-class PressOnly : public Behaviour, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
+class PressOnly : public Behaviour,
+                  public IPointerDownHandler,
+                  public IPointerUpHandler,
+                  public IPointerClickHandler {
  public:
   void OnPointerDown(const PointerEventData&) override { g_log.push_back(gameObject()->name() + ":down"); }
   void OnPointerUp(const PointerEventData&) override { g_log.push_back(gameObject()->name() + ":up"); }
@@ -80,7 +83,8 @@ class Events : public uitest::UiTest {
   // Press at `from`, move in steps to `to`, lift there.
   void Swipe(Vec2 from, Vec2 to, int steps = 4, int id = 0) {
     Frame({{id, from, PointerPhase::Began}});
-    for (int i = 1; i <= steps; ++i) Frame({{id, from + (to - from) * (float(i) / steps), PointerPhase::Moved}});
+    for (int i = 1; i <= steps; ++i)
+      Frame({{id, from + (to - from) * (float(i) / steps), PointerPhase::Moved}});
     Frame({{id, to, PointerPhase::Ended}});
   }
   Canvas* canvas = nullptr;
@@ -90,7 +94,8 @@ class Events : public uitest::UiTest {
 TEST_F(Events, RaycastsFindTheTopmostGraphicInDrawingOrderAcrossCanvases) {
   GameObject* back = Box("Back", canvas->transform(), Vec2(0), Vec2(600, 600));
   GameObject* front = Box("Front", canvas->transform(), Vec2(0), Vec2(300, 300));
-  GameObject* child = Box("Child", back->transform(), Vec2(0), Vec2(100, 100));  // under Front: Back draws first
+  GameObject* child =
+      Box("Child", back->transform(), Vec2(0), Vec2(100, 100));  // under Front: Back draws first
   const Vec2 centre(270, 480);
   auto hits = UiRaycaster::RaycastAll(centre);
   ASSERT_EQ(hits.size(), 3u);
@@ -156,7 +161,7 @@ TEST_F(Events, ADragBeginsPastTheThresholdAndStaysWithItsTakerUntilRelease) {
   Frame({{0, Vec2(276, 480), PointerPhase::Moved}});
   EXPECT_EQ(g_log, (std::vector<std::string>{"Item:down"}));
   Frame({{0, Vec2(300, 480), PointerPhase::Moved}});
-  Frame({{0, Vec2(270, 780), PointerPhase::Moved}});  // over Other now
+  Frame({{0, Vec2(270, 780), PointerPhase::Moved}});       // over Other now
   Frame({{0, Vec2(270, 780), PointerPhase::Stationary}});  // not moving: no drag call
   Frame({{0, Vec2(270, 790), PointerPhase::Ended}});
   EXPECT_EQ(g_log, (std::vector<std::string>{"Item:down", "Item:begin", "Item:drag", "Item:drag", "Item:drag",
@@ -171,8 +176,8 @@ TEST_F(Events, ADragTakenByAnAncestorEndsThePressWithoutAClick) {
   GameObject* button = Box("Button", strip->transform(), Vec2(0), Vec2(200, 140));
   button->AddComponent<PressOnly>();
   Swipe(Vec2(270, 480), Vec2(170, 480));
-  EXPECT_EQ(g_log, (std::vector<std::string>{"Button:down", "Strip:begin", "Button:up", "Strip:drag", "Strip:drag",
-                                             "Strip:drag", "Strip:drag", "Strip:end"}));
+  EXPECT_EQ(g_log, (std::vector<std::string>{"Button:down", "Strip:begin", "Button:up", "Strip:drag",
+                                             "Strip:drag", "Strip:drag", "Strip:drag", "Strip:end"}));
   // A plain tap on the button still clicks it.
   g_log.clear();
   Tap(Vec2(270, 480));
@@ -347,7 +352,8 @@ TEST_F(Events, MaskedOverlayLetsTapsThroughItsHolesOnly) {
   EXPECT_EQ(g_log, (std::vector<std::string>{"Under:down", "Under:up", "Under:click"}));
   g_log.clear();
   Tap(Vec2(400, 200));
-  EXPECT_EQ(g_log, (std::vector<std::string>{"(Image)Masked:down", "(Image)Masked:up", "(Image)Masked:click"}));
+  EXPECT_EQ(g_log,
+            (std::vector<std::string>{"(Image)Masked:down", "(Image)Masked:up", "(Image)Masked:click"}));
 }
 
 TEST_F(Events, TouchesAndTheMouseComeFromTheInputFrame) {

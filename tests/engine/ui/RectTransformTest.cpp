@@ -23,10 +23,10 @@ TEST_F(RectLayout, CanvasScalesTheReferenceLayoutToTheScreen) {
     float scale;
   };
   const Case cases[] = {
-      {540, 960, 0.5f, 0.5f},      // exactly half of 1080 × 1920
+      {540, 960, 0.5f, 0.5f},  // exactly half of 1080 × 1920
       {1080, 1920, 0.0f, 1.0f},
-      {1080, 2400, 0.0f, 1.0f},    // a tall phone matched on width keeps the width
-      {1080, 2400, 1.0f, 1.25f},   // matched on height keeps the height
+      {1080, 2400, 0.0f, 1.0f},              // a tall phone matched on width keeps the width
+      {1080, 2400, 1.0f, 1.25f},             // matched on height keeps the height
       {1080, 2400, 0.5f, std::sqrt(1.25f)},  // a blend is the geometric mean
   };
   for (const Case& c : cases) {
@@ -47,14 +47,16 @@ TEST_F(RectLayout, AnchorsAndPivotPlaceTheRectangleInScreenPixels) {
   Canvas* canvas = UiFactory::CreateCanvas("Canvas");  // 1080 × 1920 units on 540 × 960 pixels
   Transform* root = canvas->transform();
   // A 200 × 100 box anchored to the top-right corner, pivot at its own top-right, 48 units in.
-  GameObject* box = UiFactory::CreateElement("Box", root, Vec2(1, 1), Vec2(1, 1), Vec2(-48, -48), Vec2(200, 100));
+  GameObject* box =
+      UiFactory::CreateElement("Box", root, Vec2(1, 1), Vec2(1, 1), Vec2(-48, -48), Vec2(200, 100));
   Rt(box)->SetPivot(Vec2(1, 1));
   auto c = Rt(box)->GetWorldCorners();
-  ExpectNear(Vec2(c[2]), Vec2(540 - 24, 960 - 24));     // top-right: 48 units = 24 pixels in
+  ExpectNear(Vec2(c[2]), Vec2(540 - 24, 960 - 24));  // top-right: 48 units = 24 pixels in
   ExpectNear(Vec2(c[0]), Vec2(540 - 24 - 100, 960 - 24 - 50));
 
   // Stretched on x with 48-unit margins, 300 high at the bottom.
-  GameObject* bar = UiFactory::CreateElement("Bar", root, Vec2(0, 0), Vec2(1, 0), Vec2(0, 150), Vec2(-96, 300));
+  GameObject* bar =
+      UiFactory::CreateElement("Bar", root, Vec2(0, 0), Vec2(1, 0), Vec2(0, 150), Vec2(-96, 300));
   auto b = Rt(bar)->GetWorldCorners();
   ExpectNear(Vec2(b[0]), Vec2(24, 0));
   ExpectNear(Vec2(b[2]), Vec2(540 - 24, 150));
@@ -63,9 +65,11 @@ TEST_F(RectLayout, AnchorsAndPivotPlaceTheRectangleInScreenPixels) {
 
 TEST_F(RectLayout, StretchedChildrenFollowTheirParentAndKeepTheirAnchoredPosition) {
   Canvas* canvas = UiFactory::CreateCanvas("Canvas");
-  GameObject* panel = UiFactory::CreateElement("Panel", canvas->transform(), Vec2(0.5f), Vec2(0.5f), Vec2(0), Vec2(400, 400));
+  GameObject* panel =
+      UiFactory::CreateElement("Panel", canvas->transform(), Vec2(0.5f), Vec2(0.5f), Vec2(0), Vec2(400, 400));
   GameObject* fill = UiFactory::CreateStretched("Fill", panel->transform());
-  GameObject* corner = UiFactory::CreateElement("Corner", fill->transform(), Vec2(0, 0), Vec2(0, 0), Vec2(10, 20), Vec2(50, 50));
+  GameObject* corner = UiFactory::CreateElement("Corner", fill->transform(), Vec2(0, 0), Vec2(0, 0),
+                                                Vec2(10, 20), Vec2(50, 50));
   Rt(panel)->SetSizeDelta(Vec2(600, 200));
   ExpectNear(Rt(fill)->size(), Vec2(600, 200));
   // The corner element keeps its offset from the lower-left of the resized fill.
@@ -81,9 +85,12 @@ TEST_F(RectLayout, StretchedChildrenFollowTheirParentAndKeepTheirAnchoredPositio
 
 TEST_F(RectLayout, MovingToAnotherParentReanchorsAndDirectPlacementMovesTheAnchoredPosition) {
   Canvas* canvas = UiFactory::CreateCanvas("Canvas");
-  GameObject* left = UiFactory::CreateElement("Left", canvas->transform(), Vec2(0.5f), Vec2(0.5f), Vec2(-200, 0), Vec2(200, 200));
-  GameObject* right = UiFactory::CreateElement("Right", canvas->transform(), Vec2(0.5f), Vec2(0.5f), Vec2(200, 0), Vec2(400, 400));
-  GameObject* item = UiFactory::CreateElement("Item", left->transform(), Vec2(0, 0), Vec2(0, 0), Vec2(5, 5), Vec2(10, 10));
+  GameObject* left = UiFactory::CreateElement("Left", canvas->transform(), Vec2(0.5f), Vec2(0.5f),
+                                              Vec2(-200, 0), Vec2(200, 200));
+  GameObject* right = UiFactory::CreateElement("Right", canvas->transform(), Vec2(0.5f), Vec2(0.5f),
+                                               Vec2(200, 0), Vec2(400, 400));
+  GameObject* item =
+      UiFactory::CreateElement("Item", left->transform(), Vec2(0, 0), Vec2(0, 0), Vec2(5, 5), Vec2(10, 10));
   ExpectNear(Vec2(Rt(item)->localPosition()), Vec2(-100 + 5, -100 + 5));
 
   Rt(item)->SetParent(Rt(right), false);  // the way a panel is put under a canvas
@@ -111,7 +118,8 @@ TEST_F(RectLayout, CopiesKeepTheirLayoutAndTurnedRectanglesHitTestInTheirOwnPlan
   auto c = Rt(copy)->GetWorldCorners();
   ExpectNear(Vec2(c[1]), Vec2(24, 960 - 24));  // upper-left, 48 units in from the top-left
 
-  GameObject* turned = UiFactory::CreateElement("Turned", canvas->transform(), Vec2(0.5f), Vec2(0.5f), Vec2(0), Vec2(400, 100));
+  GameObject* turned = UiFactory::CreateElement("Turned", canvas->transform(), Vec2(0.5f), Vec2(0.5f),
+                                                Vec2(0), Vec2(400, 100));
   Rt(turned)->SetLocalEulerAngles(Vec3(0, 0, 90));  // now 100 wide and 400 tall on screen (in units)
   EXPECT_TRUE(Rt(turned)->ContainsScreenPoint(Vec2(270, 480 + 90)));
   EXPECT_FALSE(Rt(turned)->ContainsScreenPoint(Vec2(270 + 90, 480)));

@@ -120,8 +120,8 @@ TEST_F(TextLines, BrokenUtf8ShowsReplacementCharacters) {
 
 TEST_F(TextLines, TextComponentRastersAtScreenSizeAndFitsBest) {
   Canvas* canvas = UiFactory::CreateCanvas("Canvas");  // scale 0.5 on 540 × 960
-  GameObject* go = UiFactory::CreateElement("(Text)Title", canvas->transform(), Vec2(0.5f), Vec2(0.5f), Vec2(0),
-                                            Vec2(600, 120));
+  GameObject* go = UiFactory::CreateElement("(Text)Title", canvas->transform(), Vec2(0.5f), Vec2(0.5f),
+                                            Vec2(0), Vec2(600, 120));
   auto* text = go->AddComponent<Text>();
   text->SetFontSize(96);
   text->SetText("Course clear");

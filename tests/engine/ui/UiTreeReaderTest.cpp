@@ -111,7 +111,8 @@ TEST_F(UiTree, CopiesOfATemplatePointIntoThemselves) {
   EXPECT_EQ(slider->fillRect(), Rt(t->Find("(Slider)Volume/Fill Area/Fill")->gameObject()));
   auto* toggle = t->Find("(Toggle)Sound")->gameObject()->GetComponent<Toggle>();
   EXPECT_EQ(toggle->graphic(), t->Find("(Toggle)Sound/Check")->gameObject()->GetComponent<Image>());
-  EXPECT_EQ(t->Find("(Text)Title_EN")->gameObject()->GetComponent<Text>()->font()->name(), "M PLUS 2 Regular");
+  EXPECT_EQ(t->Find("(Text)Title_EN")->gameObject()->GetComponent<Text>()->font()->name(),
+            "M PLUS 2 Regular");
   // Placed on the canvas, the close button sits 48 units in from the top-right corner: 24 pixels.
   auto c = Rt(t->Find("(Button)Close")->gameObject())->GetWorldCorners();
   EXPECT_NEAR(c[2].x, 540 - 24, 1e-3f);
@@ -132,7 +133,8 @@ TEST_F(UiTree, FaultsAreLoggedWithTheElementPathAndDefaultsUsed) {
   ASSERT_TRUE(tree);
   EXPECT_EQ(tree->transform()->childCount(), 4) << "the nameless child is left out, the others stand";
   EXPECT_GE(problems, 9);
-  EXPECT_TRUE(log.Contains("panel_settings.x: Panel/(Image)A image: \"type\" must be one of simple, sliced, filled"));
+  EXPECT_TRUE(
+      log.Contains("panel_settings.x: Panel/(Image)A image: \"type\" must be one of simple, sliced, filled"));
   EXPECT_TRUE(log.Contains("Panel/(Image)A image: \"color\" must be"));
   EXPECT_TRUE(log.Contains("Panel/(Image)A image: \"fillAmount\" must be a number"));
   EXPECT_TRUE(log.Contains("Panel/(Image)A image: unknown field \"sprit\""));

@@ -32,7 +32,8 @@ class QuickCourseTest : public ::testing::Test {
     CStageCourseModel::Reset();
     // Course 12 names stage 9, which the stage table lacks.
     CSV::CSVCourse::InitDataMap(
-        "id\tstart\tdir\tend\twin\tnext\ttime\tstyle\tstage\ttutorial\ttunnels\tnodes\tbg\thome\tlongest\tpatterns\n"
+        "id\tstart\tdir\tend\twin\tnext\ttime\tstyle\tstage\ttutorial\ttunnels\tnodes\tbg\thome\tlongest\tpat"
+        "terns\n"
         "12\t1\t0\t5\t1\t0\t30\t0\t9\t0\tTunnel_12\tNode_12\tbg\thome\t5\t2\n");
     CSV::CSVStage::InitDataMap("id\tapples\tcolour\tapple\ticon\n1\t0\tB4DD43\tapple_1\ticon_1\n");
   }

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "engine/core/Time.h"
-#include "game/core/CControllerContainer.h"
-#include "game/core/CModelContainer.h"
 #include "game/battle/CApplelEntity.h"
 #include "game/battle/CBattleController.h"
 #include "game/battle/CBattleModel.h"
 #include "game/battle/CCharacterController.h"
 #include "game/battle/CCharacterEntity.h"
+#include "game/core/CControllerContainer.h"
+#include "game/core/CModelContainer.h"
 #include "game/data/CPlayerData.h"
 #include "game/data/CSVNodesOfStage.h"
 #include "tests/game/battle/BattleWorld.h"

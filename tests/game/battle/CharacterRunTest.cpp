@@ -4,14 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Time.h"
-#include "game/core/CControllerContainer.h"
-#include "game/core/CModelContainer.h"
 #include "game/battle/CApplelEntity.h"
 #include "game/battle/CBattleModel.h"
 #include "game/battle/CCharacterController.h"
 #include "game/battle/CCharacterEntity.h"
 #include "game/battle/CCharacterStateController.h"
 #include "game/battle/CCharacterStates.h"
+#include "game/core/CControllerContainer.h"
+#include "game/core/CModelContainer.h"
 #include "game/data/CSVNodesOfStage.h"
 #include "game/util/Utility.h"
 #include "tests/game/battle/BattleWorld.h"

@@ -53,7 +53,9 @@ class Recorder {
     c.On2MouseMoveAsObservable().Subscribe([this](const stTwoFinger& f) { Add2("2move", f); }, group);
     c.On2MouseUpAsObservable().Subscribe([this](const stTwoFinger& f) { Add2("2up", f); }, group);
     c.OnPinchZoom().Subscribe(
-        [this](const float& v) { events.push_back(v > 0 ? "pinch+" : v < 0 ? "pinch-" : "pinch0"); }, group);
+        [this](const float& v) { events.push_back(v > 0   ? "pinch+"
+                                                  : v < 0 ? "pinch-"
+                                                          : "pinch0"); }, group);
     c.OnSwipeBy2Finger().Subscribe([this](const Vec3& p) { Add("swipe", p); }, group);
   }
   void Add(const char* n, const Vec3& p) {
@@ -85,8 +87,10 @@ class InputControllerTest : public ::testing::Test {
         if (t.ui) overUi.insert(t.id);
       }
       Input::SetPointerOverUiQuery([overUi](int id) { return overUi.count(id) > 0; });
-      if (row.locked) controller.Lock();
-      else controller.UnLock();
+      if (row.locked)
+        controller.Lock();
+      else
+        controller.UnLock();
       controller.RunTouchRecognisers(f);
       EXPECT_EQ(rec.Take(), row.expected);
     }
@@ -128,15 +132,18 @@ TEST_F(InputControllerTest, WithTheUiCheckOffTouchesOverTheUiPass) {
 TEST_F(InputControllerTest, TwoFingersRaiseTheirEventsWithPinchAndSwipe) {
   Play({
       // Both land together: two-finger down; nothing moved, so pinch and swipe are zero.
-      {{{0, 100, 100, 0, 0, P::Began}, {1, 300, 100, 0, 0, P::Began}}, {"2down(100,300)", "pinch0", "swipe(0,0)"}},
+      {{{0, 100, 100, 0, 0, P::Began}, {1, 300, 100, 0, 0, P::Began}},
+       {"2down(100,300)", "pinch0", "swipe(0,0)"}},
       // Spreading: negative pinch. The midpoint moves by the mean of the two movements.
       {{{0, 90, 100, -10, 0, P::Moved}, {1, 330, 104, 30, 4, P::Moved}},
        {"2move(90,330)", "pinch-", "swipe(10,2)"}},
       // Closing: positive pinch.
-      {{{0, 120, 100, 30, 0, P::Moved}, {1, 310, 104, -20, 0, P::Moved}}, {"2move(120,310)", "pinch+", "swipe(5,0)"}},
+      {{{0, 120, 100, 30, 0, P::Moved}, {1, 310, 104, -20, 0, P::Moved}},
+       {"2move(120,310)", "pinch+", "swipe(5,0)"}},
       // Only the second finger moves: the first touch's phase decides, so no two-finger event.
       {{{0, 120, 100, 0, 0, P::Stationary}, {1, 300, 104, -10, 0, P::Moved}}, {"pinch+", "swipe(-5,0)"}},
-      {{{0, 120, 100, 0, 0, P::Ended}, {1, 300, 104, 0, 0, P::Stationary}}, {"2up(120,300)", "pinch0", "swipe(0,0)"}},
+      {{{0, 120, 100, 0, 0, P::Ended}, {1, 300, 104, 0, 0, P::Stationary}},
+       {"2up(120,300)", "pinch0", "swipe(0,0)"}},
   });
 }
 
@@ -155,7 +162,8 @@ TEST_F(InputControllerTest, SecondFingerLandingLateStartsTheTwoFingerStreamWithM
   Play({
       {{{0, 100, 100, 0, 0, P::Began}}, {"down(100,100)"}},
       {{{0, 100, 100, 0, 0, P::Stationary}, {1, 200, 100, 0, 0, P::Began}}, {"pinch0", "swipe(0,0)"}},
-      {{{0, 110, 100, 10, 0, P::Moved}, {1, 200, 100, 0, 0, P::Stationary}}, {"2move(110,200)", "pinch+", "swipe(5,0)"}},
+      {{{0, 110, 100, 10, 0, P::Moved}, {1, 200, 100, 0, 0, P::Stationary}},
+       {"2move(110,200)", "pinch+", "swipe(5,0)"}},
   });
 }
 
@@ -176,14 +184,16 @@ TEST_F(InputControllerTest, LockedStopsOneAndTwoFingerEventsButNotPinchAndSwipe)
       // Over the UI too: pinch and swipe do not ask where the fingers are.
       {{{0, 12, 10, 2, 0, P::Moved, true}, {1, 40, 10, -4, 0, P::Moved, true}}, {"pinch+", "swipe(-1,0)"}},
       // Unlocked and off the UI again: the two-finger move comes back.
-      {{{0, 14, 10, 2, 0, P::Moved}, {1, 40, 10, 0, 0, P::Stationary}}, {"2move(14,40)", "pinch+", "swipe(1,0)"}},
+      {{{0, 14, 10, 2, 0, P::Moved}, {1, 40, 10, 0, 0, P::Stationary}},
+       {"2move(14,40)", "pinch+", "swipe(1,0)"}},
   });
 }
 
 TEST_F(InputControllerTest, FirstTouchOverTheUiStopsTwoFingerEventsOnly) {
   Play({
       {{{0, 10, 10, 0, 0, P::Began, true}, {1, 40, 10, 0, 0, P::Began}}, {"pinch0", "swipe(0,0)"}},
-      {{{0, 10, 10, 0, 0, P::Moved}, {1, 40, 10, 0, 0, P::Moved, true}}, {"2move(10,40)", "pinch0", "swipe(0,0)"}},
+      {{{0, 10, 10, 0, 0, P::Moved}, {1, 40, 10, 0, 0, P::Moved, true}},
+       {"2move(10,40)", "pinch0", "swipe(0,0)"}},
   });
 }
 
@@ -216,8 +226,10 @@ class MouseRecogniserTest : public InputControllerTest {
       f.mouse.scroll = r.scroll;
       const bool ui = r.ui;
       Input::SetPointerOverUiQuery([ui](int id) { return ui && id == Input::kMousePointerId; });
-      if (r.locked) controller.Lock();
-      else controller.UnLock();
+      if (r.locked)
+        controller.Lock();
+      else
+        controller.UnLock();
       controller.RunMouseRecogniser(f);
       EXPECT_EQ(rec.Take(), r.expected);
     }
@@ -237,7 +249,8 @@ TEST_F(MouseRecogniserTest, PressDragRelease) {
 TEST_F(MouseRecogniserTest, PressOverTheUiGivesNoDownAndLockStopsAllButTheUp) {
   PlayMouse({
       {{10, 20}, "PH", 0, true, false, {}},
-      {{10, 200}, "H", 0, false, false, {"stay(10,200)"}},  // held off the UI: stationary, no moves without a down
+      {{10, 200}, "H", 0, false, false, {"stay(10,200)"}},  // held off the UI: stationary, no moves without a
+                                                            // down
       {{10, 200}, "R", 0, false, false, {"up(10,200)"}},
       {{5, 5}, "PH", 0, false, true, {}},
       {{5, 5}, "H", 0, false, true, {}},

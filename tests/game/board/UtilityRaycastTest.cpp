@@ -68,7 +68,8 @@ TEST_F(UtilityRaycastTest, PicksTheNearestObjectOnTheMaskUnderThePoint) {
   Vec3 seen = cam->WorldToScreenPoint(right->transform()->position());
   EXPECT_GT(seen.x, Centre().x);
   EXPECT_EQ(UtilityRaycast::GetRayCastObject(Vec3(seen.x, seen.y, 0), pieces), right);
-  EXPECT_EQ(UtilityRaycast::GetRayCastObject(Vec3(Centre().x - (seen.x - Centre().x), seen.y, 0), pieces), nullptr);
+  EXPECT_EQ(UtilityRaycast::GetRayCastObject(Vec3(Centre().x - (seen.x - Centre().x), seen.y, 0), pieces),
+            nullptr);
 }
 
 TEST_F(UtilityRaycastTest, BoardSeenFromAboveAtAnAngle) {

@@ -38,7 +38,8 @@ class LoadHelperTest : public ::testing::Test {
   // Writes a package the way the content builder names it: lower case, ".android".
   void WritePackage(const std::string& relative, eng::PackageKind kind, const std::string& payloadName,
                     const std::string& payload) {
-    auto bytes = eng::PackageWriter::Build(kind, payloadName, std::vector<uint8_t>(payload.begin(), payload.end()));
+    auto bytes =
+        eng::PackageWriter::Build(kind, payloadName, std::vector<uint8_t>(payload.begin(), payload.end()));
     auto path = dir / (ToLowerAscii(relative) + ".android");
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
@@ -89,8 +90,9 @@ TEST_F(LoadHelperTest, DuplicateRequestsInOneTickShareOneRead) {
 
   // Now in memory: answered before LoadObject returns, without reading again.
   bool answered = false;
-  LoadHelper::LoadObject("c", "resources/staticdata/course.datapak", eLoadPriority::High,
-                         [&](const std::string& tag, AssetPtr asset) { answered = tag == "c" && asset == first; });
+  LoadHelper::LoadObject(
+      "c", "resources/staticdata/course.datapak", eLoadPriority::High,
+      [&](const std::string& tag, AssetPtr asset) { answered = tag == "c" && asset == first; });
   EXPECT_TRUE(answered);
   EXPECT_EQ(eng::AsyncFileReader::ReadsStarted() - readsBefore, 1);
 }
@@ -123,10 +125,11 @@ TEST_F(LoadHelperTest, MissingPackageIsReadThreeTimesThenFailsWithTheFullPath) {
   int calls = 0, waitingCalls = 0;
   AssetPtr got = std::make_shared<Asset>();
   long readsBefore = eng::AsyncFileReader::ReadsStarted();
-  LoadHelper::LoadObject("x", "resources/prefab/Nothing.x", eLoadPriority::Normal, [&](const std::string&, AssetPtr a) {
-    ++calls;
-    got = a;
-  });
+  LoadHelper::LoadObject("x", "resources/prefab/Nothing.x", eLoadPriority::Normal,
+                         [&](const std::string&, AssetPtr a) {
+                           ++calls;
+                           got = a;
+                         });
   LoadHelper::LoadObject("y", "resources/prefab/Nothing.x", eLoadPriority::Normal,
                          [&](const std::string&, AssetPtr) { ++waitingCalls; });
   Tick(12);

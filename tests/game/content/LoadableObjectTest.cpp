@@ -43,7 +43,8 @@ class LoadableObjectTest : public ::testing::Test {
   }
   void TearDown() override { ResetGameState(); }
   void Write(const std::string& rel, const std::string& name) {
-    auto bytes = eng::PackageWriter::Build(eng::PackageKind::Template, "t.glb", std::vector<uint8_t>(name.begin(), name.end()));
+    auto bytes = eng::PackageWriter::Build(eng::PackageKind::Template, "t.glb",
+                                           std::vector<uint8_t>(name.begin(), name.end()));
     auto path = dir / (ToLowerAscii(rel) + ".android");
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
@@ -61,7 +62,8 @@ class LoadableObjectTest : public ::testing::Test {
 TEST_F(LoadableObjectTest, HiddenAndPlacedBeforeLoadAreAppliedWhenMade) {
   CGameObject a("resources/prefab/Node.x");
   bool callbackSawObject = false;
-  a.SetCallBack([&](eng::GameObject* go, const std::vector<std::any>&) { callbackSawObject = go != nullptr; });
+  a.SetCallBack(
+      [&](eng::GameObject* go, const std::vector<std::any>&) { callbackSawObject = go != nullptr; });
   a.SetActive(false);
   a.SetTranform({1, 2, 3}, eng::math::Euler(0, 90, 0));
   a.SetName("Node_7");
@@ -166,15 +168,13 @@ TEST_F(LoadableObjectTest, PoolsNeverHandOutLoadingOrVisibleObjects) {
 
   std::shared_ptr<CGameObject> fromSpawner;
   eng::DisposableGroup g;
-  CGameObjectSpawner::GetCache("resources/prefab/Node.x").Subscribe([&](const std::shared_ptr<CGameObject>& o) {
-    fromSpawner = o;
-  }, g);
+  CGameObjectSpawner::GetCache("resources/prefab/Node.x")
+      .Subscribe([&](const std::shared_ptr<CGameObject>& o) { fromSpawner = o; }, g);
   ASSERT_TRUE(fromSpawner);  // template in memory: delivered at once
   fromSpawner->SetActive(false);
   std::shared_ptr<CGameObject> again;
-  CGameObjectSpawner::GetCache("resources/prefab/Node.x").Subscribe([&](const std::shared_ptr<CGameObject>& o) {
-    again = o;
-  }, g);
+  CGameObjectSpawner::GetCache("resources/prefab/Node.x")
+      .Subscribe([&](const std::shared_ptr<CGameObject>& o) { again = o; }, g);
   EXPECT_EQ(again, fromSpawner);
   EXPECT_TRUE(again->gameObject()->activeSelf());
 }

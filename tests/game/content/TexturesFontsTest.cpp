@@ -84,10 +84,12 @@ TEST_F(TexturesTest, AServerPictureIsAnsweredWithoutAPackageAndMissingOnesNeverC
 TEST(TextureManagerTest, SpritesWaitForTheirAtlasAndAreCachedOnce) {
   TextureManager tm;
   tm.AddTexture("resources/uiresources/texture/common.x");
-  EXPECT_EQ(tm.GetSprite("resources/uiresources/texture/common.x", "Btn", {0.5f, 0.5f}, {0, 0, 8, 8}, {2, 2, 2, 2}),
-            nullptr);  // not loaded yet: nothing cached
+  EXPECT_EQ(
+      tm.GetSprite("resources/uiresources/texture/common.x", "Btn", {0.5f, 0.5f}, {0, 0, 8, 8}, {2, 2, 2, 2}),
+      nullptr);  // not loaded yet: nothing cached
   tm.SetTexture("resources/uiresources/texture/common.x", std::make_shared<eng::Texture>(32, 32));
-  auto s1 = tm.GetSprite("resources/uiresources/texture/common.x", "Btn", {0.5f, 0.5f}, {0, 0, 8, 8}, {2, 2, 2, 2});
+  auto s1 =
+      tm.GetSprite("resources/uiresources/texture/common.x", "Btn", {0.5f, 0.5f}, {0, 0, 8, 8}, {2, 2, 2, 2});
   auto s2 = tm.GetSprite("resources/uiresources/texture/common.x", "Btn", {0, 0}, {8, 8, 8, 8}, {});
   ASSERT_TRUE(s1);
   EXPECT_EQ(s1, s2);

@@ -18,12 +18,28 @@ struct IntCase {
 
 TEST(CSVHelperNumbers, IntegersFollowTheLenientRule) {
   const IntCase cases[] = {
-      {"12", 12, 12},          {"12\r", 12, 12},       {" \t7 \n\v\f", 7, 7},  {"+5", 5, 5},
-      {"-3", -3, 0},           {"-0", 0, 0},           {"", 0, 0},             {"abc", 0, 0},
-      {"1.5", 0, 0},           {"1e3", 0, 0},          {"- 5", 0, 0},          {"--5", 0, 0},
-      {"+-5", 0, 0},           {"0x10", 0, 0},         {"5 6", 0, 0},          {"2147483647", 2147483647, 2147483647u},
-      {"2147483648", 0, 2147483648u}, {"-2147483648", INT32_MIN, 0}, {"-2147483649", 0, 0},
-      {"4294967296", 0, 0},    {"99999999999999999999999", 0, 0}, {"007", 7, 7},
+      {"12", 12, 12},
+      {"12\r", 12, 12},
+      {" \t7 \n\v\f", 7, 7},
+      {"+5", 5, 5},
+      {"-3", -3, 0},
+      {"-0", 0, 0},
+      {"", 0, 0},
+      {"abc", 0, 0},
+      {"1.5", 0, 0},
+      {"1e3", 0, 0},
+      {"- 5", 0, 0},
+      {"--5", 0, 0},
+      {"+-5", 0, 0},
+      {"0x10", 0, 0},
+      {"5 6", 0, 0},
+      {"2147483647", 2147483647, 2147483647u},
+      {"2147483648", 0, 2147483648u},
+      {"-2147483648", INT32_MIN, 0},
+      {"-2147483649", 0, 0},
+      {"4294967296", 0, 0},
+      {"99999999999999999999999", 0, 0},
+      {"007", 7, 7},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(CSVHelper::GetInt32(c.cell), c.asInt32) << '"' << c.cell << '"';
@@ -39,11 +55,12 @@ TEST(CSVHelperNumbers, IntegersFollowTheLenientRule) {
 
 TEST(CSVHelperNumbers, FloatsUseADotAndRejectWhatIsNotANumber) {
   const std::pair<const char*, float> cases[] = {
-      {"1.5", 1.5f}, {" -2.25\r", -2.25f}, {"+3", 3.0f}, {".5", 0.5f}, {"5.", 5.0f}, {"1e3", 1000.0f},
-      {"1,5", 0.0f}, {"", 0.0f},           {"inf", 0.0f}, {"nan", 0.0f}, {"-inf", 0.0f}, {"1e60", 0.0f},
+      {"1.5", 1.5f}, {" -2.25\r", -2.25f}, {"+3", 3.0f},  {".5", 0.5f},    {"5.", 5.0f},   {"1e3", 1000.0f},
+      {"1,5", 0.0f}, {"", 0.0f},           {"inf", 0.0f}, {"nan", 0.0f},   {"-inf", 0.0f}, {"1e60", 0.0f},
       {"x1", 0.0f},  {"1.5.2", 0.0f},      {"--1", 0.0f}, {"0x1p3", 0.0f},
   };
-  for (const auto& [cell, expected] : cases) EXPECT_EQ(CSVHelper::GetSingle(cell), expected) << '"' << cell << '"';
+  for (const auto& [cell, expected] : cases)
+    EXPECT_EQ(CSVHelper::GetSingle(cell), expected) << '"' << cell << '"';
   EXPECT_EQ(CSVHelper::GetDouble("0.1\r"), 0.1);
   EXPECT_EQ(CSVHelper::GetDouble("nan"), 0.0);
 }

@@ -27,7 +27,8 @@ using namespace CSV;
 // Course 1 is the first tutorial course (stage 1); courses 11 and 12 are regular courses of stage 1,
 // course 21 of stage 2; course 13 names a stage the table lacks.
 constexpr const char* kCourses =
-    "id\tstart\tdir\tend\twin\tnext\ttime\tstyle\tstage\ttutorial\ttunnels\tnodes\tbg\thome\tlongest\tpatterns\n"
+    "id\tstart\tdir\tend\twin\tnext\ttime\tstyle\tstage\ttutorial\ttunnels\tnodes\tbg\thome\tlongest\tpattern"
+    "s\n"
     "1\t1\t0~0~1\t4\t1\t11\t60\t0\t1\t101\tTunnel_T1\tNode_T1\tbg_t\thome_t\t4\t1\n"
     "11\t2\t1~0\t9\t2\t12\t90.5\t1\t1\t0\tTunnel_11\tNode_11\tbg_11\thome_11\t7\t3\n"
     "12\t1\t0\t5\t1\t21\t30\t0\t1\t0\tTunnel_12\tNode_12\tbg_12\thome_12\t5\t2\n"
@@ -110,7 +111,8 @@ TEST_F(GameTablesTest, TutorialStepsReadObjectTypesNamesAndCommaVectors) {
   const CSVTutorial* turn = CSVTutorial::dataMap()->Find(102);
   EXPECT_EQ(turn->eState, eTutorialState::RotateBlock);
   EXPECT_EQ(turn->eTask, eTutorialTask::RotateBlock);
-  EXPECT_EQ(turn->OjectTypes, (std::vector<eTutorialObjectType>{eTutorialObjectType::World, eTutorialObjectType::ScreenPos}));
+  EXPECT_EQ(turn->OjectTypes,
+            (std::vector<eTutorialObjectType>{eTutorialObjectType::World, eTutorialObjectType::ScreenPos}));
   EXPECT_EQ(turn->ObjectNames, (std::vector<std::string>{"(Button)Finish", "0,90,0"}));
   EXPECT_EQ(CSVHelper::TransToVector3(turn->ObjectNames[1], ","), eng::Vec3(0, 90, 0));
   EXPECT_EQ(turn->NextID, 0u);
@@ -157,10 +159,12 @@ TEST_F(GameTablesTest, TunnelRowsAndTheTray) {
 }
 
 TEST_F(GameTablesTest, SceneAndConfigurationRows) {
-  CSVScene::InitDataMap("id\tinfo\tname\ttype\tlevel\tnext\tpath\tmusic\ticon\n1\t0\tHome\t1\t0\t0\tScenes/Home\t1\t\n");
+  CSVScene::InitDataMap(
+      "id\tinfo\tname\ttype\tlevel\tnext\tpath\tmusic\ticon\n1\t0\tHome\t1\t0\t0\tScenes/Home\t1\t\n");
   EXPECT_EQ(CSVScene::Get(1)->eType, eSceneType::HOME);
   EXPECT_EQ(CSVScene::Get(1)->sPath, "Scenes/Home");
-  CSVGameConfig::InitDataMap("id\tv\tasset\tpool\tii\tia\tvi\tva\tdes\n1\t3\thttps://cdn/\tp\tiI\tiA\tvI\tvA\td\n");
+  CSVGameConfig::InitDataMap(
+      "id\tv\tasset\tpool\tii\tia\tvi\tva\tdes\n1\t3\thttps://cdn/\tp\tiI\tiA\tvI\tvA\td\n");
   eng::LogCapture log;
   EXPECT_EQ(CSVGameConfig::Get(1)->GetInterstitialID(), "iA");
   EXPECT_EQ(CSVGameConfig::Get(1)->GetRewardBasedID(), "vA");
@@ -216,10 +220,11 @@ TEST_F(GameTablesTest, TheGameLoaderRequestsTheGlobalAndCourseTables) {
   std::vector<std::pair<std::string, std::string>> requests;
   std::vector<std::pair<std::string, DataMapManager::TextDelivery>> pending;
   DataMapManager* manager = DataMapManager::Instance();
-  manager->SetTableFetcher([&](const std::string& name, const std::string& path, DataMapManager::TextDelivery deliver) {
-    requests.emplace_back(name, path);
-    pending.emplace_back(name, std::move(deliver));
-  });
+  manager->SetTableFetcher(
+      [&](const std::string& name, const std::string& path, DataMapManager::TextDelivery deliver) {
+        requests.emplace_back(name, path);
+        pending.emplace_back(name, std::move(deliver));
+      });
   manager->SetDataMapLoader(std::make_unique<CGameDataMapLoader>());
 
   manager->LoadFile();

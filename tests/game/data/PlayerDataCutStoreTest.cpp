@@ -64,7 +64,8 @@ TEST_F(PlayerDataCutStoreTest, EveryCutLoadsTheBackupRecord) {
   for (size_t cut = 0; cut < good.size(); ++cut) {
     WriteFile(folder / eng::PreferenceStore::kFileName, std::string_view(good).substr(0, cut));
     const Data& d = Start(folder);
-    const bool whole = eng::PreferenceStore::Current().loadReport().source == eng::PreferenceStore::Source::File;
+    const bool whole =
+        eng::PreferenceStore::Current().loadReport().source == eng::PreferenceStore::Source::File;
     ASSERT_EQ(d.Apple, whole ? 11 : 4) << "cut at " << cut;
     ASSERT_EQ(d.Stages.Stage.size(), 6u);
     for (const fs::path& aside : eng::PreferenceStore::Current().loadReport().setAside) fs::remove(aside);

@@ -71,7 +71,8 @@ class PlayerDataTest : public ::testing::Test {
 TEST_F(PlayerDataTest, TheFirstStartRecordMatchesTheOutlineByteForByte) {
   Data d;
   d.CreateFirst(Local(2024, 5, 1, 9, 30, 0));
-  const std::string expected = ReadFile(mtest::SourceDir() / "tests/game/data/fixtures/first_start_record.json");
+  const std::string expected =
+      ReadFile(mtest::SourceDir() / "tests/game/data/fixtures/first_start_record.json");
   ASSERT_FALSE(expected.empty());
   EXPECT_EQ(DataJson::ToText(d), expected);
 }
@@ -132,7 +133,8 @@ TEST_F(PlayerDataTest, ProgressSurvivesSaveAndLoadAndInitRunsOnce) {
 }
 
 TEST_F(PlayerDataTest, MissingKeysKeepConstructedValuesAndUnknownKeysAreIgnored) {
-  auto d = DataJson::FromText(R"({"Apple":5,"Future":{"x":[1,2]},"Stages":{"Stage":[{"AppleCollect":2}]},"Sound":true})");
+  auto d = DataJson::FromText(
+      R"({"Apple":5,"Future":{"x":[1,2]},"Stages":{"Stage":[{"AppleCollect":2}]},"Sound":true})");
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(d->Apple, 5);
   EXPECT_EQ(d->Medal, 0);
@@ -162,7 +164,8 @@ TEST_F(PlayerDataTest, ValuesOfTheWrongTypeKeepTheirDefaultsAndNumbersAreTakenAs
   EXPECT_FALSE(d->Sound);
   EXPECT_EQ(d->CharacterHas, (std::vector<int32_t>{0, 0, 2}));
   EXPECT_EQ(d->selectedIndexCharacter, 0);
-  EXPECT_TRUE(log.Contains("player data: 5 value(s) of the wrong type kept their defaults (first: \"Apple\")"));
+  EXPECT_TRUE(
+      log.Contains("player data: 5 value(s) of the wrong type kept their defaults (first: \"Apple\")"));
 }
 
 TEST_F(PlayerDataTest, UnreadableTextsAreRefusedWithAReason) {
@@ -243,7 +246,8 @@ TEST_F(PlayerRulesTest, StagesOpenOneAtATimeWhenApplesReachTheirRequirement) {
     bool secondOpens;
   };
   for (const Case c : {Case{15, false}, Case{14, true}}) {
-    CSV::CSVStage::InitDataMap(eng::Str("h\n1\t0\t0\ta\ti\n2\t10\t0\ta\ti\n3\t", c.stage3Requires, "\t0\ta\ti\n"));
+    CSV::CSVStage::InitDataMap(
+        eng::Str("h\n1\t0\t0\ta\ti\n2\t10\t0\ta\ti\n3\t", c.stage3Requires, "\t0\ta\ti\n"));
     Data d;
     d.CreateFirst(0);
     d.Apple = 14;
@@ -301,7 +305,8 @@ TEST_F(PlayerRulesTest, TheRewardOfferIsDueAtExactly1800Seconds) {
   EXPECT_FALSE(d.CheckViewAd(t + 1799));
   EXPECT_TRUE(d.CheckViewAd(t + 1800));
   EXPECT_FALSE(d.CheckViewAd(t - 60));  // a clock set back waits
-  for (const char* text : {"", "5/1/2024 9:30:00 AM", "2024-13-01 09:30:00", "2024-02-30 09:30:00", "garbage"}) {
+  for (const char* text :
+       {"", "5/1/2024 9:30:00 AM", "2024-13-01 09:30:00", "2024-02-30 09:30:00", "garbage"}) {
     d.sLastTimeOpenAdd = text;
     EXPECT_TRUE(d.CheckViewAd(t)) << text;
   }
@@ -312,8 +317,8 @@ TEST_F(PlayerRulesTest, DateTextsReadBackInTheirOneForm) {
   EXPECT_EQ(LocalDateText::Format(t), "2023-12-31 23:59:58");
   EXPECT_EQ(LocalDateText::Parse("2023-12-31 23:59:58"), t);
   EXPECT_EQ(LocalDateText::Parse("2024-02-29 00:00:00"), Local(2024, 2, 29, 0, 0, 0));
-  for (const char* bad : {"2023-02-29 00:00:00", "2023-12-31 24:00:00", "2023-12-31T23:59:58", "2023-12-31 23:59:58 ",
-                          "+023-12-31 23:59:58", "1969-12-31 23:59:59"})
+  for (const char* bad : {"2023-02-29 00:00:00", "2023-12-31 24:00:00", "2023-12-31T23:59:58",
+                          "2023-12-31 23:59:58 ", "+023-12-31 23:59:58", "1969-12-31 23:59:59"})
     EXPECT_FALSE(LocalDateText::Parse(bad).has_value()) << bad;
 }
 

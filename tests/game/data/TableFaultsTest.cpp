@@ -24,13 +24,14 @@ namespace {
 using namespace CSV;
 
 constexpr const char* kCourseHeader =
-    "id\tstart\tdir\tend\twin\tnext\ttime\tstyle\tstage\ttutorial\ttunnels\tnodes\tbg\thome\tlongest\tpatterns\n";
+    "id\tstart\tdir\tend\twin\tnext\ttime\tstyle\tstage\ttutorial\ttunnels\tnodes\tbg\thome\tlongest\tpattern"
+    "s\n";
 constexpr const char* kNodeHeader = "id\teType\tvPosition\tConnectedNodes\n";
 
 // A course row of the course table with one cell replaced.
 std::string CourseRow(size_t cell, const std::string& text) {
-  std::vector<std::string> cells = {"11", "1", "1~0~0", "4", "1", "12", "90", "0", "1", "0",
-                                    "Tunnel_11", "Node_11", "bg", "home", "4", "3"};
+  std::vector<std::string> cells = {"11", "1", "1~0~0",     "4",       "1",  "12",   "90", "0",
+                                    "1",  "0", "Tunnel_11", "Node_11", "bg", "home", "4",  "3"};
   cells[cell] = text;
   std::string row;
   for (size_t i = 0; i < cells.size(); ++i) row += (i ? "\t" : "") + cells[i];
@@ -83,14 +84,20 @@ TEST_F(TableFaultsTest, ABadCellIsLoggedWithTableRowAndColumnAndReadsTheLenientW
        "table Stages/Node_T row 2: vPosition \"20\" has 1 of its 3 parts; the missing ones read as 0",
        [] { EXPECT_EQ(CSVNodesOfStage::Get(1)->vPosition, eng::Vec3(1, 0, 0)); }},
       {"text in a link list", std::string(kNodeHeader) + "0\t0\t0~0~1\t0\n2\t0\t1~0~0\t0~one\n",
-       "table Stages/Node_T row 3: ConnectedNodes \"0~one\": item 2 \"one\" is not an unsigned number; it reads "
+       "table Stages/Node_T row 3: ConnectedNodes \"0~one\": item 2 \"one\" is not an unsigned number; it "
+       "reads "
        "as 0",
-       [] { EXPECT_EQ(CSVNodesOfStage::Get(2)->ConnectedNodes, (std::vector<uint32_t>{0, 0})); }},
+       [] {
+         EXPECT_EQ(CSVNodesOfStage::Get(2)->ConnectedNodes, (std::vector<uint32_t>{0, 0}));
+       }},
       {"a link to a missing node", std::string(kNodeHeader) + "1\t0\t0~0~0\t0\n2\t0\t1~0~0\t1~9\n",
        "table Stages/Node_T row 3: node 2 links to 9, which is no node of table Stages/Node_T; the link is "
        "skipped",
-       [] { EXPECT_EQ(CSVNodesOfStage::Get(2)->ConnectedNodes, (std::vector<uint32_t>{1, 9})); }},
-      {"text in a tunnel amount", "id\tprefab\ttype\trot\tparams\tamount\n3\tT_Straight\t0\t0~90~0\t0\tmany\n",
+       [] {
+         EXPECT_EQ(CSVNodesOfStage::Get(2)->ConnectedNodes, (std::vector<uint32_t>{1, 9}));
+       }},
+      {"text in a tunnel amount",
+       "id\tprefab\ttype\trot\tparams\tamount\n3\tT_Straight\t0\t0~90~0\t0\tmany\n",
        "table Stages/Tunnel_T row 2: Amount \"many\" is not a number; it reads as 0",
        [] { EXPECT_EQ(CSVTunnel::Get(3)->Amount, 0); }},
       {"text in a tutorial object type list",
@@ -118,15 +125,17 @@ TEST_F(TableFaultsTest, ABadCellIsLoggedWithTableRowAndColumnAndReadsTheLenientW
 TEST_F(TableFaultsTest, RowsPastATablesCapAreNotReadAndOneLineSaysHowMany) {
   const size_t cap = CSVNodesOfStage::kMaxRows;
   std::string text = kNodeHeader;
-  for (size_t i = 1; i <= cap + 250; ++i) text += std::to_string(i) + "\t0\t0~0~" + std::to_string(i) + "\t0\n";
+  for (size_t i = 1; i <= cap + 250; ++i)
+    text += std::to_string(i) + "\t0\t0~0~" + std::to_string(i) + "\t0\n";
   eng::LogCapture log;
   CSVNodesOfStage::InitDataMap(text, {}, "Stages/Node_Big");
   EXPECT_EQ(CSVNodesOfStage::dataMap()->size(), cap);
   EXPECT_NE(CSVNodesOfStage::Get(uint32_t(cap)), nullptr);
   EXPECT_EQ(CSVNodesOfStage::Get(uint32_t(cap + 1)), nullptr);
   ASSERT_EQ(log.lines().size(), 1u);
-  EXPECT_EQ(log.lines()[0], "table Stages/Node_Big: more than " + std::to_string(cap) + " rows; the 250 rows from row " +
-                                std::to_string(cap + 2) + " on are not read");
+  EXPECT_EQ(log.lines()[0], "table Stages/Node_Big: more than " + std::to_string(cap) +
+                                " rows; the 250 rows from row " + std::to_string(cap + 2) +
+                                " on are not read");
 
   // A table at its cap is read whole and says nothing.
   log.Clear();
@@ -138,7 +147,8 @@ TEST_F(TableFaultsTest, RowsPastATablesCapAreNotReadAndOneLineSaysHowMany) {
 }
 
 TEST_F(TableFaultsTest, AStartOrEndNodeOutsideTheBoardIsLoggedWithTheCoursesRow) {
-  CSVNodesOfStage::InitDataMap(std::string(kNodeHeader) + "1\t0\t0~0~0\t0\n4\t0\t1~0~0\t1\n", {}, "Stages/Node_11");
+  CSVNodesOfStage::InitDataMap(std::string(kNodeHeader) + "1\t0\t0~0~0\t0\n4\t0\t1~0~0\t1\n", {},
+                               "Stages/Node_11");
   const auto nodes = CSVNodesOfStage::dataMap();
   const struct {
     size_t cell;

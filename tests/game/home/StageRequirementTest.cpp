@@ -44,8 +44,8 @@ TEST(StageRequirementTest, EachStageAsksForAtMostTwoThirdsOfTheApplesTheStagesBe
     auto stage = CSV::CSVStage::Get(s);
     ASSERT_TRUE(stage) << s;
     EXPECT_GT(stage->AppleRequired, 0) << "stage " << s;
-    EXPECT_LE(stage->AppleRequired * 3, before * 2) << "stage " << s << " asks " << stage->AppleRequired
-                                                    << " of the " << before << " apples before it";
+    EXPECT_LE(stage->AppleRequired * 3, before * 2)
+        << "stage " << s << " asks " << stage->AppleRequired << " of the " << before << " apples before it";
     ++judged;
   }
   EXPECT_GE(judged, 1);

@@ -12,7 +12,9 @@
 namespace mossgrove {
 namespace {
 
-eng::Color Rgb(int r, int g, int b) { return eng::Color{r / 255.0f, g / 255.0f, b / 255.0f, 1.0f}; }
+eng::Color Rgb(int r, int g, int b) {
+  return eng::Color{r / 255.0f, g / 255.0f, b / 255.0f, 1.0f};
+}
 
 TEST(UtilityColour, HexTextsGiveOpaqueColours) {
   const eng::Color white{1, 1, 1, 1};
@@ -41,12 +43,12 @@ TEST(UtilityColour, TextsThatAreNotColoursGiveWhiteAndAreLogged) {
 TEST(UtilityDirections, TheNearestHorizontalAxisWinsAndTiesGoToTheEarlier) {
   auto board = eng::GameObject::CreateDetached("board");
   eng::Transform& t = *board->transform();
-  EXPECT_EQ(Utility::GetDirNearest({1, 0, 1}, t), eng::Vec3(0, 0, 1));    // between forward and right
-  EXPECT_EQ(Utility::GetDirNearest({1, 0, -1}, t), eng::Vec3(1, 0, 0));   // between right and backward
+  EXPECT_EQ(Utility::GetDirNearest({1, 0, 1}, t), eng::Vec3(0, 0, 1));   // between forward and right
+  EXPECT_EQ(Utility::GetDirNearest({1, 0, -1}, t), eng::Vec3(1, 0, 0));  // between right and backward
   EXPECT_EQ(Utility::GetDirNearest({-1, 0, -1}, t), eng::Vec3(0, 0, -1));
   EXPECT_EQ(Utility::GetDirNearest({-1, 0, 0.2f}, t), eng::Vec3(-1, 0, 0));
-  EXPECT_EQ(Utility::GetDirNearest({0, 1, 0}, t), eng::Vec3(0, 0, 1));     // all equal: forward
-  t.SetEulerAngles({0, 90, 0});  // forward is now +x
+  EXPECT_EQ(Utility::GetDirNearest({0, 1, 0}, t), eng::Vec3(0, 0, 1));  // all equal: forward
+  t.SetEulerAngles({0, 90, 0});                                         // forward is now +x
   const eng::Vec3 snapped = Utility::GetDirNearest({0.9f, 0, 0.1f}, t);
   EXPECT_NEAR(snapped.x, 1.0f, 1e-6f);
   EXPECT_NEAR(snapped.z, 0.0f, 1e-6f);
