@@ -126,7 +126,7 @@ void CInputHandler::OnUp(eng::Vec3 p) {
     eng::GameObject* pieceHit = UtilityRaycast::GetRayCastObject(p, eng::Layers::GetMask({LayerName::Piece}));
     eng::GameObject* nodeHit = UtilityRaycast::GetRayCastObject(p, eng::Layers::GetMask({LayerName::Node}));
     if (!pieceHit && !nodeHit) {
-      const bool tutorial = CStageCourseModel::courseData && CStageCourseModel::courseData->TutorialID != 0;
+      const bool tutorial = CStageCourseModel::IsTutorialCourse();
       if (!tutorial) Pieces()->SetSelectedTunnel(nullptr, true);
       return;
     }

@@ -23,6 +23,8 @@ class CStageCourseModel {
   static bool SetCourse(uint32_t id);
   /// SetCourse of the current course's NextCourse.
   static bool SetNextStage();
+  /// Whether a course is current and it is a tutorial course (a non-zero TutorialID).
+  static bool IsTutorialCourse() { return courseData && !courseData->IsRegular(); }
   /// The tutorial again from its first row (the home settings' tutorial button): course 1 becomes current
   /// and the game scene loads; its new tutorial controller begins the course's chain when the ready-go count
   /// ends. False (nothing loaded) when the course table has no course 1.

@@ -51,7 +51,7 @@ void Log(const char* id) {
 }
 
 bool TutorialCourse() {
-  return CStageCourseModel::courseData && CStageCourseModel::courseData->TutorialID != 0;
+  return CStageCourseModel::IsTutorialCourse();
 }
 
 }  // namespace

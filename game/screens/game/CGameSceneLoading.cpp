@@ -30,7 +30,7 @@ namespace mossgrove {
 CGameSceneLoading::CGameSceneLoading(ChangeGameSceneState changeState)
     : m_ChangeState(std::move(changeState)) {
   ChangeState(eGameSceneState::LOADING);
-  m_bTutorial = CStageCourseModel::courseData && CStageCourseModel::courseData->TutorialID != 0;
+  m_bTutorial = CStageCourseModel::IsTutorialCourse();
   // The game screens join the two lists here: first the HUD, the ready-go count, the tutorial screen (on
   // tutorial courses only) and the AR note; later the in-game menu, the clear and lose screens, the guide
   // and the reward offer.

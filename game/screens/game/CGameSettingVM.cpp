@@ -33,7 +33,7 @@ Data* Player() {
 }
 
 bool TutorialCourse() {
-  return CStageCourseModel::courseData && CStageCourseModel::courseData->TutorialID != 0;
+  return CStageCourseModel::IsTutorialCourse();
 }
 
 void Sound(const char* id) {
