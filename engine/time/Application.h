@@ -18,12 +18,17 @@ class Application {
   static bool quitRequested() { return s_quitRequested; }
   static bool isHeadless() { return s_headless; }
   static void SetHeadless(bool headless) { s_headless = headless; }
+  /// Game time moves exactly one frame per frame and never waits for the wall clock (a headless run, or a
+  /// window on --fixed-step): loads are let finish each tick so such a run goes the same way everywhere.
+  static bool stepsFrames() { return s_headless || s_stepsFrames; }
+  static void SetStepsFrames(bool steps) { s_stepsFrames = steps; }
   /// Back to the start values (a new run, tests).
   static void Reset() {
     s_targetFrameRate = -1;
     s_runInBackground = true;
     s_focused = true;
     s_quitRequested = false;
+    s_stepsFrames = false;
   }
 
  private:
@@ -32,6 +37,7 @@ class Application {
   static inline bool s_focused = true;
   static inline bool s_quitRequested = false;
   static inline bool s_headless = false;
+  static inline bool s_stepsFrames = false;
 };
 
 }  // namespace eng

@@ -92,9 +92,10 @@ int RunProgram(const ProgramOptions& options) {
   if (!dataDir) return 1;  // Locate said where it looked and what was wrong
   // --replay and --record: a script that does not read, or a record that cannot be written, stops the start.
   eng::InputTape tape;
-  if (!tape.Open(options.replayFile, options.recordFile, options.headless)) return 2;
+  const bool simulatedClock = options.headless || options.fixedStep;
+  if (!tape.Open(options.replayFile, options.recordFile, simulatedClock)) return 2;
   // On the simulated clock the device's date moves with the frames, from where the replay says.
-  if (options.headless) eng::DeviceClock::StartAt(tape.deviceClockStart());
+  if (simulatedClock) eng::DeviceClock::StartAt(tape.deviceClockStart());
   ProgramServiceSettings services;
   services.dataDir = *dataDir;
   services.prefDir = prefDir;
@@ -129,7 +130,8 @@ int RunProgram(const ProgramOptions& options) {
     eng::Screenshot::Schedule(options.screenshotFile,
                               options.screenshotAt.empty() ? std::vector<double>{0.0} : options.screenshotAt);
   std::unique_ptr<eng::Clock> clock;
-  if (options.headless) {
+  if (simulatedClock) {
+    eng::Application::SetStepsFrames(true);
     clock = std::make_unique<eng::SimulatedClock>();
   } else {
     clock = std::make_unique<eng::RealClock>();

@@ -34,6 +34,9 @@ int ParseCommandLine(int argc, char** argv, ProgramOptions& out) {
   CLI::App app{"Mossgrove: join the tunnels, roll to the apple.", "mossgrove"};
   app.set_version_flag("--version", std::string("mossgrove ") + MOSSGROVE_VERSION);
   app.add_flag("--headless", out.headless, "No window and no sound device; a simulated clock");
+  app.add_flag("--fixed-step", out.fixedStep,
+               "A window on the simulated clock: every frame is one frame of game time, so a replay and its "
+               "screenshots go exactly as headless");
   app.add_option("--seconds", out.seconds, "Run S seconds of game time, then end normally")->check(kSeconds);
   app.add_option("--data-dir", out.dataDir, "Where the built content lives");
   app.add_option("--pref-dir", out.prefDir, "Where the preference store and the log live");
