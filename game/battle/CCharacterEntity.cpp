@@ -39,6 +39,7 @@ std::string CCharacterEntity::PathFor(int selectedIndexCharacter) {
 
 CCharacterEntity::CCharacterEntity(int selectedIndexCharacter)
     : CGameObject(PathFor(selectedIndexCharacter)),
+      m_SelectedIndex(selectedIndexCharacter),
       m_StateController(std::make_unique<CCharacterStateController>(this)) {}
 
 CCharacterEntity::~CCharacterEntity() {
@@ -117,6 +118,7 @@ void CCharacterEntity::Move() {
     PathMoveIds.push_back(node->id());
     route.emplace_back(node->transform());
   }
+  eng::LogInfo(eng::Str("Character: Character", m_SelectedIndex + 1, " runs along ", route.size(), " nodes"));
   RunAlong(std::move(route));
 }
 

@@ -79,6 +79,7 @@ class CCharacterEntity : public CGameObject {
   eng::Transform* Body() const;
 
  private:
+  int m_SelectedIndex = 0;
   std::unique_ptr<CCharacterStateController> m_StateController;
   std::vector<eng::ObjectRef<eng::Transform>> m_RouteTargets;
   eng::DisposableGroup m_Disposable;

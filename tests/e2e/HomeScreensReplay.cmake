@@ -1,7 +1,7 @@
 # The home screens by an input script, headless, from home: the settings switch to Japanese (the HUD
 # relabels with them) and turn the sound off, the guide shows every page by its arrow and a swipe and
 # closes back to the settings, the rabbit is chosen on a record with 6 medals, and a course starts with the
-# rabbit on the board. The analytics file holds the events in that order; a restart keeps the language, the sound
+# rabbit on the board, and the rabbit rolls along the placed route to the apple. The analytics file holds the events in that order; a restart keeps the language, the sound
 # setting and the character.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -54,12 +54,13 @@ string(JSON prefs SET "${prefs}" values com.brightfold.mossgrove.PLAYER_DATA str
 file(WRITE ${WORK}/preferences.json "${prefs}")
 file(WRITE ${WORK}/analytics.jsonl "")
 
-run_game(--seconds 32 --replay ${SCRIPT})
+run_game(--seconds 46 --replay ${SCRIPT})
 file(READ ${WORK}/analytics.jsonl events)
 file(READ ${WORK}/mossgrove.log log)
 expect_order("${events}" "H_1_" "H_4_1_" "H_4_2_" "H_4_3_" "H_4_4_1_" "H_4_4_2_" "H_4_5_" "H_4_6_" "H_4_7_"
              "H_4_8_" "H_4_4_1_" "H_3_1_" "H_2_4_")
-expect_order("${log}" "Scene loaded: Home" "Scene loaded: Game" "Begin -> Puzzle")
+expect_order("${log}" "Scene loaded: Home" "Scene loaded: Game" "Begin -> Puzzle" "Character: Character2 runs along"
+             "Battle: Glow -> Clear")
 expect_choices("after the run")
 
 # A restart (to home) keeps all three.

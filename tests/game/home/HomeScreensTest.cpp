@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <functional>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@
 #include "game/screens/home/CHomeAdVM.h"
 #include "game/screens/home/CHomeCharacterVM.h"
 #include "game/screens/home/CHomeGuideVM.h"
+#include "game/screens/home/CHomeCubeEntity.h"
+#include "game/screens/home/CHomeLogicController.h"
 #include "game/screens/home/CHomeSceneVM.h"
 #include "game/screens/home/CHomeSettingVM.h"
 #include "game/screens/home/CSlideActor.h"
@@ -38,7 +41,7 @@ namespace {
 constexpr std::time_t kNoon = 1798200000;  // a fixed device date for every case
 
 class HomeScreensTest : public ::testing::Test {
- protected:
+ public:  // the cases of the parameterised suites reach the screens
   void SetUp() override {
     ASSERT_TRUE(world.HasData()) << "no built data folder at " << mtest::BuiltDataDir();
     eng::DeviceClock::StartAt(kNoon);
@@ -164,6 +167,87 @@ TEST_F(HomeScreensTest, TheMedalPageOpenedFromTheCharactersClosesBackToThem) {
   EXPECT_TRUE(character.IsOpen());
   EXPECT_TRUE(GroupShown(character, 1, "Selected"));
 }
+
+// --- the cube while a screen is open ---
+
+struct LockCase {
+  const char* name;
+  std::function<void(HomeScreensTest&)> open;  // the player's way to the screen, from the HUD
+  std::function<BaseMediator&(HomeScreensTest&)> screen;
+};
+
+void PrintTo(const LockCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class CubeLockTest : public HomeScreensTest, public ::testing::WithParamInterface<LockCase> {
+ protected:
+  // The real cube, seen through the real home view, with the home logic taking the presses.
+  void ShowCube() {
+    camera = world.MakeHomeView();
+    ASSERT_NE(camera, nullptr);
+    logic = CControllerContainer::Get<CHomeLogicController>();
+    logic->LoadObjects();
+    ASSERT_TRUE(world.TickUntil([&] { return logic->cube()->gameObject() != nullptr; }));
+    centre = camera->WorldToScreenPoint(logic->cube()->cubeStage()->position());
+    centre.z = 0;
+  }
+  // A press on the cube's centre and a drag of 60 px to the left, let go; true when the cube turned.
+  bool DragTurnsTheCube() {
+    const eng::Quat before = logic->cube()->cubeStage()->rotation();
+    logic->HandleMouseDown(centre);
+    world.Wait(0.06);
+    logic->HandleMouseMove(centre + eng::Vec3(-60, 0, 0));
+    const bool turned = eng::math::Angle(logic->cube()->cubeStage()->rotation(), before) > 0.01f;
+    logic->HandleMouseUp(centre + eng::Vec3(-60, 0, 0));
+    world.Wait(0.3);  // the snap back or on
+    return turned;
+  }
+  eng::Camera* camera = nullptr;
+  CHomeLogicController* logic = nullptr;
+  eng::Vec3 centre{0.0f};
+};
+
+TEST_P(CubeLockTest, TheCubeDoesNotTurnWhileTheScreenIsOpenAndTurnsAgainOnceItCloses) {
+  const LockCase& c = GetParam();
+  ShowCube();
+  ASSERT_TRUE(DragTurnsTheCube()) << "with nothing open the cube turns";
+  c.open(*this);
+  world.Tick(10);
+  BaseMediator& screen = c.screen(*this);
+  ASSERT_TRUE(screen.IsOpen()) << c.name;
+  EXPECT_TRUE(logic->IsLockRotate()) << c.name;
+  EXPECT_FALSE(DragTurnsTheCube()) << c.name << " is open";
+  screen.Close();
+  ASSERT_TRUE(world.TickUntil([&] { return !screen.IsOpen() && !logic->IsLockRotate(); })) << c.name;
+  world.Tick(10);
+  EXPECT_TRUE(DragTurnsTheCube()) << c.name << " has closed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HomeScreens, CubeLockTest,
+    ::testing::Values(
+        LockCase{"settings", [](HomeScreensTest& f) { ASSERT_TRUE(HomeScreensTest::Press(f.hud, "(Button)Setting")); },
+                 [](HomeScreensTest& f) -> BaseMediator& { return f.settings; }},
+        LockCase{"characters", [](HomeScreensTest& f) { ASSERT_TRUE(HomeScreensTest::Press(f.hud, "(Button)Character")); },
+                 [](HomeScreensTest& f) -> BaseMediator& { return f.character; }},
+        LockCase{"guide",
+                 [](HomeScreensTest& f) {
+                   ASSERT_TRUE(HomeScreensTest::Press(f.hud, "(Button)Setting"));
+                   f.world.Tick(10);
+                   ASSERT_TRUE(HomeScreensTest::Press(f.settings, "(Button)Guide"));
+                   f.world.Tick(2);
+                   // Only the guide stays in the way: the settings under it leave.
+                   f.settings.Close();
+                 },
+                 [](HomeScreensTest& f) -> BaseMediator& { return f.guide; }},
+        LockCase{"home offer", [](HomeScreensTest& f) { f.ad.Open(); },
+                 [](HomeScreensTest& f) -> BaseMediator& { return f.ad; }}),
+    [](const ::testing::TestParamInfo<LockCase>& i) {
+      std::string n = i.param.name;
+      std::replace(n.begin(), n.end(), ' ', '_');
+      return n;
+    });
 
 // --- settings ---
 
