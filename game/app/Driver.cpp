@@ -83,9 +83,9 @@ void Driver::LoaderTick(bool waitForReads) {
 eng::Routine Driver::UpdateLoader() {
   while (true) {
     ++m_loaderTicks;
-    // A simulated clock (headless, or --fixed-step) runs frames as fast as the machine allows, faster than package
-    // files can be read: the tick lets the reads started so far finish, so a headless run loads the same
-    // way on any machine instead of outrunning its own storage.
+    // A simulated clock (headless, or --fixed-step) runs frames as fast as the machine allows, faster than
+    // package files can be read: the tick lets the reads started so far finish, so a headless run loads the
+    // same way on any machine instead of outrunning its own storage.
     LoaderTick(eng::Application::stepsFrames());
     co_await eng::WaitForRealSeconds{0.02f};
   }

@@ -8,7 +8,7 @@ namespace mossgrove {
 struct ProgramOptions {
   bool headless = false;
   bool fixedStep = false;  // --fixed-step: the simulated clock in a window too
-  double seconds = -1;  // < 0: run until the window closes
+  double seconds = -1;     // < 0: run until the window closes
   std::string dataDir;
   std::string prefDir;
   std::string logFile;

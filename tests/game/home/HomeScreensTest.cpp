@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <ctime>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,8 +20,8 @@
 #include "game/data/Panel_Name.h"
 #include "game/screens/home/CHomeAdVM.h"
 #include "game/screens/home/CHomeCharacterVM.h"
-#include "game/screens/home/CHomeGuideVM.h"
 #include "game/screens/home/CHomeCubeEntity.h"
+#include "game/screens/home/CHomeGuideVM.h"
 #include "game/screens/home/CHomeLogicController.h"
 #include "game/screens/home/CHomeSceneVM.h"
 #include "game/screens/home/CHomeSettingVM.h"
@@ -227,9 +227,11 @@ TEST_P(CubeLockTest, TheCubeDoesNotTurnWhileTheScreenIsOpenAndTurnsAgainOnceItCl
 INSTANTIATE_TEST_SUITE_P(
     HomeScreens, CubeLockTest,
     ::testing::Values(
-        LockCase{"settings", [](HomeScreensTest& f) { ASSERT_TRUE(HomeScreensTest::Press(f.hud, "(Button)Setting")); },
+        LockCase{"settings",
+                 [](HomeScreensTest& f) { ASSERT_TRUE(HomeScreensTest::Press(f.hud, "(Button)Setting")); },
                  [](HomeScreensTest& f) -> BaseMediator& { return f.settings; }},
-        LockCase{"characters", [](HomeScreensTest& f) { ASSERT_TRUE(HomeScreensTest::Press(f.hud, "(Button)Character")); },
+        LockCase{"characters",
+                 [](HomeScreensTest& f) { ASSERT_TRUE(HomeScreensTest::Press(f.hud, "(Button)Character")); },
                  [](HomeScreensTest& f) -> BaseMediator& { return f.character; }},
         LockCase{"guide",
                  [](HomeScreensTest& f) {
