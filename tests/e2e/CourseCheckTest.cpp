@@ -23,6 +23,7 @@ coursecheck::CourseResult Check(const BoardScene::CustomCourse& c) {
   EXPECT_EQ(s.error(), "");
   coursecheck::CourseCheck::CheckTables(900, r);
   coursecheck::CourseCheck::CheckBoard(r);
+  coursecheck::CourseCheck::CheckHeights(r);
   coursecheck::CourseCheck::CompareWithTable(r);
   return r;
 }
@@ -32,8 +33,9 @@ bool Says(const coursecheck::CourseResult& r, const std::string& text) {
                      [&](const std::string& p) { return p.find(text) != std::string::npos; });
 }
 
-std::string CourseRow(uint32_t start, const std::string& dir, uint32_t end, int longest, int patterns) {
-  std::string row = Course(900, start, dir, end);
+std::string CourseRow(uint32_t start, const std::string& dir, uint32_t end, int longest, int patterns,
+                      int moveStyle = 0) {
+  std::string row = Course(900, start, dir, end, moveStyle);
   row = row.substr(0, row.rfind("\t0\t0")) + "\t" + std::to_string(longest) + "\t" + std::to_string(patterns);
   return row;
 }
@@ -89,4 +91,51 @@ TEST(CourseCheck, TableFaultsAreNamed) {
   EXPECT_TRUE(Says(r, "does not list it back"));
   EXPECT_TRUE(Says(r, "end node 7 is not in its node table"));
   EXPECT_TRUE(Says(r, "does not point at a neighbour"));
+}
+
+// Two heights: 1 2 on the ground, 3 4 one step above, 5 on the ground under 4. The ball climbs at 2 or
+// at 5; either way the route is walked by the board's own casts through the up and down corners.
+TEST(CourseCheck, RoutesClimbThroughUpAndDownCorners) {
+  const std::string nodes = Nodes(
+      {{1, 0, 0, 0, {}}, {2, 1, 0, 0, {1}}, {3, 1, 1, 0, {2}}, {4, 2, 1, 0, {3}}, {5, 2, 0, 0, {2, 4}}});
+  const std::string tray = Tunnels({{1, "Straight", 2}, {2, "CornerUp", 1}, {3, "CornerDown", 1}});
+  auto r = Check({CourseRow(1, "1~0~0", 4, 4, 2), nodes, tray});
+  EXPECT_TRUE(r.ok()) << (r.problems.empty() ? "" : r.problems.front());
+  EXPECT_EQ(r.heights, 2);
+  EXPECT_EQ(r.climbs, 1);
+  ASSERT_EQ(r.routeReports.size(), 2u);
+  EXPECT_EQ(r.routeReports[0].nodes, (std::vector<uint32_t>{1, 2, 3, 4}));
+  EXPECT_EQ(r.routeReports[1].nodes, (std::vector<uint32_t>{1, 2, 5, 4}));
+  // Without the two corners nothing turns upward: only straights cannot leave the ground and come back.
+  r = Check({CourseRow(1, "1~0~0", 4, 0, 0), nodes, Tunnels({{1, "Straight", 4}})});
+  EXPECT_FALSE(r.solvable);
+}
+
+TEST(CourseCheck, HeightFaultsAreNamed) {
+  // A route over a slanting link (2 to 3 climbs while it moves along x) is refused.
+  const std::string slanting = Nodes({{1, 0, 0, 0, {}}, {2, 1, 0, 0, {1}}, {3, 2, 1, 0, {2}}});
+  BoardScene s({CourseRow(1, "1~0~0", 3, 3, 1), slanting, kTray}, NoTray());
+  ASSERT_EQ(s.error(), "");
+  coursecheck::CourseResult r;
+  r.routeReports.push_back({{1, 2, 3}, {}});
+  coursecheck::CourseCheck::CheckHeights(r);
+  EXPECT_TRUE(Says(r, "link 2-3, which slants"));
+  EXPECT_EQ(r.heights, 2);
+
+  // SameHeight keeps pieces on their height only where the heights lie two grid steps apart or more.
+  struct Case {
+    int upper;
+    bool noted;
+  };
+  for (const Case c : {Case{1, true}, Case{2, false}}) {
+    const std::string levels = Nodes({{1, 0, 0, 0, {}}, {2, 1, 0, 0, {1}}, {3, 1, c.upper, 0, {2}}});
+    BoardScene level({CourseRow(1, "1~0~0", 3, 0, 0, 1), levels, kTray}, NoTray());
+    ASSERT_EQ(level.error(), "");
+    coursecheck::CourseResult lr;
+    coursecheck::CourseCheck::CheckHeights(lr);
+    const bool noted = std::any_of(lr.notes.begin(), lr.notes.end(), [](const std::string& n) {
+      return n.find("SameHeight lets pieces slide") != std::string::npos;
+    });
+    EXPECT_EQ(noted, c.noted) << "upper level " << c.upper;
+  }
 }

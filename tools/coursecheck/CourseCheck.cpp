@@ -12,6 +12,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "game/board/CBaseBlockController.h"
 #include "game/board/CBaseBlockEntity.h"
+#include "game/board/CHighlightNode.h"
 #include "game/board/CMapController.h"
 #include "game/board/CNodeController.h"
 #include "game/board/CRouteSearch.h"
@@ -303,6 +304,63 @@ void CourseCheck::CheckBoard(CourseResult& r) {
   }
   r.routes = int(r.routeReports.size());
   r.solvable = r.routes > 0;
+}
+
+namespace {
+
+// Heights closer than this are one level (board units; a grid step is 0.05).
+constexpr float kLevelTolerance = 0.001f;
+
+bool AlongOneAxis(eng::Vec3 d) {
+  int axes = 0;
+  for (int i = 0; i < 3; ++i)
+    if (std::fabs(d[i]) > kLevelTolerance) ++axes;
+  return axes == 1;
+}
+
+}  // namespace
+
+void CourseCheck::CheckHeights(CourseResult& r) {
+  auto nodes = CSV::CSVNodesOfStage::dataMap();
+  const auto& course = mossgrove::CStageCourseModel::courseData;
+  if (!nodes || nodes->empty()) return;
+  std::vector<float> levels;
+  for (const auto& n : *nodes)
+    if (std::none_of(levels.begin(), levels.end(),
+                     [&](float y) { return std::fabs(y - n->vPosition.y) < kLevelTolerance; }))
+      levels.push_back(n->vPosition.y);
+  r.heights = int(levels.size());
+
+  std::set<std::pair<uint32_t, uint32_t>> slanting;
+  size_t longest = 0;
+  for (const auto& route : r.routeReports) {
+    int climbs = 0;
+    for (size_t i = 1; i < route.nodes.size(); ++i) {
+      const auto* a = nodes->Find(route.nodes[i - 1]);
+      const auto* b = nodes->Find(route.nodes[i]);
+      if (!a || !b) continue;
+      const eng::Vec3 d = b->vPosition - a->vPosition;
+      if (!AlongOneAxis(d)) slanting.insert({std::min(a->id, b->id), std::max(a->id, b->id)});
+      if (std::fabs(d.y) > kLevelTolerance) ++climbs;
+    }
+    if (route.nodes.size() > longest || (route.nodes.size() == longest && climbs > r.climbs)) {
+      longest = route.nodes.size();
+      r.climbs = climbs;
+    }
+  }
+  for (const auto& [a, b] : slanting)
+    r.problems.push_back(eng::Str("a route runs along the link ", a, "-", b,
+                                  ", which slants: the ball would roll through the pieces' walls"));
+
+  if (course && course->MoveStyle == mossgrove::eStageMoveStyle::SameHeight && levels.size() > 1) {
+    std::sort(levels.begin(), levels.end());
+    for (size_t i = 1; i < levels.size(); ++i)
+      if (levels[i] - levels[i - 1] < mossgrove::CHighlightNode::kSameHeight - kLevelTolerance) {
+        r.notes.push_back(eng::Str("SameHeight lets pieces slide between the heights ", levels[i - 1] / 0.05f,
+                                   " and ", levels[i] / 0.05f, ", which are less than 2 grid steps apart"));
+        break;
+      }
+  }
 }
 
 void CourseCheck::CompareWithTable(CourseResult& r) {

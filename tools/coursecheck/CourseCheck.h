@@ -31,6 +31,8 @@ struct CourseResult {
   int longest = 0;  // nodes of the longest route, start and goal included
   int routes = 0;
   bool complete = true;  // false when the search stopped at its limit
+  int heights = 1;       // distinct node heights of the board
+  int climbs = 0;        // steps up or down on the longest route
   int tableLongestRoad = 0;
   int tableMaxPattern = 0;
   std::vector<RouteReport> routeReports;
@@ -44,6 +46,11 @@ class CourseCheck {
   static void CheckTables(uint32_t courseId, CourseResult& result);
   /// Everything on the built board of the current course.
   static void CheckBoard(CourseResult& result);
+  /// Boards on several heights: every step of a found route runs along one axis (the ball rolls straight
+  /// from node centre to node centre, so a slanting link would carry it through the walls), the board's
+  /// heights and the climbs of the longest route are counted, and a SameHeight course whose levels are too
+  /// close for that style to keep pieces on their height is noted. After CheckBoard.
+  static void CheckHeights(CourseResult& result);
   /// The numbers against the course table: LongestRoad, MaxPattern, the 45-route cap, solvability.
   static void CompareWithTable(CourseResult& result);
 };

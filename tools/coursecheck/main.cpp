@@ -44,7 +44,9 @@ std::vector<std::string> TableErrors(const eng::LogCapture& capture) {
 void Print(const coursecheck::CourseResult& r, bool quiet) {
   std::cout << "course " << r.id << ": " << (r.solvable ? "solvable" : "NOT solvable") << ", longest route "
             << r.longest << " nodes, " << r.routes << " routes (table: LongestRoad " << r.tableLongestRoad
-            << ", MaxPattern " << r.tableMaxPattern << ") " << (r.ok() ? "ok" : "FAILED") << "\n";
+            << ", MaxPattern " << r.tableMaxPattern << "), " << r.heights
+            << (r.heights == 1 ? " height" : " heights") << ", " << r.climbs
+            << " climbs on the longest route " << (r.ok() ? "ok" : "FAILED") << "\n";
   for (const auto& p : r.problems) std::cout << "  problem: " << p << "\n";
   for (const auto& n : r.notes) std::cout << "  note: " << n << "\n";
   if (quiet) return;
@@ -159,6 +161,7 @@ int Run(int argc, char** argv) {
       coursecheck::CourseCheck::CheckTables(id, result);
       if (mossgrove::CCourseLoader::BuildBoard(&error)) {
         coursecheck::CourseCheck::CheckBoard(result);
+        coursecheck::CourseCheck::CheckHeights(result);
         coursecheck::CourseCheck::CompareWithTable(result);
       } else {
         result.problems.push_back(error);
