@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "engine/camera/Screen.h"
@@ -81,6 +82,10 @@ Window::~Window() {
 }
 
 bool Window::Create(const WindowSettings& s) {
+  if (!s.windowClass.empty()) {
+    ::setenv("SDL_VIDEO_X11_WMCLASS", s.windowClass.c_str(), 0);
+    ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", s.windowClass.c_str(), 0);
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     LogError(Str("Window: video start failed: ", SDL_GetError()));
     return false;

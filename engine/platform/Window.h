@@ -23,6 +23,10 @@ namespace eng {
 
 struct WindowSettings {
   std::string title = "Mossgrove";
+  /// The window's class on X11 and app id on Wayland: the desktop entry's StartupWMClass names it, so the
+  /// desktop groups the window with its launcher. SDL_VIDEO_X11_WMCLASS / SDL_VIDEO_WAYLAND_WMCLASS in the
+  /// environment still win.
+  std::string windowClass = "mossgrove";
   int width = 540;  // window units
   int height = 960;
   bool fullscreen = false;  // desktop fullscreen at start

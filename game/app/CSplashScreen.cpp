@@ -8,9 +8,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/platform/PreferenceStore.h"
+#include "engine/platform/SystemLocale.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/UiTreeReader.h"
 #include "game/app/MainScene.h"
@@ -88,7 +91,31 @@ void CSplashScreen::OnArAnswer(ArAvailability answer) {
   m_bCheckAR = true;
 }
 
+eLanguage CSplashScreen::SystemLanguageChoice() {
+  return eng::platform::SystemLanguage() == "ja" ? eLanguage::Japanese : eLanguage::English;
+}
+
+void CSplashScreen::Highlight(eLanguage language) {
+  m_Highlighted = language;
+  if (!Langaguge) return;
+  for (eLanguage each : {eLanguage::English, eLanguage::Japanese}) {
+    const bool suggested = each == language;
+    eng::Transform* t =
+        Langaguge->transform()->Find(each == eLanguage::English ? "(Button)English" : "(Button)Japanese");
+    if (!t) continue;
+    if (auto* image = t->gameObject()->GetComponent<eng::ui::Image>())
+      image->SetSprite(BuiltinResources::Sprite(suggested ? "Common/Button_Green" : "Status/Button_Cream"));
+    if (eng::Transform* leaf = t->Find("Suggested")) leaf->gameObject()->SetActive(suggested);
+  }
+}
+
 void CSplashScreen::Update() {
+  // The language choice is up: Enter or space take the highlighted language.
+  if (m_Changed && !m_bLoadingMain && Langaguge && Langaguge->activeSelf() &&
+      (eng::Input::GetKeyDown(eng::KeyCode::Return) || eng::Input::GetKeyDown(eng::KeyCode::Space))) {
+    ChooseLanguage(m_Highlighted);
+    return;
+  }
   if (!m_bCheckAR || m_Changed) return;
   if (eng::Time::time() - m_fStartTime <= TimeToLife || !CPlayerData::Instance()->HasData()) return;
   m_Changed = true;
@@ -99,7 +126,8 @@ void CSplashScreen::Update() {
   }
   if (Splash) Splash->SetActive(false);
   if (Langaguge) Langaguge->SetActive(true);
-  eng::LogInfo("Language choice");
+  eng::LogInfo(m_Highlighted == eLanguage::Japanese ? "Language choice (Japanese highlighted)"
+                                                    : "Language choice (English highlighted)");
   // A language given on the command line is the answer.
   if (s_commandLineLanguage) ChooseLanguage(*s_commandLineLanguage);
 }
@@ -167,6 +195,7 @@ CSplashScreen* CSplashScreen::LoadFirstScene() {
   };
   wire("(Button)English", &CSplashScreen::OnClickEnglish);
   wire("(Button)Japanese", &CSplashScreen::OnClickJapanese);
+  screen->Highlight(SystemLanguageChoice());
   return screen;
 }
 

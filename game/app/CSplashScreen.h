@@ -3,7 +3,9 @@
 // whether AR works on this device, shows the splash picture for at least TimeToLife seconds and then, on
 // the very first start, the language choice (English or Japanese); otherwise, or once a language is
 // chosen, it loads the main scene "Main". A language given on the command line is set at start and answers
-// the choice. A component of the first scene's canvas; the scene goes when "Main" loads.
+// the choice. The choice highlights the desktop's language (SystemLanguageChoice: the suggested button stays
+// green and carries a leaf, the other turns cream); the player still chooses, and Enter or space choose the
+// highlighted one. A component of the first scene's canvas; the scene goes when "Main" loads.
 #include <optional>
 
 #include "engine/core/Behaviour.h"
@@ -37,6 +39,11 @@ class CSplashScreen : public eng::Behaviour {
   /// The language from the command line (none: the player chooses).
   static void SetCommandLineLanguage(std::optional<eLanguage> language) { s_commandLineLanguage = language; }
   static std::optional<eLanguage> commandLineLanguage() { return s_commandLineLanguage; }
+  /// The language the choice suggests: Japanese when the desktop's language (LANGUAGE, LC_ALL,
+  /// LC_MESSAGES, LANG) is "ja", else English.
+  static eLanguage SystemLanguageChoice();
+  /// The language whose button is highlighted.
+  eLanguage highlighted() const { return m_Highlighted; }
   /// The log line for an AR availability answer.
   static const char* ArAnswerText(eng::services::ArAvailability answer);
 
@@ -44,11 +51,13 @@ class CSplashScreen : public eng::Behaviour {
   void CheckAR();
   void OnArAnswer(eng::services::ArAvailability answer);
   void ChooseLanguage(eLanguage language);
+  void Highlight(eLanguage language);
 
   double m_fStartTime = 0;
   bool m_Changed = false;
   bool m_bCheckAR = false;
   bool m_bLoadingMain = false;
+  eLanguage m_Highlighted = eLanguage::English;
   static inline std::optional<eLanguage> s_commandLineLanguage;
   static const GameStatic s_GameState;
 };

@@ -14,6 +14,7 @@
 #include "game/data/CPlayerData.h"
 #include "game/services/CAnalyticsManager.h"
 #include "game/services/CSoundManager.h"
+#include "game/ui/CKeyboardActions.h"
 #include "game/ui/UIManager.h"
 #include "game/util/Utility.h"
 
@@ -70,9 +71,11 @@ void Driver::Update() {
 }
 
 void Driver::FrameStep(LoadingManager* loading, UIManager* ui) {
-  // Every frame, in this order: LoadingManager.Update, UIManager.Update, CInternetChecker.Update.
+  // Every frame, in this order: LoadingManager.Update, UIManager.Update, CInternetChecker.Update, then the
+  // desktop's keys on the screens.
   if (loading) loading->Update();
   if (ui) ui->Update();
+  CKeyboardActions::Step(ui);
 }
 
 void Driver::LoaderTick(bool waitForReads) {

@@ -15,6 +15,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputTape.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/CrashHandler.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/Window.h"
@@ -66,11 +67,42 @@ std::vector<eng::DataFolderCandidate> DataCandidates(const ProgramOptions& o) {
   return c;
 }
 
+// The crash handler writes into the run's log file while the run lasts.
+struct CrashReportScope {
+  CrashReportScope(const ProgramOptions& o, const std::string& prefDir) {
+    const std::string logFile =
+        !o.logFile.empty() ? o.logFile : (std::filesystem::path(prefDir) / "mossgrove.log").string();
+    if (!eng::platform::CrashHandler::Install(logFile, "Mossgrove", MOSSGROVE_VERSION))
+      eng::LogWarning("a crash would not be written into " + logFile + "; it would show on stderr only");
+  }
+  ~CrashReportScope() { eng::platform::CrashHandler::Uninstall(); }
+  CrashReportScope(const CrashReportScope&) = delete;
+  CrashReportScope& operator=(const CrashReportScope&) = delete;
+};
+
+#ifdef MOSSGROVE_CRASH_HOOK
+// The crash-log test's deliberate crash: MOSSGROVE_CRASH_AT=<game seconds>. Built only with the tests.
+double CrashAt() {
+  const char* at = std::getenv("MOSSGROVE_CRASH_AT");
+  return at && *at ? std::atof(at) : -1;
+}
+#endif
+
 std::string PrefFolder(const ProgramOptions& o) {
   if (!o.prefDir.empty()) return o.prefDir;
   return eng::platform::DefaultPrefPath("Brightfold", "Mossgrove");
 }
 }  // namespace
+
+std::optional<std::string> LocateDataFolder(const ProgramOptions& options) {
+  if (!options.dataDir.empty()) {
+    if (auto error = CheckDataDirOption(options.dataDir)) {
+      eng::LogError(*error);
+      return std::nullopt;
+    }
+  }
+  return eng::DataFolder::Locate(DataCandidates(options));
+}
 
 int RunProgram(const ProgramOptions& options) {
   eng::SetLogLevel(options.verbosity > 0
@@ -80,16 +112,11 @@ int RunProgram(const ProgramOptions& options) {
   std::unique_ptr<eng::FolderLock> lock;  // released last, after the store is closed
   StartRunEnd runEnd;
   if (auto status = OpenPrefFolder(options, prefDir, lock)) return *status;
+  CrashReportScope crashReport(options, prefDir);
 
   eng::LogInfo(eng::Str("Mossgrove ", MOSSGROVE_VERSION, options.headless ? " (headless)" : ""));
-  if (!options.dataDir.empty()) {
-    if (auto error = CheckDataDirOption(options.dataDir)) {
-      eng::LogError(*error);
-      return kExitStartFailed;
-    }
-  }
-  std::optional<std::string> dataDir = eng::DataFolder::Locate(DataCandidates(options));
-  if (!dataDir) return 1;  // Locate said where it looked and what was wrong
+  std::optional<std::string> dataDir = LocateDataFolder(options);
+  if (!dataDir) return kExitStartFailed;  // the log says where it looked and what was wrong
   // --replay and --record: a script that does not read, or a record that cannot be written, stops the start.
   eng::InputTape tape;
   const bool simulatedClock = options.headless || options.fixedStep;
@@ -146,8 +173,14 @@ int RunProgram(const ProgramOptions& options) {
   std::signal(SIGTERM, OnStopSignal);
   // The first scene: the splash, which loads "Main" (the driver) when it is done.
   CSplashScreen::LoadFirstScene();
+#ifdef MOSSGROVE_CRASH_HOOK
+  const double crashAt = CrashAt();
+#endif
   while (!eng::Application::quitRequested()) {
     loop.RunFrame();
+#ifdef MOSSGROVE_CRASH_HOOK
+    if (crashAt >= 0 && eng::Time::time() >= crashAt) std::raise(SIGSEGV);
+#endif
     if (options.seconds >= 0 && eng::Time::time() + 1e-6 >= options.seconds) eng::Application::Quit();
     if (g_stopSignal) eng::Application::Quit();
   }

@@ -66,6 +66,9 @@ int ParseCommandLine(int argc, char** argv, ProgramOptions& out) {
       ->check(CLI::IsMember({"en", "ja"}));
   app.add_option("--ar", out.ar, "The AR tracking service: none (no AR) or sim (a device with AR)")
       ->check(CLI::IsMember({"none", "sim"}));
+  app.add_flag("--check-data", out.checkData,
+               "Read every package and table of the data folder and prove every course; print each fault "
+               "(exit 1) or a summary (exit 0)");
   bool verbose = false, quiet = false;
   app.add_flag("-v,--verbose", verbose, "More on stderr");
   app.add_flag("-q,--quiet", quiet, "Only errors on stderr");

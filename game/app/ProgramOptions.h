@@ -1,5 +1,6 @@
 #pragma once
 // What the command line asked for. Filled by ParseCommandLine; read by the program and the driver.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,11 +24,16 @@ struct ProgramOptions {
   std::string ads = "test";  // the advertising service: "test" or "test-fail" (every load fails)
   bool lockAds = false;      // --lock-ads: no adverts and no web pages (the driver's bLock)
   unsigned course = 0;       // --course ID: straight into that course after the init scene (0: none)
+  bool checkData = false;    // --check-data: prove the data folder, print the faults, end
 };
 
 /// Parses argv. Returns -1 to go on, or the exit status to end with (0 after --help/--version, 2 with the
 /// usage on stderr for a bad command line).
 int ParseCommandLine(int argc, char** argv, ProgramOptions& out);
+
+/// The data folder the program reads: the first existing candidate of --data-dir, MOSSGROVE_DATA, beside
+/// the executable and the installed data directory, when its marker matches; none (logged) otherwise.
+std::optional<std::string> LocateDataFolder(const ProgramOptions& options);
 
 /// Runs the game until it ends; returns the process exit status.
 int RunProgram(const ProgramOptions& options);

@@ -132,6 +132,8 @@ std::vector<BuildJob> SourcePlanner::Plan(std::vector<BuildError>& errors,
              }});
       } else if (top == "fonts") {
         // The licence and other files of the font folder are read through fonts.json.
+      } else if (top == "icon") {
+        // The program's desktop icon, rendered by tools/icon-builder; not part of the data folder.
       } else {
         skipped.push_back(rel);
       }
