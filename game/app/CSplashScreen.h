@@ -4,7 +4,7 @@
 // the very first start, the language choice (English or Japanese); otherwise, or once a language is
 // chosen, it loads the main scene "Main". A language given on the command line is set at start and answers
 // the choice. The choice highlights the desktop's language (SystemLanguageChoice: the suggested button stays
-// green and carries a leaf, the other turns cream); the player still chooses, and Enter or space choose the
+// green and carries an apple, the other turns cream); the player still chooses, and Enter or space choose the
 // highlighted one. A component of the first scene's canvas; the scene goes when "Main" loads.
 #include <optional>
 

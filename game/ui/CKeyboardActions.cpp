@@ -35,7 +35,7 @@ bool PressFirst(BaseMediator& screen, const std::array<const char*, N>& names) {
   PanelUI* panel = screen.panel();
   if (!panel) return false;
   for (const char* name : names) {
-    auto* button = panel->GetElement<ButtonUI>(name);
+    auto* button = dynamic_cast<ButtonUI*>(panel->FindElementBase(name));
     eng::GameObject* object = button ? button->ElementObj() : nullptr;
     if (!object || !object->activeInHierarchy()) continue;
     eng::ui::Button* control = button->Button();

@@ -183,6 +183,11 @@ void PanelUI::AddElementBase(const std::string& elementName, eng::GameObject* ob
   m_elementBaseDict.emplace(elementName, std::move(element));
 }
 
+ElementBaseUI* PanelUI::FindElementBase(const std::string& elementName) const {
+  auto it = m_elementBaseDict.find(elementName);
+  return it == m_elementBaseDict.end() ? nullptr : it->second.get();
+}
+
 ElementBaseUI* PanelUI::GetElementBase(const std::string& elementName) {
   auto it = m_elementBaseDict.find(elementName);
   if (it == m_elementBaseDict.end()) {

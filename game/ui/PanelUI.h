@@ -36,6 +36,9 @@ class PanelUI : public ElementBaseUI {
   void AddElementBase(const std::string& elementName, eng::GameObject* obj);
   /// The element filed under exactly that name, or null (logged).
   ElementBaseUI* GetElementBase(const std::string& elementName);
+  /// The element filed under exactly that name, or null without a word (for asking whether a panel has
+  /// an element at all).
+  ElementBaseUI* FindElementBase(const std::string& elementName) const;
   /// GetElementBase converted to the expected class; a failed conversion counts as missing.
   template <class T>
   T* GetElement(const std::string& elementName) {

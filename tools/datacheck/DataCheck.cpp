@@ -16,6 +16,7 @@
 #include "game/board/CCourseLoader.h"
 #include "game/content/LoadHelper.h"
 #include "game/content/URLConstants.h"
+#include "game/data/CGameDataMapLoader.h"
 #include "game/data/CSVCourse.h"
 #include "game/data/DataMapManager.h"
 #include "tools/coursecheck/CourseCheck.h"
@@ -32,14 +33,20 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
 
-// "table stages/node_12 row 4: ..." names its table; the fault line leads with the table's file.
+// The data folder's file of a table ("Stages/Node_12" ->
+// "resources/staticdata/stages/node_12.datapak.android").
+std::string TableFile(const std::string& table) {
+  const fs::path full =
+      mossgrove::URLConstants::GetResourceFullPath(mossgrove::DataMapManager::TablePath(table));
+  return full.lexically_relative(mossgrove::URLConstants::InternalPath()).string();
+}
+
+// "table Stages/Node_12 row 4: ..." names its table; the fault line leads with the table's file.
 std::string TableFault(const std::string& line) {
   if (!StartsWith(line, "table ")) return line;
   const size_t end = line.find_first_of(" :", 6);
   if (end == std::string::npos) return line;
-  const std::string name = line.substr(6, end - 6);
-  return mossgrove::URLConstants::GetResourceFullPath(mossgrove::DataMapManager::TablePath(name)) + ": " +
-         line;
+  return TableFile(line.substr(6, end - 6)) + ": " + line;
 }
 
 // The faults the table readers logged while `capture` was alive.
@@ -47,6 +54,20 @@ void TakeTableFaults(const eng::LogCapture& capture, DataCheckResult& result) {
   for (const auto& line : capture.lines())
     if (StartsWith(line, "table ") || StartsWith(line, "HexToColor"))
       result.faults.push_back(TableFault(line));
+}
+
+// A course whose tables cannot be read: the missing file, when one is missing, else the loader's reason.
+std::string CourseTablesFault(uint32_t id, const std::string& error) {
+  if (auto course = mossgrove::CSV::CSVCourse::Get(id)) {
+    for (const std::string& table : {mossgrove::CGameDataMapLoader::NodeTableName(course->NodeFileName),
+                                     mossgrove::CGameDataMapLoader::TunnelTableName(course->TunelFileName)}) {
+      const std::string file = TableFile(table);
+      std::error_code ec;
+      if (!fs::exists(fs::path(mossgrove::URLConstants::InternalPath()) / file, ec))
+        return eng::Str(file, ": missing (course ", id, " of the course table names \"", table, "\")");
+    }
+  }
+  return eng::Str("course ", id, ": ", error);
 }
 
 // Every line logged while `capture` was alive is a fault of `file` (the readers log only faults).
@@ -192,7 +213,7 @@ void CheckCourse(uint32_t id, DataCheckResult& result) {
   }
   result.tables += 2;
   if (!selected) {
-    result.faults.push_back(eng::Str("course ", id, ": ", error));
+    result.faults.push_back(CourseTablesFault(id, error));
     return;
   }
   coursecheck::CourseCheck::CheckTables(id, course);
@@ -253,9 +274,11 @@ int RunDataCheck(const std::string& dataDir, std::ostream& out) {
   const DataCheckResult result = CheckDataFolder(dataDir);
   for (const auto& fault : result.faults) out << fault << "\n";
   if (!result.ok()) return 1;
-  out << "data folder " << dataDir << ": " << result.packages << " packages, " << result.tables << " tables, "
-      << result.courses << " courses proven, no faults (" << std::fixed << std::setprecision(2)
-      << result.seconds << " s)\n";
+  std::error_code ec;
+  const fs::path shown = fs::weakly_canonical(dataDir, ec);
+  out << "data folder " << (ec ? dataDir : shown.string()) << ": " << result.packages << " packages, "
+      << result.tables << " tables, " << result.courses << " courses proven, no faults (" << std::fixed
+      << std::setprecision(2) << result.seconds << " s)\n";
   return 0;
 }
 
