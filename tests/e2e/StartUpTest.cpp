@@ -7,11 +7,16 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/input/KeyCode.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/Window.h"
@@ -110,6 +115,64 @@ bool InGame() {
 bool AtHome() {
   return dynamic_cast<CHomeSceneController*>(SceneFrameWork::SceneFactory::Current()) &&
          CGameManager::Instance()->gameState() == eGameSceneState::FloorScene;
+}
+
+// The desktop's language for the length of a test: the four variables the choice reads, put back after.
+class DesktopLanguage {
+ public:
+  explicit DesktopLanguage(const char* lang) {
+    for (const char* name : kNames) {
+      const char* v = std::getenv(name);
+      m_saved.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
+      unsetenv(name);
+    }
+    setenv("LANG", lang, 1);
+  }
+  ~DesktopLanguage() {
+    for (const auto& [name, value] : m_saved) value ? setenv(name, value->c_str(), 1) : unsetenv(name);
+  }
+  DesktopLanguage(const DesktopLanguage&) = delete;
+  DesktopLanguage& operator=(const DesktopLanguage&) = delete;
+
+ private:
+  static constexpr const char* kNames[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
+  std::vector<std::pair<const char*, std::optional<std::string>>> m_saved;
+};
+
+TEST(StartUpTest, TheLanguageChoiceHighlightsTheDesktopsLanguageAndEnterOrSpaceTakeIt) {
+  struct Case {
+    const char* lang;
+    eng::KeyCode key;
+    eLanguage suggested;
+  };
+  for (const Case& c : {Case{"ja_JP.UTF-8", eng::KeyCode::Return, eLanguage::Japanese},
+                        Case{"en_GB.UTF-8", eng::KeyCode::Space, eLanguage::English},
+                        Case{"C", eng::KeyCode::Return, eLanguage::English}}) {
+    SCOPED_TRACE(c.lang);
+    DesktopLanguage desktop(c.lang);
+    gamerun::GameSceneRun::Options o;
+    o.language = std::nullopt;
+    o.lockAds = true;
+    o.returning = false;
+    gamerun::GameSceneRun run(mtest::ScratchDir("e2e-start-desktop-language"), o);
+    CSplashScreen* splash = CSplashScreen::LoadFirstScene();
+    ASSERT_TRUE(run.Until([&] { return splash->Langaguge && splash->Langaguge->activeInHierarchy(); }));
+    EXPECT_EQ(splash->highlighted(), c.suggested);
+    for (eLanguage each : {eLanguage::English, eLanguage::Japanese}) {
+      const char* button = each == eLanguage::English ? "(Button)English" : "(Button)Japanese";
+      eng::Transform* leaf = splash->Langaguge->transform()->Find(std::string(button) + "/Suggested");
+      ASSERT_NE(leaf, nullptr) << button;
+      EXPECT_EQ(leaf->gameObject()->activeInHierarchy(), each == c.suggested) << button;
+    }
+    // The player still chooses: nothing is taken until a key or a tap.
+    run.Frames(30);
+    EXPECT_EQ(Driver::Instance(), nullptr);
+    run.finger.KeyDown(c.key);
+    run.Frames(1);
+    run.finger.KeyUp(c.key);
+    ASSERT_TRUE(run.Until([] { return Driver::Instance() != nullptr; }, 60)) << "the key chose nothing";
+    EXPECT_EQ(CPlayerData::Instance()->data->Language, c.suggested);
+  }
 }
 
 TEST(StartUpTest, FirstStartTapsEnglishAndPlaysTheFirstCourseThenTheSecondStartGoesHome) {

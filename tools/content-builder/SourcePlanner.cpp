@@ -130,10 +130,9 @@ std::vector<BuildJob> SourcePlanner::Plan(std::vector<BuildError>& errors,
         add({rel, "font licence", {path, licence}, {licenceOut}, [rel, licence, licenceOut] {
                return std::vector<BuiltFile>{{licenceOut, ResourcePath::ReadFile(rel, licence)}};
              }});
-      } else if (top == "fonts") {
-        // The licence and other files of the font folder are read through fonts.json.
-      } else if (top == "icon") {
-        // The program's desktop icon, rendered by tools/icon-builder; not part of the data folder.
+      } else if (top == "fonts" || top == "icon") {
+        // The licence and other files of the font folder are read through fonts.json; the program's
+        // desktop icon is rendered by tools/icon-builder and is no part of the data folder.
       } else {
         skipped.push_back(rel);
       }

@@ -73,7 +73,7 @@ std::string CourseTablesFault(uint32_t id, const std::string& error) {
 // Every line logged while `capture` was alive is a fault of `file` (the readers log only faults).
 void TakeAll(const eng::LogCapture& capture, const std::string& file, DataCheckResult& result) {
   for (const auto& line : capture.lines())
-    result.faults.push_back(line.find(file) != std::string::npos ? line : file + ": " + line);
+    result.faults.push_back(line.find(file) != std::string::npos ? line : eng::Str(file, ": ", line));
 }
 
 // A UI atlas: its sprite list names rectangles inside the picture beside it ("<atlas>.x" and
