@@ -65,8 +65,9 @@ BaseMediator* CKeyboardActions::TopScreen(const UIManager& ui) {
 bool CKeyboardActions::CloseTopScreen(UIManager& ui) {
   BaseMediator* top = TopScreen(ui);
   if (!top) return false;
-  // A screen without a way back still takes the press: nothing opens beneath it.
-  PressFirst(*top, kBackButtons);
+  // A screen without a way back still takes the press: nothing opens beneath it. The tutorial's overlay
+  // leads the player step by step; its OK is a step forward, never a way back.
+  if (top->PanelName() != Panel_Name::Tutorial) PressFirst(*top, kBackButtons);
   return true;
 }
 

@@ -6,8 +6,9 @@
 //   own way back pressed, as a tap on it would: Exit, Close, Cancel, or OK on a notice that has only
 //   that); in a course with no screen over the HUD the in-game menu opens (the HUD's gear pressed); at home
 //   with nothing open nothing happens and nothing is asked. A screen on top that has no way back (the
-//   ready-go count, a loading screen) takes the press and does nothing, so the menu never opens beneath
-//   it. A new back behaviour is one more link in BackChain().
+//   ready-go count, a loading screen, the clear and lose screens' steps, the tutorial's overlay) takes the
+//   press and does nothing, so the menu never opens beneath it. A new back behaviour is one more link in
+//   BackChain().
 // - Enter and space press the top screen's one forward button as a tap would: OK, the clear screen's OK
 //   steps and Next, Replay when Next is not offered, and the network notice's retry. With no screen over
 //   the HUD or the home screen they do nothing (Finish stays a deliberate tap).

@@ -1,16 +1,18 @@
 // The desktop's keys through the whole game: Escape as the back action (home with nothing open does
 // nothing; a screen over home closes; in a course it opens the in-game menu and closes it again; a screen
 // without a way back takes the press), and Enter or space pressing the clear screen's forward buttons on
-// to its summary, where Enter is Next.
+// to its summary, where Enter is Next; in the tutorial Escape takes no step and Enter is the overlay's OK.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/input/KeyCode.h"
+#include "game/data/CSVTutorial.h"
 #include "game/data/CStageCourseModel.h"
 #include "game/data/Panel_Name.h"
 #include "game/screens/game/CClearVM.h"
+#include "game/tutorial/CTutorialController.h"
 #include "game/ui/BaseMediator.h"
 #include "game/ui/CKeyboardActions.h"
 #include "game/ui/ElementBaseUI.h"
@@ -136,6 +138,29 @@ TEST_F(Keyboard, EnterStepsTheClearScreenOnToItsSummaryAndEscapeThereTakesThePre
   EXPECT_TRUE(run->Until([] { return GameSceneRun::InPuzzle() && GameSceneRun::TrayReady(); }, 3000))
       << "Enter on the summary did not start the next course";
   EXPECT_EQ(CStageCourseModel::CourseID, 12u);
+}
+
+TEST_F(Keyboard, InTheTutorialEscapeTakesNoStepAndOpensNoMenuWhileEnterIsTheOverlaysOK) {
+  run.reset();
+  GameSceneRun::Options o;
+  o.returning = false;  // the very first start: the tutorial course
+  run = std::make_unique<GameSceneRun>(mtest::ScratchDir("e2e-keyboard-tutorial"), o);
+  CSplashScreen::LoadFirstScene();
+  ASSERT_TRUE(run->WaitForPuzzle()) << "the first start did not reach the tutorial course";
+  auto step = [] {
+    auto* t = CControllerContainer::Peek<CTutorialController>();
+    return t && t->TutorialStep() && !t->IsChanging() ? t->TutorialStep()->id : 0u;
+  };
+  ASSERT_TRUE(run->Until([&] { return step() != 0 && IsOpen(Panel_Name::Tutorial); }, 600));
+  run->Wait(1.0);
+  const uint32_t first = step();
+  Press(eng::KeyCode::Escape);
+  run->Wait(1.0);
+  EXPECT_EQ(step(), first) << "Escape moved the tutorial on";
+  EXPECT_FALSE(IsOpen(Panel_Name::Panel_Game_Settings)) << "Escape opened the menu under the tutorial";
+  Press(eng::KeyCode::Return);
+  EXPECT_TRUE(run->Until([&] { return step() != 0 && step() != first; }, 300))
+      << "Enter did not press the overlay's OK";
 }
 
 }  // namespace
