@@ -218,7 +218,9 @@ void CheckCourse(uint32_t id, DataCheckResult& result) {
   }
   coursecheck::CourseCheck::CheckTables(id, course);
   if (mossgrove::CCourseLoader::BuildBoard(&error)) {
+    // The course checker's own order of checks (tools/coursecheck/main.cpp).
     coursecheck::CourseCheck::CheckBoard(course);
+    coursecheck::CourseCheck::CheckHeights(course);
     coursecheck::CourseCheck::CompareWithTable(course);
   } else {
     course.problems.push_back(error);
