@@ -23,6 +23,9 @@ struct ProgramOptions {
   std::string ads = "test";  // the advertising service: "test" or "test-fail" (every load fails)
   bool lockAds = false;      // --lock-ads: no adverts and no web pages (the driver's bLock)
   unsigned course = 0;       // --course ID: straight into that course after the init scene (0: none)
+  bool offline = false;      // --offline: the device answers that no network is reachable
+  std::string webBase;       // --web-base: the web pages' https base address (empty: the shipped pages)
+  std::string contentServer;  // --content-server: refresh the data from this http(s) server at start
 };
 
 /// Parses argv. Returns -1 to go on, or the exit status to end with (0 after --help/--version, 2 with the
