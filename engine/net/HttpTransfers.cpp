@@ -126,12 +126,13 @@ void HttpTransfers::Cancel(Id id) {
 
 std::size_t HttpTransfers::Pending() const { return m_impl->running.size() + m_impl->refused.size(); }
 
-void HttpTransfers::Poll() {
+void HttpTransfers::Poll(int waitMs) {
   // Completions may start or cancel transfers: collect first, then call.
   std::vector<std::pair<Done, HttpResult>> finished = std::move(m_impl->refused);
   m_impl->refused.clear();
   if (!m_impl->running.empty()) {
     int still = 0;
+    if (waitMs > 0) curl_multi_poll(m_impl->multi, nullptr, 0, waitMs, nullptr);
     curl_multi_perform(m_impl->multi, &still);
     int queued = 0;
     while (CURLMsg* msg = curl_multi_info_read(m_impl->multi, &queued)) {

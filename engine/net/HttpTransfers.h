@@ -53,8 +53,9 @@ class HttpTransfers {
   Id Get(HttpRequest request, Done done);
   /// Ends a transfer; its completion never runs.
   void Cancel(Id id);
-  /// Advances every transfer without waiting; runs the completions of those that ended.
-  void Poll();
+  /// Advances every transfer; runs the completions of those that ended. Waits up to `waitMs` for the
+  /// network first when a transfer is under way (0: never waits).
+  void Poll(int waitMs = 0);
   std::size_t Pending() const;
 
  private:

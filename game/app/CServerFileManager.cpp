@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <memory>
-#include <sstream>
 
 #include "engine/assets/ImageCodec.h"
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
 #include "game/content/CTextureDynamic.h"
+#include "game/content/ServerFileList.h"
 #include "game/data/CSVGameConfig.h"
 
 namespace mossgrove {
@@ -16,16 +16,6 @@ const GameStatic CServerFileManager::s_GameState{"CServerFileManager::s_serverUr
                                                  [] { s_serverUrl = kDefaultServerUrl; },
                                                  [] { return s_serverUrl == kDefaultServerUrl; }};
 
-namespace {
-
-bool IsTextureName(const std::string& name) {
-  if (name.empty() || name.size() > CServerFileManager::kMaxTextureName) return false;
-  return std::all_of(name.begin(), name.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
-  });
-}
-
-}  // namespace
 
 void CServerFileManager::SetServerUrl(std::string url) {
   if (!url.empty() && url.back() != '/') url.push_back('/');
@@ -124,27 +114,7 @@ void CServerFileManager::LoadStageDataDone(const std::string&, const std::string
 }
 
 void CServerFileManager::LoadCharacterDataDone(const std::string&, const std::string& text) {
-  std::istringstream lines(text);
-  std::string line;
-  while (std::getline(lines, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    static constexpr std::string_view kPrefix = "Textures/";
-    static constexpr std::string_view kSuffix = ".png";
-    if (line.size() <= kPrefix.size() + kSuffix.size() || line.compare(0, kPrefix.size(), kPrefix) != 0 ||
-        line.compare(line.size() - kSuffix.size(), kSuffix.size(), kSuffix) != 0)
-      continue;
-    const std::string name = line.substr(kPrefix.size(), line.size() - kPrefix.size() - kSuffix.size());
-    if (!IsTextureName(name)) {
-      eng::LogWarning("The content server names a picture that is not a plain name; it is not fetched: " + line);
-      continue;
-    }
-    if (std::find(m_Textures.begin(), m_Textures.end(), name) != m_Textures.end()) continue;
-    if (m_Textures.size() >= kMaxTextures) {
-      eng::LogWarning(eng::Str("The content server names more than ", kMaxTextures, " pictures; the rest are not fetched"));
-      break;
-    }
-    m_Textures.push_back(name);
-  }
+  m_Textures = ServerFileList::TextureNames(text);
   ChangeState(eState::LoadTextures);
 }
 

@@ -25,10 +25,6 @@ class CServerFileManager : public IServerFileManager {
  public:
   enum class eState { None = 0, LoadGameConfig = 1, LoadStageData = 2, LoadCharacterData = 3, LoadTextures = 4, Done = 5 };
 
-  /// Picture names are letters, digits, "_" and "-", at most this long, and at most kMaxTextures of them.
-  static constexpr std::size_t kMaxTextureName = 64;
-  static constexpr std::size_t kMaxTextures = 64;
-
   CServerFileManager();
   ~CServerFileManager() override;
 

@@ -1,6 +1,7 @@
 #include "game/services/CWebRequest.h"
 
 #include "engine/rx/Rx.h"
+#include "engine/time/Application.h"
 
 namespace mossgrove {
 
@@ -30,7 +31,10 @@ void CWebRequest::EnsurePolling() {
   if (!Poller().IsDisposed()) return;
   Poller() = eng::rx::EveryUpdate().Subscribe([](long) {
     eng::net::HttpTransfers& transfers = eng::net::HttpTransfers::Shared();
-    transfers.Poll();
+    // A headless run's simulated clock runs frames as fast as the machine allows; while a fetch is under
+    // way each frame gives the network a frame's worth of real time, so game time and the fetch's
+    // timeouts keep step as they do on a real clock.
+    transfers.Poll(eng::Application::isHeadless() ? kHeadlessFrameMs : 0);
     if (transfers.Pending() == 0) Poller().Dispose();
   });
 }

@@ -24,6 +24,9 @@ class CWebRequest {
   /// Ends a fetch; its completion never runs.
   static void Cancel(Id id);
 
+  /// Real time a headless frame waits for the network while a fetch is under way (one frame at 30 fps).
+  static constexpr int kHeadlessFrameMs = 33;
+
   static const eng::net::HttpLimits& Limits() { return s_limits; }
   static void SetLimits(const eng::net::HttpLimits& limits) { s_limits = limits; }
 
