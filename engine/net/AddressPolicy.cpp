@@ -36,9 +36,8 @@ bool Unescape(std::string_view in, std::string& out) {
 }
 
 bool HasControl(std::string_view s) {
-  return std::any_of(s.begin(), s.end(), [](char c) {
-    return static_cast<unsigned char>(c) < 0x20 || c == 0x7f || c == ' ';
-  });
+  return std::any_of(s.begin(), s.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f || c == ' '; });
 }
 
 }  // namespace
@@ -49,8 +48,9 @@ std::string SchemeOf(std::string_view url) {
   std::string scheme;
   for (std::size_t i = 0; i < colon; ++i) {
     const char c = url[i];
-    const bool ok = std::isalpha(static_cast<unsigned char>(c)) ||
-                    (i > 0 && (std::isdigit(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.'));
+    const bool ok =
+        std::isalpha(static_cast<unsigned char>(c)) ||
+        (i > 0 && (std::isdigit(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.'));
     if (!ok) return {};
     scheme.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
   }
@@ -88,7 +88,7 @@ std::string FilePathOf(std::string_view url, std::string_view fileRoot) {
   std::string rootText = root.string();
   while (rootText.size() > 1 && rootText.back() == '/') rootText.pop_back();
   const std::string targetText = target.string();
-  if (rootText == "/" ) return {};
+  if (rootText == "/") return {};
   if (targetText.size() <= rootText.size() + 1 || targetText.compare(0, rootText.size(), rootText) != 0 ||
       targetText[rootText.size()] != '/')
     return {};

@@ -78,7 +78,9 @@ HttpTransfers& HttpTransfers::Shared() {
   return *slot;
 }
 
-void HttpTransfers::ResetShared() { SharedSlot().reset(); }
+void HttpTransfers::ResetShared() {
+  SharedSlot().reset();
+}
 
 HttpTransfers::Id HttpTransfers::Get(HttpRequest request, Done done) {
   const Id id = m_impl->nextId++;
@@ -124,7 +126,9 @@ void HttpTransfers::Cancel(Id id) {
   m_impl->running.erase(it);
 }
 
-std::size_t HttpTransfers::Pending() const { return m_impl->running.size() + m_impl->refused.size(); }
+std::size_t HttpTransfers::Pending() const {
+  return m_impl->running.size() + m_impl->refused.size();
+}
 
 void HttpTransfers::Poll(int waitMs) {
   // Completions may start or cancel transfers: collect first, then call.

@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <chrono>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -21,7 +21,9 @@ namespace eng::services {
 HelperWebView::HelperWebView(std::string program, std::string webRoot)
     : m_program(std::move(program)), m_webRoot(std::move(webRoot)) {}
 
-HelperWebView::~HelperWebView() { Stop(); }
+HelperWebView::~HelperWebView() {
+  Stop();
+}
 
 bool HelperWebView::Start() {
   if (m_pid > 0) return true;
@@ -100,7 +102,9 @@ void HelperWebView::SetFrame(const WebViewFrame& f) {
   Send(WebViewProtocol::Encode("place", Str(f.x, " ", f.y, " ", f.width, " ", f.height)));
 }
 
-void HelperWebView::EvaluateJavaScript(const std::string& script) { Send(WebViewProtocol::Encode("eval", script)); }
+void HelperWebView::EvaluateJavaScript(const std::string& script) {
+  Send(WebViewProtocol::Encode("eval", script));
+}
 
 void HelperWebView::Poll() {
   if (m_fromHelper < 0) return;

@@ -4,11 +4,12 @@
 // with an argument list (never through a shell) and spoken to over two pipes in WebViewProtocol's line
 // format. If the helper cannot be started, or ends, the view reports a failed load (while loading) or asks
 // to close (while shown). Owned by whoever made it; destroying it ends the helper.
-#include <string>
 #include <sys/types.h>
 
-#include "engine/services/WebViewProtocol.h"
+#include <string>
+
 #include "engine/services/WebView.h"
+#include "engine/services/WebViewProtocol.h"
 
 namespace eng::services {
 

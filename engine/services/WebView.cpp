@@ -11,7 +11,9 @@ WebView::Factory& FactorySlot() {
 }
 }  // namespace
 
-void WebView::InstallFactory(Factory factory) { FactorySlot() = std::move(factory); }
+void WebView::InstallFactory(Factory factory) {
+  FactorySlot() = std::move(factory);
+}
 
 std::unique_ptr<WebView> WebView::Create() {
   if (const Factory& f = FactorySlot()) {

@@ -16,7 +16,6 @@ const GameStatic CServerFileManager::s_GameState{"CServerFileManager::s_serverUr
                                                  [] { s_serverUrl = kDefaultServerUrl; },
                                                  [] { return s_serverUrl == kDefaultServerUrl; }};
 
-
 void CServerFileManager::SetServerUrl(std::string url) {
   if (!url.empty() && url.back() != '/') url.push_back('/');
   s_serverUrl = std::move(url);
@@ -53,7 +52,8 @@ void CServerFileManager::ChangeState(eState state) {
         return;
       }
       // All at once; each settles on its own.
-      for (const std::string& name : m_Textures) LoadFileTexture(name, s_serverUrl + "Textures/" + name + ".png");
+      for (const std::string& name : m_Textures)
+        LoadFileTexture(name, s_serverUrl + "Textures/" + name + ".png");
       break;
     case eState::Done:
       OnLoadComplete.OnNext(eng::Unit{});
@@ -64,7 +64,8 @@ void CServerFileManager::ChangeState(eState state) {
 }
 
 void CServerFileManager::LoadFile(const std::string& interim, const std::string& path,
-                                  void (CServerFileManager::*callback)(const std::string&, const std::string&)) {
+                                  void (CServerFileManager::*callback)(const std::string&,
+                                                                       const std::string&)) {
   eng::LogInfo("Fetching " + path);
   const CWebRequest::Id id = CWebRequest::Get(path, [this, interim, callback](const eng::net::HttpResult& r) {
     if (r.ok) {
@@ -99,7 +100,8 @@ void CServerFileManager::Failed(const std::string& tag, const std::string& error
 void CServerFileManager::LoadGameConfigDone(const std::string&, const std::string& text) {
   std::size_t rows = 0;
   CSVData<void>::GetDataMap<CSV::CSVGameConfig>(
-      text, [&rows](std::shared_ptr<const DataMap<CSV::CSVGameConfig>> map) { rows = map ? map->size() : 0; });
+      text,
+      [&rows](std::shared_ptr<const DataMap<CSV::CSVGameConfig>> map) { rows = map ? map->size() : 0; });
   if (rows == 0) {
     eng::LogWarning("The content server's gameconfig.txt holds no record; the packaged configuration stays");
   } else {
@@ -120,7 +122,8 @@ void CServerFileManager::LoadCharacterDataDone(const std::string&, const std::st
 
 void CServerFileManager::LoadTextureComplete(const std::string& tag, const std::string& bytes) {
   std::string error;
-  auto image = eng::ImageCodec::TryDecodePng(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), {}, &error);
+  auto image =
+      eng::ImageCodec::TryDecodePng(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), {}, &error);
   if (!image) {
     eng::LogWarning("The content server's picture " + tag + " is not a usable PNG: " + error);
     ++m_iTextureFailed;

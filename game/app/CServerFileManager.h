@@ -23,7 +23,14 @@ namespace mossgrove {
 
 class CServerFileManager : public IServerFileManager {
  public:
-  enum class eState { None = 0, LoadGameConfig = 1, LoadStageData = 2, LoadCharacterData = 3, LoadTextures = 4, Done = 5 };
+  enum class eState {
+    None = 0,
+    LoadGameConfig = 1,
+    LoadStageData = 2,
+    LoadCharacterData = 3,
+    LoadTextures = 4,
+    Done = 5
+  };
 
   CServerFileManager();
   ~CServerFileManager() override;
@@ -40,7 +47,8 @@ class CServerFileManager : public IServerFileManager {
   /// The content server's base address (ends in "/"); a setting (--content-server).
   static const std::string& SERVER_URL() { return s_serverUrl; }
   static void SetServerUrl(std::string url);
-  static constexpr const char* kDefaultServerUrl = "https://content.mossgrove.invalid/Brightfold/Lanternfish/Data/Raw/";
+  static constexpr const char* kDefaultServerUrl =
+      "https://content.mossgrove.invalid/Brightfold/Lanternfish/Data/Raw/";
 
  private:
   void LoadFile(const std::string& interim, const std::string& path,

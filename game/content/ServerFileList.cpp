@@ -33,7 +33,8 @@ std::vector<std::string> ServerFileList::TextureNames(std::string_view text) {
     }
     if (std::find(names.begin(), names.end(), name) != names.end()) continue;
     if (names.size() >= kMaxNames) {
-      eng::LogWarning(eng::Str("The content server names more than ", kMaxNames, " pictures; the rest are not fetched"));
+      eng::LogWarning(
+          eng::Str("The content server names more than ", kMaxNames, " pictures; the rest are not fetched"));
       break;
     }
     names.emplace_back(name);

@@ -6,7 +6,9 @@
 
 namespace mossgrove {
 
-float CInternetChecker::Now() { return static_cast<float>(eng::Time::unscaledTime()); }
+float CInternetChecker::Now() {
+  return static_cast<float>(eng::Time::unscaledTime());
+}
 
 void CInternetChecker::Init() {
   ChangeStatus(eStatus::None);

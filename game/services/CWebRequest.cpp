@@ -17,15 +17,14 @@ bool DefaultLimits(const eng::net::HttpLimits& l) {
 }
 }  // namespace
 
-const GameStatic CWebRequest::s_GameState{
-    "CWebRequest::s_limits, the poller and the shared transfers",
-    [] {
-      s_limits = eng::net::HttpLimits{};
-      Poller().Dispose();
-      Poller() = eng::Disposable();
-      eng::net::HttpTransfers::ResetShared();
-    },
-    [] { return DefaultLimits(s_limits) && Poller().IsDisposed(); }};
+const GameStatic CWebRequest::s_GameState{"CWebRequest::s_limits, the poller and the shared transfers",
+                                          [] {
+                                            s_limits = eng::net::HttpLimits{};
+                                            Poller().Dispose();
+                                            Poller() = eng::Disposable();
+                                            eng::net::HttpTransfers::ResetShared();
+                                          },
+                                          [] { return DefaultLimits(s_limits) && Poller().IsDisposed(); }};
 
 void CWebRequest::EnsurePolling() {
   if (!Poller().IsDisposed()) return;
@@ -49,6 +48,8 @@ CWebRequest::Id CWebRequest::Get(const std::string& url, Done done, const std::s
   return id;
 }
 
-void CWebRequest::Cancel(Id id) { eng::net::HttpTransfers::Shared().Cancel(id); }
+void CWebRequest::Cancel(Id id) {
+  eng::net::HttpTransfers::Shared().Cancel(id);
+}
 
 }  // namespace mossgrove

@@ -49,7 +49,9 @@ eng::services::WebView* CWebviewManager::webView() const {
   return m_object && m_holder ? m_holder->view.get() : nullptr;
 }
 
-bool CWebviewManager::IsOpen() const { return webView() != nullptr; }
+bool CWebviewManager::IsOpen() const {
+  return webView() != nullptr;
+}
 
 bool CWebviewManager::HandleBack() {
   if (!IsOpen()) return false;
@@ -157,6 +159,8 @@ void CWebviewManager::OpenBrowser(const std::string& raw) {
   eng::platform::UrlOpener::Open(target);
 }
 
-void CWebviewManager::OnScriptResult(const std::string& result) { eng::LogInfo("js result: " + result); }
+void CWebviewManager::OnScriptResult(const std::string& result) {
+  eng::LogInfo("js result: " + result);
+}
 
 }  // namespace mossgrove

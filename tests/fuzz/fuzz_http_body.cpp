@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   });
   const auto names = ServerFileList::TextureNames(text);
   fuzzcheck::Require(names.size() <= ServerFileList::kMaxNames);
-  for (const auto& n : names) fuzzcheck::Require(ServerFileList::IsTextureName(n) && n.find('/') == std::string::npos);
+  for (const auto& n : names)
+    fuzzcheck::Require(ServerFileList::IsTextureName(n) && n.find('/') == std::string::npos);
   std::string error;
   if (auto image = eng::ImageCodec::TryDecodePng(bytes, size, fuzzcheck::kCaps, &error))
     fuzzcheck::Require(image->rgba.size() == size_t(image->width) * size_t(image->height) * 4);

@@ -70,7 +70,9 @@ LoopbackHttpServer::LoopbackHttpServer() {
   m_thread = std::thread([this] { Run(); });
 }
 
-LoopbackHttpServer::~LoopbackHttpServer() { Stop(); }
+LoopbackHttpServer::~LoopbackHttpServer() {
+  Stop();
+}
 
 void LoopbackHttpServer::Stop() {
   if (m_stop.exchange(true)) return;
@@ -141,8 +143,8 @@ void LoopbackHttpServer::Answer(int client) {
     if (poll(&wake, 1, r.stallMs) > 0) return;
   }
   const std::size_t length = r.bulkBytes ? r.bulkBytes : r.body.size();
-  std::string head = "HTTP/1.1 " + std::to_string(r.status) + " " + Reason(r.status) +
-                     "\r\nConnection: close\r\n";
+  std::string head =
+      "HTTP/1.1 " + std::to_string(r.status) + " " + Reason(r.status) + "\r\nConnection: close\r\n";
   if (r.sendLength) head += "Content-Length: " + std::to_string(length) + "\r\n";
   if (!r.location.empty()) head += "Location: " + r.location + "\r\n";
   head += "\r\n";

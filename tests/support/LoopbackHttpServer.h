@@ -18,8 +18,8 @@ class LoopbackHttpServer {
   struct Response {
     int status = 200;
     std::string body;
-    std::string location;      // a redirect's target (status 302)
-    int stallMs = 0;           // waits this long before answering
+    std::string location;       // a redirect's target (status 302)
+    int stallMs = 0;            // waits this long before answering
     std::size_t bulkBytes = 0;  // sends this many bytes of filler instead of `body`
     bool sendLength = true;     // false: no Content-Length, the end of the connection ends the body
 

@@ -98,7 +98,8 @@ TEST_F(WebViewHelperTest, APageOutsideTheShippedOnesIsRefusedByTheHelperToo) {
   helper()->EvaluateJavaScript("location.href = 'file:///etc/hostname'; 'tried'");
   ASSERT_TRUE(Until([&] { return log.Contains("js result: tried"); }));
   helper()->EvaluateJavaScript("location.href");
-  ASSERT_TRUE(Until([&] { return log.Contains("js result: file://" + webRoot + "/jp/privacy-policy.html"); }));
+  ASSERT_TRUE(
+      Until([&] { return log.Contains("js result: file://" + webRoot + "/jp/privacy-policy.html"); }));
   EXPECT_TRUE(web->HandleBack());
   EXPECT_FALSE(web->IsOpen());
 }

@@ -137,8 +137,9 @@ std::vector<BuildJob> SourcePlanner::Plan(std::vector<BuildError>& errors,
         const std::string out = "web/" + Strip(inner, ".txt") + ".html";
         const fs::path css = m_assets / "web" / "page.css";
         add({rel, "web page", {path, css}, {out}, [rel, path, css, out, lang] {
-               return std::vector<BuiltFile>{{out, WebPageConverter::Build(rel, ResourcePath::ReadFile(rel, path),
-                                                                           ResourcePath::ReadFile(rel, css), lang)}};
+               return std::vector<BuiltFile>{
+                   {out, WebPageConverter::Build(rel, ResourcePath::ReadFile(rel, path),
+                                                 ResourcePath::ReadFile(rel, css), lang)}};
              }});
       } else if (rel == "web/page.css") {
         // Read by every page.

@@ -34,7 +34,9 @@ std::string Escape(const std::string& text) {
   return out;
 }
 
-bool StartsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
+bool StartsWith(const std::string& s, const std::string& prefix) {
+  return s.compare(0, prefix.size(), prefix) == 0;
+}
 bool EndsWith(const std::string& s, const std::string& suffix) {
   return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
@@ -65,7 +67,8 @@ std::string Inline(const std::string& source, int line, const std::string& text)
     const std::string target = text.substr(close + 2, end - close - 2);
     if (StartsWith(target, "https://") || StartsWith(target, "http://")) {
       if (target.find_first_of(" \"'<>\\") != std::string::npos)
-        throw BuildError(source, "line " + std::to_string(line) + ": the address " + target + " holds a character it may not");
+        throw BuildError(source, "line " + std::to_string(line) + ": the address " + target +
+                                     " holds a character it may not");
       out += "<a class=\"out\" href=\"" + Escape(target) + "\" data-browser=\"" + Escape(target) + "\">" +
              Escape(label) + "</a>";
     } else if (IsPageName(target)) {
@@ -130,31 +133,31 @@ std::vector<uint8_t> WebPageConverter::Build(const std::string& source, const st
   flush();
   endList();
 
-  const std::string html = "<!DOCTYPE html>\n<html lang=\"" + std::string(lang == "jp" ? "ja" : "en") +
-                           "\">\n<head>\n<meta charset=\"utf-8\">\n"
-                           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-                           "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'self'; style-src "
-                           "'unsafe-inline'; script-src 'unsafe-inline'\">\n<title>" +
-                           Escape(title) + "</title>\n<style>\n" + std::string(css.begin(), css.end()) +
-                           "</style>\n</head>\n<body>\n<header><button id=\"close\" type=\"button\">" +
-                           Escape(closeLabel) + "</button></header>\n<main class=\"card\">\n<h1>" + Escape(title) +
-                           "</h1>\n" + body +
-                           "</main>\n<script>\n"
-                           "function post(m) {\n"
-                           "  var h = window.webkit && window.webkit.messageHandlers && "
-                           "window.webkit.messageHandlers.mossgrove;\n"
-                           "  if (h) h.postMessage(m);\n"
-                           "}\n"
-                           "document.getElementById('close').addEventListener('click', function () { post('close'); });\n"
-                           "document.querySelectorAll('a[data-browser]').forEach(function (a) {\n"
-                           "  a.addEventListener('click', function (e) {\n"
-                           "    e.preventDefault();\n"
-                           "    var t = a.getAttribute('data-browser');\n"
-                           // A target without a "." is sent as Base64, as the game reads it.
-                           "    post('OpenBrowser=' + (t.indexOf('.') < 0 ? btoa(t) : t));\n"
-                           "  });\n"
-                           "});\n"
-                           "</script>\n</body>\n</html>\n";
+  const std::string html =
+      "<!DOCTYPE html>\n<html lang=\"" + std::string(lang == "jp" ? "ja" : "en") +
+      "\">\n<head>\n<meta charset=\"utf-8\">\n"
+      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+      "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'self'; style-src "
+      "'unsafe-inline'; script-src 'unsafe-inline'\">\n<title>" +
+      Escape(title) + "</title>\n<style>\n" + std::string(css.begin(), css.end()) +
+      "</style>\n</head>\n<body>\n<header><button id=\"close\" type=\"button\">" + Escape(closeLabel) +
+      "</button></header>\n<main class=\"card\">\n<h1>" + Escape(title) + "</h1>\n" + body +
+      "</main>\n<script>\n"
+      "function post(m) {\n"
+      "  var h = window.webkit && window.webkit.messageHandlers && "
+      "window.webkit.messageHandlers.mossgrove;\n"
+      "  if (h) h.postMessage(m);\n"
+      "}\n"
+      "document.getElementById('close').addEventListener('click', function () { post('close'); });\n"
+      "document.querySelectorAll('a[data-browser]').forEach(function (a) {\n"
+      "  a.addEventListener('click', function (e) {\n"
+      "    e.preventDefault();\n"
+      "    var t = a.getAttribute('data-browser');\n"
+      // A target without a "." is sent as Base64, as the game reads it.
+      "    post('OpenBrowser=' + (t.indexOf('.') < 0 ? btoa(t) : t));\n"
+      "  });\n"
+      "});\n"
+      "</script>\n</body>\n</html>\n";
   return std::vector<uint8_t>(html.begin(), html.end());
 }
 

@@ -82,7 +82,8 @@ void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
 gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer data) {
   auto* h = static_cast<Helper*>(data);
   h->failed = true;
-  const std::string text = std::string(error ? error->message : "unknown error") + " (" + (uri ? uri : "") + ")";
+  const std::string text =
+      std::string(error ? error->message : "unknown error") + " (" + (uri ? uri : "") + ")";
   if (!h->snapshotOut.empty()) {
     std::fprintf(stderr, "load failed: %s\n", text.c_str());
     h->exitCode = 1;
@@ -101,9 +102,9 @@ gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPo
   WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(nav);
   WebKitURIRequest* request = webkit_navigation_action_get_request(action);
   const char* uri = webkit_uri_request_get_uri(request);
-  const std::string refusal =
-      type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION ? std::string("new windows are not opened")
-                                                            : Refusal(*h, uri);
+  const std::string refusal = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION
+                                  ? std::string("new windows are not opened")
+                                  : Refusal(*h, uri);
   if (!refusal.empty()) {
     std::fprintf(stderr, "refused %s: %s\n", uri ? uri : "", refusal.c_str());
     webkit_policy_decision_ignore(decision);
@@ -179,8 +180,8 @@ void Command(Helper& h, const eng::services::WebViewLine& line) {
       gtk_window_resize(GTK_WINDOW(h.window), w, hgt);
     }
   } else if (line.word == "eval") {
-    webkit_web_view_evaluate_javascript(h.view, line.text.c_str(), -1, nullptr, nullptr, nullptr, OnScriptDone,
-                                        nullptr);
+    webkit_web_view_evaluate_javascript(h.view, line.text.c_str(), -1, nullptr, nullptr, nullptr,
+                                        OnScriptDone, nullptr);
   } else if (line.word == "quit") {
     gtk_main_quit();
   } else {

@@ -58,7 +58,8 @@ TEST(HttpTransfers, AnAnswerArrivesThroughPollAndNeverBeforeGetReturns) {
   server.Set("/gameconfig.txt", Response::Body(200, "id\tiVersion\n1\t7\n"));
   HttpTransfers transfers;
   bool called = false;
-  transfers.Get(HttpRequest{server.Url("/gameconfig.txt"), Quick(), {}}, [&](const HttpResult&) { called = true; });
+  transfers.Get(HttpRequest{server.Url("/gameconfig.txt"), Quick(), {}},
+                [&](const HttpResult&) { called = true; });
   EXPECT_FALSE(called);
   const Fetched f = Fetch(transfers, server.Url("/gameconfig.txt"));
   EXPECT_TRUE(f.result.ok) << f.result.error;
@@ -73,7 +74,9 @@ struct FailureCase {
   const char* errorHas;
 };
 
-void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FailureCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class HttpFailureTest : public ::testing::TestWithParam<FailureCase> {};
 
@@ -92,13 +95,14 @@ TEST_P(HttpFailureTest, FailsQuicklyWithItsReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, HttpFailureTest,
-    ::testing::Values(
-        FailureCase{"missing", Response::Body(404, "no"), "HTTP status 404"},
-        FailureCase{"stall", Response::Stall(5000), "imed out"},
-        // 100 MB announced: refused at the header. 100 MB with no length: cut at the cap.
-        FailureCase{"announced", Response::Bulk(100u << 20, true), "larger than 65536 bytes"},
-        FailureCase{"unannounced", Response::Bulk(100u << 20, false), "larger than 65536 bytes"},
-        FailureCase{"redirect to a file", Response::Redirect("file:///etc/passwd"), "\"file\" not supported"}),
+    ::testing::Values(FailureCase{"missing", Response::Body(404, "no"), "HTTP status 404"},
+                      FailureCase{"stall", Response::Stall(5000), "imed out"},
+                      // 100 MB announced: refused at the header. 100 MB with no length: cut at the cap.
+                      FailureCase{"announced", Response::Bulk(100u << 20, true), "larger than 65536 bytes"},
+                      FailureCase{"unannounced", Response::Bulk(100u << 20, false),
+                                  "larger than 65536 bytes"},
+                      FailureCase{"redirect to a file", Response::Redirect("file:///etc/passwd"),
+                                  "\"file\" not supported"}),
     [](const auto& p) {
       std::string n = p.param.name;
       for (char& ch : n)
@@ -108,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(HttpTransfers, AServerThatIsDownFailsAtOnce) {
   HttpTransfers transfers;
-  const Fetched f = Fetch(transfers, "http://127.0.0.1:" + std::to_string(mtest::UnusedLoopbackPort()) + "/x");
+  const Fetched f =
+      Fetch(transfers, "http://127.0.0.1:" + std::to_string(mtest::UnusedLoopbackPort()) + "/x");
   EXPECT_FALSE(f.result.ok);
   EXPECT_FALSE(f.result.error.empty());
   EXPECT_LT(f.seconds, 1.0);
@@ -129,7 +134,8 @@ TEST(HttpTransfers, ACancelledTransferNeverCompletes) {
   server.Set("/slow", Response::Stall(200));
   HttpTransfers transfers;
   bool called = false;
-  const auto id = transfers.Get(HttpRequest{server.Url("/slow"), Quick(), {}}, [&](const HttpResult&) { called = true; });
+  const auto id =
+      transfers.Get(HttpRequest{server.Url("/slow"), Quick(), {}}, [&](const HttpResult&) { called = true; });
   transfers.Poll();
   transfers.Cancel(id);
   for (int i = 0; i < 50; ++i) {
@@ -150,8 +156,9 @@ TEST(HttpTransfers, FilesAreFetchedOnlyInsideTheirFolder) {
   const Fetched page = Fetch(transfers, "file://" + root + "/en/page.html", Quick(), root);
   EXPECT_TRUE(page.result.ok) << page.result.error;
   EXPECT_EQ(page.result.body, "<p>hello</p>");
-  for (const std::string& url : {"file://" + root + "/../secret.txt", "file://" + root + "/en/%2e%2e/../secret.txt",
-                                "file://" + (dir / "secret.txt").string()}) {
+  for (const std::string& url :
+       {"file://" + root + "/../secret.txt", "file://" + root + "/en/%2e%2e/../secret.txt",
+        "file://" + (dir / "secret.txt").string()}) {
     const Fetched outside = Fetch(transfers, url, Quick(), root);
     EXPECT_FALSE(outside.result.ok) << url;
     EXPECT_NE(outside.result.error.find("refused"), std::string::npos) << outside.result.error;
@@ -193,12 +200,14 @@ TEST(AddressPolicy, OnlyWebAddressesAndThePagesFolderPass) {
       {"file:///etc/passwd", false},
   };
   for (const AddressCase& c : cases)
-    EXPECT_EQ(eng::net::CheckAddress(c.url, root).empty(), c.allowed) << c.url << ": " << eng::net::CheckAddress(c.url, root);
+    EXPECT_EQ(eng::net::CheckAddress(c.url, root).empty(), c.allowed)
+        << c.url << ": " << eng::net::CheckAddress(c.url, root);
   EXPECT_FALSE(eng::net::CheckAddress(inside, "").empty()) << "no folder, no files";
 }
 
 TEST(Base64, DecodesWhatWasEncodedAndNothingElse) {
-  for (const std::string& text : std::vector<std::string>{"", "h", "ht", "htt", "https://example.org/?q=ä", std::string("\0\xff\x10", 3)})
+  for (const std::string& text : std::vector<std::string>{"", "h", "ht", "htt", "https://example.org/?q=ä",
+                                                          std::string("\0\xff\x10", 3)})
     EXPECT_EQ(eng::net::DecodeBase64(eng::net::EncodeBase64(text)), text);
   EXPECT_EQ(eng::net::EncodeBase64("https://a.b"), "aHR0cHM6Ly9hLmI=");
   for (const char* bad : {"a", "abc", "ab=c", "a===", "ab!d", "ab\ncd", "====", "YQ==YQ=="})

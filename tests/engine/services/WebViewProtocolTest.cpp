@@ -23,7 +23,7 @@ using eng::services::WebViewProtocol;
 
 TEST(WebViewProtocol, EveryTextRoundTripsOnOneLine) {
   for (const std::string& text : {std::string("https://example.org/a?b=c d"), std::string("line\nbreak\r\n"),
-                                 std::string("back\\slash\\n"), std::string("ünï\tcode"), std::string()}) {
+                                  std::string("back\\slash\\n"), std::string("ünï\tcode"), std::string()}) {
     const std::string line = WebViewProtocol::Encode("message", text);
     ASSERT_EQ(line.back(), '\n');
     EXPECT_EQ(line.find('\n'), line.size() - 1) << "one line";
@@ -35,9 +35,9 @@ TEST(WebViewProtocol, EveryTextRoundTripsOnOneLine) {
 }
 
 TEST(WebViewProtocol, BrokenLinesAreRefused) {
-  for (const std::string& line : {std::string(""), std::string(" text"), std::string("Load x"),
-                                 std::string("load bad\\escape"), std::string("load ends\\"),
-                                 std::string("lo-ad x"), std::string(WebViewProtocol::kMaxLine + 1, 'a')})
+  for (const std::string& line :
+       {std::string(""), std::string(" text"), std::string("Load x"), std::string("load bad\\escape"),
+        std::string("load ends\\"), std::string("lo-ad x"), std::string(WebViewProtocol::kMaxLine + 1, 'a')})
     EXPECT_FALSE(WebViewProtocol::Decode(line)) << line.substr(0, 40);
 }
 
@@ -65,7 +65,9 @@ std::string FakeHelper(const std::string& name, const std::string& body) {
 struct Events {
   std::vector<std::string> seen;
   void Attach(HelperWebView& view) {
-    view.onLoadComplete = [this](bool ok, const std::string& e) { seen.push_back(ok ? "loaded" : "failed " + e); };
+    view.onLoadComplete = [this](bool ok, const std::string& e) {
+      seen.push_back(ok ? "loaded" : "failed " + e);
+    };
     view.onShouldClose = [this] {
       seen.push_back("close");
       return true;
@@ -103,10 +105,11 @@ TEST(HelperWebView, AHelperThatCannotStartOrEndsFailsTheLoad) {
 
 TEST(HelperWebView, TheHelpersLinesBecomeTheViewsEvents) {
   // Its arguments come as a list: the folder is the third, whatever it holds.
-  HelperWebView view(FakeHelper("answers", "[ \"$2\" = '/tmp/a b;c' ] || exit 3\n"
-                                           "read cmd url\n"
-                                           "printf 'loaded\\nnot understood!\\nmessage OpenBrowser=x\\\\ny\\nclose\\n'\n"
-                                           "read more\n"),
+  HelperWebView view(FakeHelper("answers",
+                                "[ \"$2\" = '/tmp/a b;c' ] || exit 3\n"
+                                "read cmd url\n"
+                                "printf 'loaded\\nnot understood!\\nmessage OpenBrowser=x\\\\ny\\nclose\\n'\n"
+                                "read more\n"),
                      "/tmp/a b;c");
   Events events;
   events.Attach(view);

@@ -25,9 +25,11 @@ using Response = mtest::LoopbackHttpServer::Response;
 namespace {
 
 constexpr const char* kHeader =
-    "id\tiVersion\tsServerAsset\tsCognitoPoolId\tsInterstitial_ID_iOS\tsInterstitial_ID_Android\tsVideo_ID_iOS\t"
+    "id\tiVersion\tsServerAsset\tsCognitoPoolId\tsInterstitial_ID_iOS\tsInterstitial_ID_Android\tsVideo_ID_"
+    "iOS\t"
     "sVideo_ID_Android\tsDes\n";
-const std::string kPackaged = std::string(kHeader) + "1\t1\tlocal/\t\t\t\t\t\tpackaged\n2\t1\tlocal/\t\t\t\t\t\tsecond\n";
+const std::string kPackaged =
+    std::string(kHeader) + "1\t1\tlocal/\t\t\t\t\t\tpackaged\n2\t1\tlocal/\t\t\t\t\t\tsecond\n";
 
 std::string Png(int side) {
   eng::Image image;
@@ -75,13 +77,15 @@ class ServerFilesTest : public ::testing::Test {
 };
 
 TEST_F(ServerFilesTest, ANormalUpdateFetchesTheThreeFilesAndTakesTheServersConfiguration) {
-  server.Set(Path("gameconfig.txt"), Response::Body(200, std::string(kHeader) + "1\t5\tserver/\t\t\t\t\t\tfrom the server\n"));
+  server.Set(Path("gameconfig.txt"),
+             Response::Body(200, std::string(kHeader) + "1\t5\tserver/\t\t\t\t\t\tfrom the server\n"));
   server.Set(Path("stage.txt"), Response::Body(200, "stages"));
   server.Set(Path("character.txt"), Response::Body(200, "characters"));
   eng::LogCapture log;
   Run();
   EXPECT_EQ(done, 1);
-  EXPECT_EQ(server.Requests(), (std::vector<std::string>{Path("gameconfig.txt"), Path("stage.txt"), Path("character.txt")}));
+  EXPECT_EQ(server.Requests(),
+            (std::vector<std::string>{Path("gameconfig.txt"), Path("stage.txt"), Path("character.txt")}));
   EXPECT_EQ(log.Count("Fetching " + server.Url("/Brightfold")), 3);
   EXPECT_EQ(Description(1), "from the server");
   EXPECT_EQ(CSVData<CSVGameConfig>::Get(1)->iVersion, 5);
@@ -94,7 +98,9 @@ struct FailingServer {
   Response gameconfig;
 };
 
-void PrintTo(const FailingServer& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FailingServer& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ServerFailureTest : public ServerFilesTest, public ::testing::WithParamInterface<FailingServer> {};
 
@@ -110,13 +116,13 @@ TEST_P(ServerFailureTest, EndsSoonWithThePackagedConfiguration) {
   EXPECT_EQ(server.Requests().size(), 1u) << "no further file after a failed one";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ServerFailureTest,
-    ::testing::Values(FailingServer{"missing", Response::Body(404, "")},
-                      FailingServer{"stall", Response::Stall(3000, kPackaged)},
-                      FailingServer{"huge", Response::Bulk(100u << 20, false)},
-                      FailingServer{"redirect", Response::Redirect("file:///etc/passwd")}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ServerFailureTest,
+                         ::testing::Values(FailingServer{"missing", Response::Body(404, "")},
+                                           FailingServer{"stall", Response::Stall(3000, kPackaged)},
+                                           FailingServer{"huge", Response::Bulk(100u << 20, false)},
+                                           FailingServer{"redirect",
+                                                         Response::Redirect("file:///etc/passwd")}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(ServerFilesTest, AServerThatIsDownEndsTheUpdateAtOnce) {
   server.Stop();
@@ -140,7 +146,9 @@ TEST_F(ServerFilesTest, ATableThatIsEmptyOrBrokenLeavesThePackagedOneAndABadRowI
       {"empty", "", "packaged", "second"},
       {"header only", kHeader, "packaged", "second"},
       {"not a table", "\x89PNG\r\n\x1a\n garbage", "packaged", "second"},
-      {"a bad row", std::string(kHeader) + "1\t2\tserver/\t\t\t\t\t\tserver one\nnot-a-number\tx\n2\t2\ts/\t\t\t\t\t\tserver two\n",
+      {"a bad row",
+       std::string(kHeader) +
+           "1\t2\tserver/\t\t\t\t\t\tserver one\nnot-a-number\tx\n2\t2\ts/\t\t\t\t\t\tserver two\n",
        "server one", "server two"},
   };
   for (const TableCase& c : cases) {
@@ -160,7 +168,8 @@ TEST_F(ServerFilesTest, AListedPictureReplacesTheCachedOneAndABrokenOneLeavesIts
   server.Set(Path("gameconfig.txt"), Response::Body(200, kPackaged));
   server.Set(Path("stage.txt"), Response::Body(200, ""));
   server.Set(Path("character.txt"),
-             Response::Body(200, "Textures/Apple_1.png\r\nTextures/Apple_2.png\nTextures/../secret.png\nother line\n"));
+             Response::Body(
+                 200, "Textures/Apple_1.png\r\nTextures/Apple_2.png\nTextures/../secret.png\nother line\n"));
   server.Set(Path("Textures/Apple_1.png"), Response::Body(200, Png(4)));
   server.Set(Path("Textures/Apple_2.png"), Response::Body(200, "not a picture"));
   Run();
