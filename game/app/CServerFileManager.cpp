@@ -52,8 +52,11 @@ void CServerFileManager::ChangeState(eState state) {
         return;
       }
       // All at once; each settles on its own.
-      for (const std::string& name : m_Textures)
-        LoadFileTexture(name, s_serverUrl + "Textures/" + name + ".png");
+      for (const std::string& name : m_Textures) {
+        std::string path = s_serverUrl;
+        path.append("Textures/").append(name).append(".png");
+        LoadFileTexture(name, path);
+      }
       break;
     case eState::Done:
       OnLoadComplete.OnNext(eng::Unit{});

@@ -141,10 +141,9 @@ std::vector<BuildJob> SourcePlanner::Plan(std::vector<BuildError>& errors,
                    {out, WebPageConverter::Build(rel, ResourcePath::ReadFile(rel, path),
                                                  ResourcePath::ReadFile(rel, css), lang)}};
              }});
-      } else if (rel == "web/page.css") {
-        // Read by every page.
-      } else if (top == "fonts") {
-        // The licence and other files of the font folder are read through fonts.json.
+      } else if (top == "fonts" || rel == "web/page.css") {
+        // The licence and other files of the font folder are read through fonts.json, the pages' style
+        // sheet by every page.
       } else {
         skipped.push_back(rel);
       }
