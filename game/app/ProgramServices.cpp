@@ -38,11 +38,16 @@ namespace mossgrove {
 
 namespace {
 
+// Beside the program (a build folder), or where an installed game keeps its helper programs.
 std::string HelperBesideProgram() {
   std::error_code ec;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) return {};
-  return (self.parent_path() / "mossgrove-webview").string();
+  for (const std::filesystem::path& candidate :
+       {self.parent_path() / "mossgrove-webview",
+        self.parent_path().parent_path() / "libexec" / "mossgrove" / "mossgrove-webview"})
+    if (std::filesystem::is_regular_file(candidate, ec)) return candidate.string();
+  return {};
 }
 
 void InstallNetworkServices(const ProgramServiceSettings& s) {
@@ -60,7 +65,8 @@ void InstallNetworkServices(const ProgramServiceSettings& s) {
         [helper, webRoot] { return std::make_unique<eng::services::HelperWebView>(helper, webRoot); });
   } else {
     eng::services::WebView::InstallFactory(nullptr);
-    if (!s.headless) eng::LogWarning("No web-view helper beside the program: web pages show nothing");
+    if (!s.headless)
+      eng::LogWarning("No web-view helper (mossgrove-webview) was found: web pages show nothing");
   }
 }
 
