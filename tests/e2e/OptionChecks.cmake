@@ -1,7 +1,8 @@
 # Option values the run cannot honour are refused before it starts, with the reason and exit 2: seconds
 # that are not a finite number of 0 or more, addresses the game does not fetch from, --screenshot-at
-# without --screenshot or later than --seconds, and an input script with a line that does not read (named by file and line). Each run has a time limit:
-# a value that slips through would otherwise run for ever.
+# without --screenshot or later than --seconds, and an input script with a line that does not read
+# (named by file and line). Each run has a time limit: a value that slips through would otherwise run for
+# ever.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 
