@@ -175,17 +175,19 @@ void HelperWebView::Stop() {
     m_fromHelper = -1;
   }
   if (m_pid <= 0) return;
-  // A helper gets a second to end by itself, then it is ended.
-  for (int i = 0; i < 100; ++i) {
-    if (waitpid(m_pid, nullptr, WNOHANG) == m_pid) {
-      m_pid = -1;
-      return;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  kill(m_pid, SIGKILL);
-  waitpid(m_pid, nullptr, 0);
+  const pid_t pid = m_pid;
   m_pid = -1;
+  if (waitpid(pid, nullptr, WNOHANG) == pid) return;
+  // The helper ends by itself on "quit" (or on its closed input) within moments; the frame does not wait
+  // for it. It gets two seconds, then it is ended.
+  std::thread([pid] {
+    for (int i = 0; i < 200; ++i) {
+      if (waitpid(pid, nullptr, WNOHANG) == pid) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }).detach();
 }
 
 }  // namespace eng::services
