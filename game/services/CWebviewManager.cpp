@@ -11,6 +11,7 @@
 #include "engine/platform/UrlOpener.h"
 #include "engine/platform/Window.h"
 #include "engine/services/WebView.h"
+#include "engine/time/Application.h"
 #include "game/services/CStatusScreens.h"
 
 namespace mossgrove {
@@ -43,6 +44,7 @@ std::string MessagePath(const std::string& raw) {
 
 CWebviewManager::~CWebviewManager() {
   if (m_holder && m_object) eng::DestroyImmediate(m_object.get());
+  RestoreRunInBackground();
 }
 
 eng::services::WebView* CWebviewManager::webView() const {
@@ -66,6 +68,11 @@ void CWebviewManager::OpenURL(const std::string& url) {
     return;
   }
   if (IsOpen()) CloseWebview();
+  // The view's window belongs to the game: while it is open and has the focus, the game goes on running
+  // (and hears the view), as it would with a view inside its own window.
+  m_previousRunInBackground = eng::Application::runInBackground();
+  m_keepsRunning = true;
+  eng::Application::SetRunInBackground(true);
   CStatusScreens::ShowMiniLoading();
   eng::GameObject* object = eng::GameObject::Create("Webview");
   eng::World::DontDestroyOnLoad(object);
@@ -120,6 +127,13 @@ void CWebviewManager::CloseWebview() {
   if (m_object) eng::Destroy(m_object.get());
   m_object = nullptr;
   m_holder = nullptr;
+  RestoreRunInBackground();
+}
+
+void CWebviewManager::RestoreRunInBackground() {
+  if (!m_keepsRunning) return;
+  m_keepsRunning = false;
+  eng::Application::SetRunInBackground(m_previousRunInBackground);
 }
 
 void CWebviewManager::OnMessage(const std::string& raw) {

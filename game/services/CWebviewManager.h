@@ -53,9 +53,13 @@ class CWebviewManager : public Singleton<CWebviewManager> {
 
  private:
   void OpenBrowser(const std::string& raw);
+  void RestoreRunInBackground();
 
   eng::ObjectRef<eng::GameObject> m_object;
   CWebviewHolder* m_holder = nullptr;
+  // The application's run-in-background setting before the view opened, given back when it closes.
+  bool m_keepsRunning = false;
+  bool m_previousRunInBackground = false;
   static inline std::string s_webRoot;
   static const GameStatic s_GameState;
 };

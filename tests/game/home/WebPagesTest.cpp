@@ -15,6 +15,7 @@
 #include "engine/net/NetworkStatus.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/services/RecordingWebView.h"
+#include "engine/time/Application.h"
 #include "game/app/CWindowManager.h"
 #include "game/screens/home/CHomeSettingVM.h"
 #include "game/services/CInternetChecker.h"
@@ -168,14 +169,21 @@ TEST_F(WebPagesTest, AShippedPageIsFetchedShownAndClosedByItsCloseMessage) {
 }
 
 TEST_F(WebPagesTest, TheBackActionAndTheViewsOwnCloseCloseThePage) {
+  // The driver's game pauses when its window loses the focus; the view's window must not pause it, or
+  // nothing would hear the view any more.
+  eng::Application::SetRunInBackground(false);
   OpenTerms();
+  EXPECT_TRUE(eng::Application::runInBackground());
   EXPECT_TRUE(web()->HandleBack());
   EXPECT_FALSE(web()->IsOpen());
+  EXPECT_FALSE(eng::Application::runInBackground());
   EXPECT_FALSE(web()->HandleBack()) << "nothing open: the back action goes on to the screens";
   world.Wait(0.6);
   OpenTerms();
   EXPECT_TRUE(view()->AskToClose());
   EXPECT_FALSE(web()->IsOpen());
+  EXPECT_FALSE(eng::Application::runInBackground());
+  eng::Application::SetRunInBackground(true);
 }
 
 struct BrowserCase {
