@@ -148,6 +148,12 @@ void Window::RefreshSizes() {
   if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0) Screen::SetDpi(ddpi);
 }
 
+Window::ScreenRect Window::screenRect() const {
+  ScreenRect rect{0, 0, m_width, m_height};
+  if (m_window) SDL_GetWindowPosition(static_cast<SDL_Window*>(m_window), &rect.x, &rect.y);
+  return rect;
+}
+
 Vec2 Window::pixelScale() const {
   if (m_width <= 0 || m_height <= 0) return Vec2(1.0f);
   return Vec2(static_cast<float>(m_drawableWidth) / m_width, static_cast<float>(m_drawableHeight) / m_height);

@@ -66,6 +66,15 @@ class Window {
   /// origin at the bottom-left, as the game's screen points are.
   Vec2 WindowToPixels(float x, float y) const;
 
+  /// Where the window is on the screen and its size, in window units (a web view goes over it).
+  struct ScreenRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+  };
+  ScreenRect screenRect() const;
+
   bool focused() const { return m_focused; }
   bool minimized() const { return m_minimized; }
   /// False while nothing should be drawn (minimised or hidden by the system).

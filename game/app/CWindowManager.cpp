@@ -1,6 +1,7 @@
 #include "game/app/CWindowManager.h"
 
 #include "game/data/CPlayerData.h"
+#include "game/services/CStatusScreens.h"
 #include "game/ui/CMiniloadingMediator.h"
 #include "game/ui/CNetworkErrorMediator.h"
 #include "game/ui/CSaveErrorMediator.h"
@@ -20,6 +21,15 @@ void CWindowManager::Preload() {
   m_NetworkError->PreloadUI();
   m_SaveError->PreloadUI();
   CPlayerData::OnSaveFailed([] { CWindowManager::Instance()->ShowSaveError(); });
+  CStatusScreens::Install({
+      [] { CWindowManager::Instance()->ShowMiniLoading(); },
+      [] { CWindowManager::Instance()->HideMiniLoading(); },
+      [](std::function<void()> refresh, std::function<void()> exit) {
+        CWindowManager::Instance()->ShowNetWorkError(std::move(refresh), std::move(exit));
+      },
+      [] { CWindowManager::Instance()->HideNetWorkError(); },
+      [] { return CWindowManager::Instance()->IsShowNetworkError(); },
+  });
 }
 
 void CWindowManager::ShowMiniLoading() {
@@ -55,6 +65,7 @@ bool CWindowManager::IsShowSaveError() const {
 
 void CWindowManager::Dispose() {
   CPlayerData::OnSaveFailed(nullptr);
+  CStatusScreens::Uninstall();
   if (m_Miniloading) m_Miniloading->DestroyAll();
   if (m_NetworkError) m_NetworkError->DestroyAll();
   if (m_SaveError) m_SaveError->DestroyAll();

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/io/AsyncFileReader.h"
+#include "engine/net/HttpTransfers.h"
 #include "engine/time/Application.h"
 #include "game/app/CGameManager.h"
 #include "game/app/InitSceneController.h"
@@ -13,8 +14,10 @@
 #include "game/core/SceneWrapper.h"
 #include "game/data/CPlayerData.h"
 #include "game/services/CAnalyticsManager.h"
+#include "game/services/CInternetChecker.h"
 #include "game/services/CSoundManager.h"
 #include "game/ui/CKeyboardActions.h"
+#include "game/services/CWebviewManager.h"
 #include "game/ui/UIManager.h"
 #include "game/util/Utility.h"
 
@@ -60,7 +63,8 @@ void Driver::Awake() {
   m_uiManager->Init(m_textureManager.get());
   // 9.
   SceneWrapper::Instance()->EnterInitScene<InitSceneController>();
-  // 10. CInternetChecker.Init
+  // 10.
+  CInternetChecker::Instance()->Init();
   // 11.
   eng::StartRoutine(this, UpdateLoader());
 }
@@ -76,6 +80,7 @@ void Driver::FrameStep(LoadingManager* loading, UIManager* ui) {
   if (loading) loading->Update();
   if (ui) ui->Update();
   CKeyboardActions::Step(ui);
+  CInternetChecker::Instance()->Update();
 }
 
 void Driver::LoaderTick(bool waitForReads) {
@@ -107,7 +112,10 @@ void Driver::OnDestroy() {
   if (m_uiManager) m_uiManager->Dispose();
   // 5.
   CGameManager::Instance()->Dispose();
-  // 6. Downloaded package cache cleared, unreferenced assets released.
+  // 6. Downloaded package cache cleared, unreferenced assets released; what is still being downloaded
+  // (a page's fetch, the content server's files) ends, and an open web page with it.
+  CWebviewManager::Instance()->CloseWebview();
+  eng::net::HttpTransfers::ResetShared();
   // 7.
   eng::LogInfo("Destroy driver");
   // The managers go with the driver; the jobs and screens that outlive it no longer reach them.

@@ -130,6 +130,9 @@ int RunProgram(const ProgramOptions& options) {
   services.ar = options.ar;
   services.ads = options.ads;
   services.lockAds = options.lockAds;
+  services.offline = options.offline;
+  services.webBase = options.webBase;
+  services.contentServer = options.contentServer;
   if (!options.lang.empty())
     services.language = options.lang == "ja" ? eLanguage::Japanese : eLanguage::English;
   InstallProgramServices(services);

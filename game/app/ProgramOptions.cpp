@@ -5,6 +5,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "engine/net/AddressPolicy.h"
 #include "game/app/CQuickCourse.h"
 
 namespace mossgrove {
@@ -22,6 +23,20 @@ const CLI::Validator kSeconds(
       return "";
     },
     "SECONDS");
+
+// Addresses the game may fetch from: http(s) with a host, no spaces or control characters.
+const CLI::Validator kWebAddress(
+    [](std::string& text) -> std::string {
+      return eng::net::IsWebAddress(text) ? "" : "'" + text + "' is not an http or https address";
+    },
+    "URL");
+const CLI::Validator kHttpsAddress(
+    [](std::string& text) -> std::string {
+      return eng::net::IsWebAddress(text) && eng::net::SchemeOf(text) == "https"
+                 ? ""
+                 : "'" + text + "' is not an https address";
+    },
+    "URL");
 
 std::string Seconds(double v) {
   std::ostringstream s;
@@ -69,6 +84,12 @@ int ParseCommandLine(int argc, char** argv, ProgramOptions& out) {
   app.add_flag("--check-data", out.checkData,
                "Read every package and table of the data folder and prove every course; print each fault "
                "(exit 1) or a summary (exit 0)");
+  app.add_flag("--offline", out.offline, "Answer that no network is reachable (the web pages' retry path)");
+  app.add_option("--web-base", out.webBase, "The web pages' base address (https); default: the shipped pages")
+      ->check(kHttpsAddress);
+  app.add_option("--content-server", out.contentServer,
+                 "Refresh the configuration and pictures from this http(s) content server at start")
+      ->check(kWebAddress);
   bool verbose = false, quiet = false;
   app.add_flag("-v,--verbose", verbose, "More on stderr");
   app.add_flag("-q,--quiet", quiet, "Only errors on stderr");

@@ -19,12 +19,15 @@ struct ProgramOptions {
   std::vector<double> screenshotAt;  // game seconds; empty: 0 (one picture of the first frame)
   std::string recordFile;            // --record: every input event of the run written here
   std::string replayFile;            // --replay: input played from this script instead of the devices
-  std::string lang;          // "en" or "ja": the player's language at start (and the first start's choice)
-  std::string ar = "none";   // the AR tracking service: "none" or "sim"
-  std::string ads = "test";  // the advertising service: "test" or "test-fail" (every load fails)
-  bool lockAds = false;      // --lock-ads: no adverts and no web pages (the driver's bLock)
-  unsigned course = 0;       // --course ID: straight into that course after the init scene (0: none)
-  bool checkData = false;    // --check-data: prove the data folder, print the faults, end
+  std::string lang;           // "en" or "ja": the player's language at start (and the first start's choice)
+  std::string ar = "none";    // the AR tracking service: "none" or "sim"
+  std::string ads = "test";   // the advertising service: "test" or "test-fail" (every load fails)
+  bool lockAds = false;       // --lock-ads: no adverts and no web pages (the driver's bLock)
+  unsigned course = 0;        // --course ID: straight into that course after the init scene (0: none)
+  bool offline = false;       // --offline: the device answers that no network is reachable
+  std::string webBase;        // --web-base: the web pages' https base address (empty: the shipped pages)
+  std::string contentServer;  // --content-server: refresh the data from this http(s) server at start
+  bool checkData = false;     // --check-data: prove the data folder, print the faults, end
 };
 
 /// Parses argv. Returns -1 to go on, or the exit status to end with (0 after --help/--version, 2 with the

@@ -5,29 +5,72 @@
 #include <utility>
 
 #include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
+#include "engine/net/NetworkStatus.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/render/Graphics.h"
 #include "engine/services/AdService.h"
 #include "engine/services/ArTrackingService.h"
+#include "engine/services/HelperWebView.h"
 #include "engine/services/JsonLinesAnalytics.h"
 #include "engine/time/Application.h"
 #include "engine/time/FrameLoop.h"
 #include "engine/time/Routine.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiSystem.h"
+#include "game/app/CServerFileManager.h"
 #include "game/app/CSplashScreen.h"
 #include "game/app/GameFonts.h"
+#include "game/app/InitSceneController.h"
 #include "game/app/MainScene.h"
 #include "game/content/AssetDecoders.h"
 #include "game/content/LoadHelper.h"
 #include "game/content/URLConstants.h"
 #include "game/core/SceneFactory.h"
+#include "game/screens/home/CHomeSettingVM.h"
+#include "game/services/CWebviewManager.h"
 #include "game/util/GameState.h"
 
 namespace mossgrove {
+
+namespace {
+
+// Beside the program (a build folder), or where an installed game keeps its helper programs.
+std::string HelperBesideProgram() {
+  std::error_code ec;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return {};
+  for (const std::filesystem::path& candidate :
+       {self.parent_path() / "mossgrove-webview",
+        self.parent_path().parent_path() / "libexec" / "mossgrove" / "mossgrove-webview"})
+    if (std::filesystem::is_regular_file(candidate, ec)) return candidate.string();
+  return {};
+}
+
+void InstallNetworkServices(const ProgramServiceSettings& s) {
+  eng::net::NetworkStatus::SetOffline(s.offline);
+  const std::string webRoot = (std::filesystem::path(s.dataDir) / "web").string();
+  CWebviewManager::SetWebRoot(webRoot);
+  if (!s.webBase.empty()) CHomeSettingVM::SetWebPageBase(s.webBase);
+  if (!s.contentServer.empty()) CServerFileManager::SetServerUrl(s.contentServer);
+  InitSceneController::SetServerFileManagerFactory([] { return std::make_unique<CServerFileManager>(); });
+  // A headless run shows no window: its pages open in the recording view.
+  const std::string helper = s.webViewHelper.empty() ? HelperBesideProgram() : s.webViewHelper;
+  std::error_code ec;
+  if (!s.headless && !helper.empty() && std::filesystem::is_regular_file(helper, ec)) {
+    eng::services::WebView::InstallFactory(
+        [helper, webRoot] { return std::make_unique<eng::services::HelperWebView>(helper, webRoot); });
+  } else {
+    eng::services::WebView::InstallFactory(nullptr);
+    if (!s.headless)
+      eng::LogWarning("No web-view helper (mossgrove-webview) was found: web pages show nothing");
+  }
+}
+
+}  // namespace
 
 void InstallProgramServices(const ProgramServiceSettings& s) {
   URLConstants::SetInternalPath(s.dataDir);
@@ -41,7 +84,8 @@ void InstallProgramServices(const ProgramServiceSettings& s) {
   eng::services::ArTrackingService::Install(eng::services::ArTrackingService::Create(s.ar));
   // Installed before the advert manager starts, which keeps the service it started with.
   eng::services::AdService::Install(eng::services::AdService::Create(s.ads));
-  MainScene::SetDriverSettings(DriverSettings{s.lockAds, false});
+  InstallNetworkServices(s);
+  MainScene::SetDriverSettings(DriverSettings{s.lockAds, !s.contentServer.empty()});
   if (s.language) CSplashScreen::SetCommandLineLanguage(*s.language);
   GameFonts::RegisterFromDataFolder(s.dataDir);
 }
@@ -79,6 +123,8 @@ void ShutdownProgramServices() {
   eng::Graphics::Shutdown();
   eng::services::AdService::Install(nullptr);
   eng::services::ArTrackingService::Install(nullptr);
+  eng::services::WebView::InstallFactory(nullptr);
+  eng::net::NetworkStatus::SetOffline(false);
   eng::services::AnalyticsService::Install(nullptr);
   eng::PreferenceStore::Install(nullptr);
 }

@@ -30,12 +30,21 @@ struct ProgramServiceSettings {
   std::string ads = "test";
   /// The driver's `bLock` (no adverts, no web pages).
   bool lockAds = true;
+  /// --offline: no network is reachable, whatever the system says.
+  bool offline = false;
+  /// The web pages' base address; empty: the shipped pages of the data folder.
+  std::string webBase;
+  /// The content server to refresh the data from at start (the driver's bUseServerStorage); empty: none.
+  std::string contentServer;
+  /// The web-view helper program; empty: beside the running program. A headless run never starts it.
+  std::string webViewHelper;
   /// The language chosen on the command line, if any (the splash then asks nothing).
   std::optional<eLanguage> language;
 };
 
 /// In this order: the content folder and the asset readers, the headless flag, the analytics file, the AR
-/// and advertising services, the driver's settings, the language and the fonts. The preference store is
+/// and advertising services, the network (offline, web pages, web view, content server), the driver's
+/// settings, the language and the fonts. The preference store is
 /// the preference folder's, installed before (the program's OpenPrefFolder, with its lock).
 void InstallProgramServices(const ProgramServiceSettings& settings);
 

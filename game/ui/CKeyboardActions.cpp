@@ -5,6 +5,7 @@
 
 #include "engine/input/Input.h"
 #include "game/data/Panel_Name.h"
+#include "game/services/CWebviewManager.h"
 #include "game/ui/BaseMediator.h"
 #include "game/ui/ButtonUI.h"
 #include "game/ui/PanelUI.h"
@@ -49,6 +50,8 @@ bool PressFirst(BaseMediator& screen, const std::array<const char*, N>& names) {
 const std::vector<CKeyboardActions::BackLink>& CKeyboardActions::BackChain() {
   // First to last; the first link that takes the press ends the walk.
   static const std::vector<BackLink> chain = {
+      // A web page over the game closes first: it covers every screen.
+      [](UIManager&) { return CWebviewManager::Instance()->HandleBack(); },
       &CKeyboardActions::CloseTopScreen,
       &CKeyboardActions::OpenGameMenu,
   };

@@ -8,6 +8,8 @@ namespace mossgrove {
 
 CMiniloadingMediator::CMiniloadingMediator() {
   SetPanelName(Panel_Name::MiniLoading);
+  // Over the screen that asked for it (the settings open their pages from the layer above the HUD).
+  m_eMediatorLayer = eMediatorLayer::Layer2;
 }
 
 void CMiniloadingMediator::InitComponent() {

@@ -9,6 +9,8 @@ namespace mossgrove {
 
 CNetworkErrorMediator::CNetworkErrorMediator() {
   SetPanelName(Panel_Name::NetworkError);
+  // Over the screen that asked for it (the settings open their pages from the layer above the HUD).
+  m_eMediatorLayer = eMediatorLayer::Layer2;
 }
 
 CNetworkErrorMediator::~CNetworkErrorMediator() {

@@ -115,6 +115,8 @@ class GameSceneRun {
     /// A player who has been here before ("FIRST" stored, so the init scene goes home); else the stored
     /// preferences decide.
     bool returning = true;
+    /// --content-server: the init scene refreshes the data from this server (empty: none).
+    std::string contentServer;
   };
 
   GameSceneRun(const fs::path& prefs, Options options) : m_options(options) {
@@ -132,6 +134,7 @@ class GameSceneRun {
     services.ads = options.ads;
     services.lockAds = options.lockAds;
     services.language = options.language;
+    services.contentServer = options.contentServer;
     eng::PreferenceStore::Install(std::make_unique<eng::PreferenceStore>(prefs.string()));
     InstallProgramServices(services);
     // Not the very first start: the init scene goes home.

@@ -1,7 +1,8 @@
 # Option values the run cannot honour are refused before it starts, with the reason and exit 2: seconds
-# that are not a finite number of 0 or more, --screenshot-at without --screenshot or later than --seconds,
-# and an input script with a line that does not read (named by file and line). Each run has a time limit:
-# a value that slips through would otherwise run for ever.
+# that are not a finite number of 0 or more, addresses the game does not fetch from, --screenshot-at
+# without --screenshot or later than --seconds, and an input script with a line that does not read
+# (named by file and line). Each run has a time limit: a value that slips through would otherwise run for
+# ever.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 
@@ -27,6 +28,12 @@ expect_refused("--screenshot-at after --seconds" "--screenshot-at 3 is after --s
   --seconds 2 --screenshot ${WORK}/s.png --screenshot-at 3)
 expect_refused("the later of two --screenshot-at after --seconds" "--screenshot-at 5 is after --seconds 2"
   --seconds 2 --screenshot ${WORK}/s.png --screenshot-at 1,5)
+
+# Addresses: the content server is http(s), the web pages' base https; nothing else is fetched.
+foreach(bad "ftp://example.org/" "file:///etc/" "example.org" "https://")
+  expect_refused("--content-server ${bad}" "'${bad}' is not an http or https address" --content-server ${bad})
+endforeach()
+expect_refused("--web-base http" "'http://example.org' is not an https address" --web-base http://example.org)
 
 # A script with a bad third line: nothing of it is played, the log names the file and the line.
 file(WRITE ${WORK}/run.txt "at 1 s tap (540, 1700)\n# a comment\nat 2 s tap 540 1700\n")

@@ -44,6 +44,7 @@
 #include "game/content/URLConstants.h"
 #include "game/core/SceneFactory.h"
 #include "game/data/CPlayerData.h"
+#include "game/data/CSVGameConfig.h"
 #include "game/data/PlayerPrefKey.h"
 #include "game/services/AnalyticsID.h"
 #include "game/ui/CNetworkErrorMediator.h"
@@ -51,6 +52,7 @@
 #include "game/ui/LoadingUI.h"
 #include "game/util/GameState.h"
 #include "tests/e2e/GameSceneRun.h"
+#include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/TestSupport.h"
 
 using namespace mossgrove;
@@ -249,6 +251,41 @@ TEST(StartUpTest, TheNetworkErrorScreenInBothLanguages) {
   EXPECT_FALSE(retry->gameObject()->activeInHierarchy());
   run.Tap(retryJp->gameObject());
   EXPECT_EQ(retries, 2);
+}
+
+// The content-server update on the start path: with a server, its three files are fetched and home opens
+// on its configuration; with nothing listening, home opens on the packaged one at once.
+TEST(StartUpTest, TheContentServersConfigurationIsUsedAndAServerThatIsDownStillLeadsHome) {
+  mtest::LoopbackHttpServer server;
+  const std::string base = "/Brightfold/Lanternfish/Data/Raw/";
+  server.Set(
+      base + "gameconfig.txt",
+      mtest::LoopbackHttpServer::Response::Body(
+          200,
+          "id\tiVersion\tsServerAsset\tsCognitoPoolId\tsInterstitial_ID_iOS\tsInterstitial_ID_Android\t"
+          "sVideo_ID_iOS\tsVideo_ID_Android\tsDes\n1\t42\tserver/\t\t\t\t\t\tfrom the test server\n"));
+  server.Set(base + "stage.txt", mtest::LoopbackHttpServer::Response::Body(200, "stages"));
+  server.Set(base + "character.txt", mtest::LoopbackHttpServer::Response::Body(200, "characters"));
+  for (const bool up : {true, false}) {
+    SCOPED_TRACE(up ? "server up" : "nothing listening");
+    gamerun::GameSceneRun::Options o;
+    o.contentServer =
+        up ? server.Url(base) : "http://127.0.0.1:" + std::to_string(mtest::UnusedLoopbackPort()) + base;
+    gamerun::GameSceneRun run(mtest::ScratchDir("e2e-content-server"), o);
+    eng::LogCapture log;
+    ASSERT_TRUE(run.BootToHome());
+    EXPECT_TRUE(log.Contains("State LoadFileFromServer"));
+    auto config = CSVData<CSV::CSVGameConfig>::Get(1);
+    ASSERT_NE(config, nullptr);
+    if (up) {
+      EXPECT_EQ(log.Count("Fetching " + server.Url(base)), 3);
+      EXPECT_EQ(config->iVersion, 42);
+      EXPECT_EQ(config->sDes, "from the test server");
+    } else {
+      EXPECT_TRUE(log.Contains("the packaged data is used"));
+      EXPECT_NE(config->sDes, "from the test server");
+    }
+  }
 }
 
 // A save that fails during play (here the preference folder is gone and a file stands in its place) opens

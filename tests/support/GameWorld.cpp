@@ -18,6 +18,7 @@
 #include "game/content/LoadingManager.h"
 #include "game/content/URLConstants.h"
 #include "game/data/CPlayerData.h"
+#include "game/services/CWebviewManager.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UITool.h"
 #include "game/util/GameState.h"
@@ -57,6 +58,7 @@ GameWorld::GameWorld(const std::string& hint, Content content) {
 
 void GameWorld::Install() {
   mossgrove::URLConstants::SetInternalPath(dir.string());
+  mossgrove::CWebviewManager::SetWebRoot((dir / "web").string());
   mossgrove::InstallAssetDecoders();
   mossgrove::UITool::InstallUiDecoder();
   auto rec = std::make_unique<eng::services::RecordingAnalytics>();

@@ -13,6 +13,7 @@
 #include "tools/content-builder/SoundConverter.h"
 #include "tools/content-builder/SvgConverter.h"
 #include "tools/content-builder/TableConverter.h"
+#include "tools/content-builder/WebPageConverter.h"
 
 namespace content {
 namespace {
@@ -130,9 +131,20 @@ std::vector<BuildJob> SourcePlanner::Plan(std::vector<BuildError>& errors,
         add({rel, "font licence", {path, licence}, {licenceOut}, [rel, licence, licenceOut] {
                return std::vector<BuiltFile>{{licenceOut, ResourcePath::ReadFile(rel, licence)}};
              }});
-      } else if (top == "fonts" || top == "icon") {
-        // The licence and other files of the font folder are read through fonts.json; the program's
-        // desktop icon is rendered by tools/icon-builder and is no part of the data folder.
+      } else if (top == "web" && EndsWith(rel, ".txt") && inner.find('/') != std::string::npos) {
+        // A page of the in-app web view: web/<lang>/<page>.html, with the shared style sheet inside.
+        const std::string lang = inner.substr(0, inner.find('/'));
+        const std::string out = "web/" + Strip(inner, ".txt") + ".html";
+        const fs::path css = m_assets / "web" / "page.css";
+        add({rel, "web page", {path, css}, {out}, [rel, path, css, out, lang] {
+               return std::vector<BuiltFile>{
+                   {out, WebPageConverter::Build(rel, ResourcePath::ReadFile(rel, path),
+                                                 ResourcePath::ReadFile(rel, css), lang)}};
+             }});
+      } else if (top == "fonts" || top == "icon" || rel == "web/page.css") {
+        // The licence and other files of the font folder are read through fonts.json, the pages' style
+        // sheet by every page; the program's desktop icon is rendered by tools/icon-builder and is no part
+        // of the data folder.
       } else {
         skipped.push_back(rel);
       }

@@ -1,10 +1,10 @@
 #include "game/screens/home/CHomeSettingVM.h"
 
+#include <filesystem>
 #include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/platform/UrlOpener.h"
 #include "game/content/URLConstants.h"
 #include "game/core/DriverSettings.h"
 #include "game/data/CPlayerData.h"
@@ -12,7 +12,11 @@
 #include "game/data/Panel_Name.h"
 #include "game/services/AnalyticsID.h"
 #include "game/services/CAnalyticsManager.h"
+#include "game/services/CInternetChecker.h"
 #include "game/services/CSoundManager.h"
+#include "game/services/CStatusScreens.h"
+#include "game/services/CWebRequest.h"
+#include "game/services/CWebviewManager.h"
 #include "game/services/Sound_Name.h"
 #include "game/ui/ButtonUI.h"
 #include "game/ui/CMediatorMovementStyle.h"
@@ -62,7 +66,9 @@ CHomeSettingVM::~CHomeSettingVM() {
 
 std::string CHomeSettingVM::WebPageBase() {
   if (!s_webPageBase.empty()) return s_webPageBase;
-  return "file://" + URLConstants::InternalPath() + "/web";
+  std::error_code ec;
+  const std::filesystem::path internal = std::filesystem::absolute(URLConstants::InternalPath(), ec);
+  return "file://" + (ec ? URLConstants::InternalPath() : internal.string()) + "/web";
 }
 
 bool CHomeSettingVM::IsLock() {
@@ -174,9 +180,32 @@ void CHomeSettingVM::OpenURL(const std::string& url) {
   const float now = static_cast<float>(eng::Time::unscaledTime());
   if (now - m_fLastTimeClick <= kClickGuard) return;
   m_fLastTimeClick = now;
-  // The reachability check, the mini-loading screen and the in-app web view come with the connectivity
-  // services; until then the page goes straight to the system.
-  eng::platform::UrlOpener::Open(url);
+  CInternetChecker::Instance()->CheckInternet([url, alive = std::weak_ptr<bool>(m_alive)] {
+    if (!alive.expired()) StartPageRoutine(url);
+  });
+}
+
+void CHomeSettingVM::StartPageRoutine(const std::string& url) {
+  // The page is fetched once before the view opens it, so an address that does not answer shows the
+  // network error instead of an empty view.
+  CStatusScreens::ShowMiniLoading();
+  CWebRequest::Get(
+      url,
+      [url](const eng::net::HttpResult& result) {
+        CStatusScreens::HideMiniLoading();
+        if (result.ok) {
+          CWebviewManager::Instance()->OpenURL(url);
+          return;
+        }
+        eng::LogWarning("The page could not be fetched: " + result.error);
+        CStatusScreens::ShowNetWorkError(
+            [url] {
+              CStatusScreens::HideNetWorkError();
+              StartPageRoutine(url);
+            },
+            [] { CStatusScreens::HideNetWorkError(); });
+      },
+      CWebviewManager::WebRoot());
 }
 
 void CHomeSettingVM::DestroyAll() {

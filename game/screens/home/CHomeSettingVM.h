@@ -7,6 +7,7 @@
 // by the home scene's loading job.
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/rx/Disposable.h"
@@ -54,12 +55,17 @@ class CHomeSettingVM : public BaseMediator {
   void OnGuide();
   void OnPage(const char* page, const char* event);
   void RefreshLanguageButtons();
+  /// The page routine: the mini-loading wheel over one GET of `url`, then the web view, or the network
+  /// error with a retry of the routine.
+  static void StartPageRoutine(const std::string& url);
 
   ButtonUI* m_btnSoundOn = nullptr;
   ButtonUI* m_btnSoundOff = nullptr;
   ButtonUI* m_btnLangEng = nullptr;
   ButtonUI* m_btnLangJapan = nullptr;
   float m_fLastTimeClick = -1000.0f;
+  // A continuation still waiting for the network finds the screen gone.
+  std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
   eng::DisposableGroup m_Disposable;
   static inline std::string s_webPageBase;
   static inline bool s_lockWithoutDriver = true;

@@ -15,7 +15,8 @@
 #include "engine/core/DeviceClock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/platform/UrlOpener.h"
+#include "engine/net/NetworkStatus.h"
+#include "engine/services/RecordingWebView.h"
 #include "engine/ui/Image.h"
 #include "game/data/Panel_Name.h"
 #include "game/screens/home/CHomeAdVM.h"
@@ -40,6 +41,19 @@ namespace {
 
 constexpr std::time_t kNoon = 1798200000;  // a fixed device date for every case
 
+// A web view that notes every address it is asked to load.
+class PageRecorder : public eng::services::RecordingWebView {
+ public:
+  explicit PageRecorder(std::vector<std::string>& opened) : m_opened(opened) {}
+  void Load(const std::string& url) override {
+    m_opened.push_back(url);
+    RecordingWebView::Load(url);
+  }
+
+ private:
+  std::vector<std::string>& m_opened;
+};
+
 class HomeScreensTest : public ::testing::Test {
  public:  // the cases of the parameterised suites reach the screens
   void SetUp() override {
@@ -53,11 +67,9 @@ class HomeScreensTest : public ::testing::Test {
     p.StageClearID = 1;
     // The last video a minute ago: the offer stays shut unless a case moves the clock.
     p.SetLastTimeOpenAd(eng::DeviceClock::Now() - 60);
-    eng::platform::UrlOpener::Install([this](const std::string& url) {
-      opened.push_back(url);
-      return true;
-    });
-    CHomeSettingVM::SetWebPageBase("https://pages.example");
+    // The pages are the shipped ones, fetched from the data folder and shown in recording views.
+    eng::net::NetworkStatus::SetAnswer(eng::net::NetworkStatus::Answer::Online);
+    eng::services::WebView::InstallFactory([this] { return std::make_unique<PageRecorder>(opened); });
     CHomeSettingVM::SetLockWithoutDriver(false);
     ASSERT_TRUE(world.TickUntil(
         [] { return LoadHelper::InMemory(UITool::GetComponentRelativePath("Component_Course_UI")); }));
@@ -73,8 +85,8 @@ class HomeScreensTest : public ::testing::Test {
   }
   void TearDown() override {
     for (BaseMediator* s : Screens()) s->DestroyAll();
-    eng::platform::UrlOpener::Install(nullptr);
-    CHomeSettingVM::SetWebPageBase("");
+    eng::services::WebView::InstallFactory(nullptr);
+    eng::net::NetworkStatus::SetAnswer(eng::net::NetworkStatus::Answer::System);
     CHomeSettingVM::SetLockWithoutDriver(true);
     eng::DeviceClock::UseSystem();
     SceneWrapper::Instance()->CurScene = eSceneType::HOME;
@@ -336,13 +348,17 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(HomeScreensTest, TwoPageTapsWithinHalfASecondOpenOnePage) {
   settings.Open();
   world.Tick(8);
+  const std::string terms = CHomeSettingVM::PageAddress(CHomeSettingVM::kTerm);
   ASSERT_TRUE(Press(settings, "(Button)Term_EN"));
   world.Wait(0.4);
   ASSERT_TRUE(Press(settings, "(Button)Pivacy_EN"));
-  ASSERT_EQ(opened, std::vector<std::string>{"https://pages.example/en/terms-of-service.html"});
+  world.Tick(3);  // the page's fetch, then the view
+  ASSERT_EQ(opened, std::vector<std::string>{terms});
+  EXPECT_NE(terms.find("/en/terms-of-service.html"), std::string::npos);
   world.Wait(0.2);  // 0.6 s after the first
   ASSERT_TRUE(Press(settings, "(Button)Inqiry_EN"));
-  EXPECT_EQ(opened.back(), "https://pages.example/en/inquiry.html");
+  world.Tick(3);
+  EXPECT_EQ(opened.back(), CHomeSettingVM::PageAddress(CHomeSettingVM::kInquiry));
   EXPECT_EQ(opened.size(), 2u);
   // Every tap logs its page, guarded or not.
   EXPECT_EQ(world.Events(AnalyticsID::H_4_10_Term), 1);
@@ -352,7 +368,8 @@ TEST_F(HomeScreensTest, TwoPageTapsWithinHalfASecondOpenOnePage) {
   world.Player().SetLangauge(eLanguage::Japanese);
   world.Wait(0.6);
   ASSERT_TRUE(Press(settings, "(Button)Operating_JP"));
-  EXPECT_EQ(opened.back(), "https://pages.example/jp/operating-company.html");
+  world.Tick(3);
+  EXPECT_NE(opened.back().find("/jp/operating-company.html"), std::string::npos) << opened.back();
 }
 
 TEST_F(HomeScreensTest, LockedPagesLogAndClickButOpenNothing) {
