@@ -115,6 +115,8 @@ class GameSceneRun {
     /// A player who has been here before ("FIRST" stored, so the init scene goes home); else the stored
     /// preferences decide.
     bool returning = true;
+    /// The AR tracking service ("none", "sim" or "sim-not-installed").
+    std::string ar = "none";
   };
 
   GameSceneRun(const fs::path& prefs, Options options) : m_options(options) {
@@ -123,12 +125,12 @@ class GameSceneRun {
     ResetGameState();
     dataDir = DataDir();
     // The preference folder's store, as the program opens it, then the program's own set-up, as
-    // `--headless --ar none --ads <mode> --lang <language>` gives it.
+    // `--headless --ar <service> --ads <mode> --lang <language>` gives it.
     ProgramServiceSettings services;
     services.dataDir = dataDir;
     services.prefDir = prefs.string();
     services.headless = !options.draw;
-    services.ar = "none";
+    services.ar = options.ar;
     services.ads = options.ads;
     services.lockAds = options.lockAds;
     services.language = options.language;

@@ -16,6 +16,7 @@
 #include "engine/render/Texture.h"
 #include "engine/render/UiDrawList.h"
 #include "engine/render/detail/GlResources.h"
+#include "engine/render/detail/GlScreenPrograms.h"
 #include "engine/render/detail/GlShaders.h"
 #include "engine/render/detail/GpuGarbage.h"
 #include "engine/render/detail/MaterialState.h"
@@ -124,6 +125,7 @@ class GlDevice final : public RenderDevice {
   void BindVao(GLuint vao);
   void SetPassUniforms(MeshProgram& p, const CameraPass& pass);
   void DrawItemNow(const DrawItem& item, const CameraPass& pass);
+  void DrawScreenItem(const DrawItem& item, const MaterialState& ms, const CameraPass& pass);
   void DrawUiList(const UiDrawList& list, int width, int height);
   void DrawUiMeshBatch(const UiMeshBatch& batch, int width, int height, float sx, float sy);
   void BeginUiDrawing(int width, int height);
@@ -132,6 +134,7 @@ class GlDevice final : public RenderDevice {
   Window& m_window;
   MeshProgram m_lit, m_unlit;
   UiProgram m_ui;
+  GlScreenProgram m_screenCopy, m_oilPainting;
   GLuint m_uiVao = 0, m_uiVbo = 0, m_uiIbo = 0;
   StateCache m_cache;
   uint32_t m_drawCalls = 0;
@@ -145,6 +148,8 @@ GlDevice::~GlDevice() {
   glDeleteProgram(m_lit.id);
   glDeleteProgram(m_unlit.id);
   glDeleteProgram(m_ui.id);
+  glDeleteProgram(m_screenCopy.id);
+  glDeleteProgram(m_oilPainting.id);
   glDeleteVertexArrays(1, &m_uiVao);
   glDeleteBuffers(1, &m_uiVbo);
   glDeleteBuffers(1, &m_uiIbo);
@@ -171,6 +176,10 @@ bool GlDevice::Start() {
   m_lit.Locate();
   m_unlit.Locate();
   m_ui.Locate();
+  // Without them full-screen pictures are left out; everything else still draws.
+  m_screenCopy = BuildGlScreenProgram(false, gles, &error);
+  if (m_screenCopy.id) m_oilPainting = BuildGlScreenProgram(true, gles, &error);
+  if (!m_oilPainting.id) LogError(Str("Graphics: the full-screen picture programs failed: ", error));
 
   glGenVertexArrays(1, &m_uiVao);
   glGenBuffers(1, &m_uiVbo);
@@ -317,6 +326,10 @@ void GlDevice::DrawItemNow(const DrawItem& item, const CameraPass& pass) {
   const GLuint vao = EnsureGlMesh(*item.mesh);
   if (!vao) return;
   const MaterialState ms = ResolveMaterialState(*item.material);
+  if (ms.program == ShaderProgram::ScreenCopy || ms.program == ShaderProgram::OilPainting) {
+    DrawScreenItem(item, ms, pass);
+    return;
+  }
   MeshProgram& p = ms.lit ? m_lit : m_unlit;
   bool& passSet = ms.lit ? m_litPassSet : m_unlitPassSet;
   if (!passSet) {
@@ -347,6 +360,31 @@ void GlDevice::DrawItemNow(const DrawItem& item, const CameraPass& pass) {
   const GLenum mode = item.mesh->topology() == MeshTopology::Lines ? GL_LINES : GL_TRIANGLES;
   glDrawElements(mode, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
                  reinterpret_cast<void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
+  ++m_drawCalls;
+}
+
+void GlDevice::DrawScreenItem(const DrawItem& item, const MaterialState& ms, const CameraPass& pass) {
+  const GlScreenProgram& p = ms.program == ShaderProgram::OilPainting ? m_oilPainting : m_screenCopy;
+  if (!p.id) return;
+  const GLuint vao = EnsureGlMesh(*item.mesh);
+  if (!vao) return;
+  // The pass uniforms belong to the mesh programs; they are set again after this one.
+  m_litPassSet = m_unlitPassSet = false;
+  UseProgram(p.id);
+  SetBlend(false, GL_ONE, GL_ZERO);
+  SetDepth(false, false);
+  SetCull(false);
+  const Texture* texture = item.texture ? item.texture : ms.texture;
+  if (!texture || texture == pass.target) texture = Texture::White().get();
+  BindTexture(texture, pass.target);
+  BindVao(vao);
+  glUniform1i(p.mainTex, 0);
+  glUniform4f(p.color, ms.color.r, ms.color.g, ms.color.b, ms.color.a);
+  if (p.texel >= 0)
+    glUniform2f(p.texel, 1.0f / static_cast<float>(texture->width()),
+                1.0f / static_cast<float>(texture->height()));
+  if (p.radius >= 0) glUniform1f(p.radius, ms.brushSize);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.mesh->gpu().indexCount), GL_UNSIGNED_INT, nullptr);
   ++m_drawCalls;
 }
 
