@@ -23,7 +23,7 @@ bool SimArTracking::StartSession() {
 
 void SimArTracking::SetSimulatedPose(Vec3 position, Quat rotation) {
   const Vec3 forward = rotation * Vec3(0, 0, 1);
-  m_pitch = glm::degrees(std::asin(std::clamp(-forward.y, -1.0f, 1.0f)));
+  const float pitch = glm::degrees(std::asin(std::clamp(-forward.y, -1.0f, 1.0f)));
   const float yaw = glm::degrees(std::atan2(forward.x, forward.z));
   const float above = position.y - SimArRoom::kTableTop;
   Vec3 flat(forward.x, 0.0f, forward.z);
@@ -36,7 +36,10 @@ void SimArTracking::SetSimulatedPose(Vec3 position, Quat rotation) {
   m_radius = reach;
   m_angle = -yaw;
   m_height = position.y;
-  m_lookYaw = m_lookPitch = 0.0f;
+  m_lookYaw = 0.0f;
+  // The tilt is kept as the turn from looking straight at the walk's centre (none for a phone looking at
+  // the table), so the phone stepping nearer or back still looks at the same place.
+  m_lookPitch = pitch - glm::degrees(std::atan2(m_height - m_centre.y, m_radius));
 }
 
 void SimArTracking::Walk(float degrees, float nearer) {
@@ -47,7 +50,8 @@ void SimArTracking::Walk(float degrees, float nearer) {
 void SimArTracking::Pose(Vec3& position, Quat& rotation) const {
   const float a = glm::radians(m_angle);
   position = Vec3(m_centre.x + std::sin(a) * m_radius, m_height, m_centre.z - std::cos(a) * m_radius);
-  Vec3 euler(m_pitch + m_lookPitch, -m_angle + m_lookYaw, 0.0f);
+  const float atCentre = glm::degrees(std::atan2(m_height - m_centre.y, m_radius));
+  Vec3 euler(atCentre + m_lookPitch, -m_angle + m_lookYaw, 0.0f);
   if (m_sway) {
     const auto t = static_cast<float>(m_time);
     position += Vec3(0.003f * std::sin(1.1f * t), 0.0025f * std::sin(1.6f * t + 0.4f),
@@ -80,7 +84,7 @@ void SimArTracking::ReadInput(float dt) {
   Walk(turn * kWalkDegreesPerSecond * dt, nearer * kStepPerSecond * dt);
   if (Input::GetMouseButton(1)) {
     m_lookYaw = std::clamp(m_lookYaw + Input::GetAxis("Mouse X") * kLookDegreesPerPixel, -90.0f, 90.0f);
-    m_lookPitch = std::clamp(m_lookPitch - Input::GetAxis("Mouse Y") * kLookDegreesPerPixel, -60.0f, 30.0f);
+    m_lookPitch = std::clamp(m_lookPitch - Input::GetAxis("Mouse Y") * kLookDegreesPerPixel, -80.0f, 60.0f);
   }
   if (Input::touchCount() == 2) {
     const Vec2 a = Input::GetTouch(0).deltaPosition, b = Input::GetTouch(1).deltaPosition;

@@ -5,7 +5,7 @@
 //
 // The hand sways a little, always. The player moves the phone (Update reads the input of the frame):
 //   A / D or the left / right arrow   walk round the table (45° a second), still facing it
-//   W / S or the up / down arrow      step nearer to the table or back from it
+//   W / S or the up / down arrow      step nearer to the table or back from it, still looking at it
 //   the right mouse button, dragged   look round (turn the phone) from where it stands
 //   two fingers dragged together      walk as with the keys: across goes round, up and down nearer and
 //                                     farther (a twist, whose fingers go opposite ways, is left alone)
@@ -79,9 +79,10 @@ class SimArTracking : public ArTrackingService {
   bool m_sway = true;
   double m_time = 0;
   // The walk: the phone stands m_radius from m_centre (horizontally), at m_angle round it (0: on the
-  // centre's -z side, facing +z), at the height m_height, tilted m_pitch down, turned by the look offsets.
+  // centre's -z side, facing +z), at the height m_height, looking at the centre turned by the look
+  // offsets (degrees; pitch down, yaw right).
   Vec3 m_centre{0.0f};
-  float m_angle = 0, m_radius = 0.2f, m_height = 0, m_pitch = 0, m_lookYaw = 0, m_lookPitch = 0;
+  float m_angle = 0, m_radius = 0.2f, m_height = 0, m_lookYaw = 0, m_lookPitch = 0;
   std::unique_ptr<SimArRoom> m_room;
   std::shared_ptr<Texture> m_picture;
   std::vector<uint8_t> m_pixels;

@@ -135,6 +135,12 @@ class GlDevice final : public RenderDevice {
   MeshProgram m_lit, m_unlit;
   UiProgram m_ui;
   GlScreenProgram m_screenCopy, m_oilPainting;
+  // Where the oil painting is painted at its picture's own size before it is stretched over the view.
+  struct PaintTarget {
+    GLuint framebuffer = 0, texture = 0;
+    int width = 0, height = 0;
+  } m_paint;
+  bool PaintAtPictureSize(const Texture& picture, const MaterialState& ms, GLsizei indexCount);
   GLuint m_uiVao = 0, m_uiVbo = 0, m_uiIbo = 0;
   StateCache m_cache;
   uint32_t m_drawCalls = 0;
@@ -150,6 +156,8 @@ GlDevice::~GlDevice() {
   glDeleteProgram(m_ui.id);
   glDeleteProgram(m_screenCopy.id);
   glDeleteProgram(m_oilPainting.id);
+  glDeleteFramebuffers(1, &m_paint.framebuffer);
+  glDeleteTextures(1, &m_paint.texture);
   glDeleteVertexArrays(1, &m_uiVao);
   glDeleteBuffers(1, &m_uiVbo);
   glDeleteBuffers(1, &m_uiIbo);
@@ -376,8 +384,27 @@ void GlDevice::DrawScreenItem(const DrawItem& item, const MaterialState& ms, con
   SetCull(false);
   const Texture* texture = item.texture ? item.texture : ms.texture;
   if (!texture || texture == pass.target) texture = Texture::White().get();
-  BindTexture(texture, pass.target);
   BindVao(vao);
+  // A picture smaller than the view is painted at its own size and then stretched: the filter's cost
+  // follows the picture, not the screen.
+  const bool painted = ms.program == ShaderProgram::OilPainting &&
+                       texture->width() * texture->height() < pass.viewportWidth * pass.viewportHeight &&
+                       m_screenCopy.id &&
+                       PaintAtPictureSize(*texture, ms, static_cast<GLsizei>(item.mesh->gpu().indexCount));
+  if (painted) {
+    glBindFramebuffer(GL_FRAMEBUFFER, pass.target ? EnsureGlTarget(*pass.target) : 0);
+    glViewport(pass.viewportX, pass.viewportY, pass.viewportWidth, pass.viewportHeight);
+    glEnable(GL_SCISSOR_TEST);
+    UseProgram(m_screenCopy.id);
+    glBindTexture(GL_TEXTURE_2D, m_paint.texture);
+    m_cache.texture = m_paint.texture;
+    glUniform1i(m_screenCopy.mainTex, 0);
+    glUniform4f(m_screenCopy.color, 1, 1, 1, 1);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.mesh->gpu().indexCount), GL_UNSIGNED_INT, nullptr);
+    ++m_drawCalls;
+    return;
+  }
+  BindTexture(texture, pass.target);
   glUniform1i(p.mainTex, 0);
   glUniform4f(p.color, ms.color.r, ms.color.g, ms.color.b, ms.color.a);
   if (p.texel >= 0)
@@ -386,6 +413,41 @@ void GlDevice::DrawScreenItem(const DrawItem& item, const MaterialState& ms, con
   if (p.radius >= 0) glUniform1f(p.radius, ms.brushSize);
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.mesh->gpu().indexCount), GL_UNSIGNED_INT, nullptr);
   ++m_drawCalls;
+}
+
+bool GlDevice::PaintAtPictureSize(const Texture& picture, const MaterialState& ms, GLsizei indexCount) {
+  const int w = picture.width(), h = picture.height();
+  if (m_paint.width != w || m_paint.height != h) {
+    if (!m_paint.framebuffer) glGenFramebuffers(1, &m_paint.framebuffer);
+    if (!m_paint.texture) glGenTextures(1, &m_paint.texture);
+    glBindTexture(GL_TEXTURE_2D, m_paint.texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_paint.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_paint.texture, 0);
+    m_cache.texture = ~0u;
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      m_paint.width = m_paint.height = 0;
+      return false;
+    }
+    m_paint.width = w;
+    m_paint.height = h;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, m_paint.framebuffer);
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, w, h);
+  UseProgram(m_oilPainting.id);
+  BindTexture(&picture, nullptr);
+  glUniform1i(m_oilPainting.mainTex, 0);
+  glUniform4f(m_oilPainting.color, ms.color.r, ms.color.g, ms.color.b, ms.color.a);
+  glUniform2f(m_oilPainting.texel, 1.0f / static_cast<float>(w), 1.0f / static_cast<float>(h));
+  glUniform1f(m_oilPainting.radius, ms.brushSize);
+  glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
+  ++m_drawCalls;
+  return true;
 }
 
 void GlDevice::BeginUiDrawing(int width, int height) {

@@ -1,6 +1,7 @@
 // The simulated AR phone: its pictures of the room look like a camera's (many colours, nothing flat, a new
 // grain every frame, a new picture only at the camera's 30 frames a second, sent again as a changed
-// texture), a walk round the table keeps the phone facing the table at the same distance, two fingers
+// texture), a walk round the table keeps the phone facing the table at the same distance and a step
+// nearer or back keeps it looking at the same place, two fingers
 // dragged together walk it while a twist does not, and the phone of `sim-not-installed` never tracks.
 #include <gtest/gtest.h>
 
@@ -124,9 +125,14 @@ TEST(SimArTracking, WalkingRoundTheTableKeepsThePhoneFacingItAtTheSameDistance) 
     EXPECT_NEAR(p.y, height, 1e-6f);
     EXPECT_GT(glm::dot(flat(Forward(sim)), flat(centre - p)), 0.9999f) << "still facing the table";
   }
+  // The phone starts looking at the centre, and still does after stepping nearer and back.
+  EXPECT_GT(glm::dot(Forward(sim), glm::normalize(centre - Position(sim))), 0.9999f);
   sim.Walk(0.0f, 0.05f);
   EXPECT_NEAR(glm::length(Vec3(Position(sim).x - centre.x, 0, Position(sim).z - centre.z)), radius - 0.05f,
               1e-5f);
+  EXPECT_GT(glm::dot(Forward(sim), glm::normalize(centre - Position(sim))), 0.9999f);
+  sim.Walk(0.0f, -0.3f);
+  EXPECT_GT(glm::dot(Forward(sim), glm::normalize(centre - Position(sim))), 0.9999f);
 }
 
 TEST(SimArTracking, TwoFingersDraggedTogetherWalkAndATwistDoesNot) {
