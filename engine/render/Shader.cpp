@@ -14,6 +14,7 @@ const std::vector<std::string> kLitProps = {"_Color",    "_MainTex",  "_Emission
 const std::vector<std::string> kUnlitProps = {"_Color",    "_MainTex", "_MainTex_ST", "_SrcBlend",
                                               "_DstBlend", "_ZWrite",  "_Cutoff"};
 const std::vector<std::string> kSpriteProps = {"_Color", "_MainTex", "_MainTex_ST"};
+const std::vector<std::string> kScreenProps = {"_Color", "_MainTex", "_BrushSize"};
 const std::vector<std::string> kParticleProps = {"_Color", "_TintColor", "_MainTex", "_MainTex_ST"};
 
 struct Entry {
@@ -49,6 +50,8 @@ constexpr Entry kEntries[] = {
     {"Legacy Shaders/Particles/Additive", ShaderProgram::Additive, RenderQueue::Transparent, false},
     {"FORGE3D/Additive", ShaderProgram::Additive, RenderQueue::Transparent, false},
     {"GUI/Text Shader", ShaderProgram::Text, RenderQueue::Transparent, false},
+    {"Screen/Copy", ShaderProgram::ScreenCopy, RenderQueue::Background, false},
+    {"Screen/OilPainting", ShaderProgram::OilPainting, RenderQueue::Background, false},
 };
 
 const std::vector<std::string>* PropsFor(ShaderProgram p) {
@@ -63,6 +66,9 @@ const std::vector<std::string>* PropsFor(ShaderProgram p) {
     case ShaderProgram::Particle:
     case ShaderProgram::Additive:
       return &kParticleProps;
+    case ShaderProgram::ScreenCopy:
+    case ShaderProgram::OilPainting:
+      return &kScreenProps;
   }
   return &kLitProps;
 }

@@ -17,6 +17,9 @@ enum class ShaderProgram : unsigned char {
   Particle,  // as Sprite, blended by the material (alpha or premultiplied)
   Additive,  // as Sprite, added to what is behind
   Text,      // glyph atlas alpha × colour, alpha blended
+  // Full-screen pictures (ScreenQuad): drawn over the whole viewport behind everything else, no depth.
+  ScreenCopy,   // the picture × colour as it is
+  OilPainting,  // the picture as an oil painting: a Kuwahara-style filter ("_BrushSize" texels)
 };
 
 /// Blend factors as numbered by the content ("_SrcBlend" / "_DstBlend" values).

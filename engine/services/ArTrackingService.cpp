@@ -1,5 +1,7 @@
 #include "engine/services/ArTrackingService.h"
 
+#include "engine/services/SimArTracking.h"
+
 namespace eng::services {
 namespace {
 std::unique_ptr<ArTrackingService>& CurrentSlot() {
@@ -11,6 +13,11 @@ std::unique_ptr<ArTrackingService>& CurrentSlot() {
 std::unique_ptr<ArTrackingService> ArTrackingService::Create(std::string_view name) {
   if (name == "none") return std::make_unique<NoArTracking>();
   if (name == "sim") return std::make_unique<SimArTracking>();
+  if (name == "sim-not-installed") {
+    auto sim = std::make_unique<SimArTracking>();
+    sim->SetAvailabilityAnswer(ArAvailability::SupportedNotInstalled);
+    return sim;
+  }
   return nullptr;
 }
 
@@ -22,19 +29,6 @@ ArTrackingService& ArTrackingService::Current() {
 
 void ArTrackingService::Install(std::unique_ptr<ArTrackingService> service) {
   CurrentSlot() = std::move(service);
-}
-
-bool SimArTracking::StartSession() {
-  if (m_answer != ArAvailability::SupportedInstalled) return false;
-  m_state = ArTrackingState::Tracking;
-  return true;
-}
-
-bool SimArTracking::GetCameraPose(Vec3& position, Quat& rotation) const {
-  if (m_state != ArTrackingState::Tracking) return false;
-  position = m_position;
-  rotation = m_rotation;
-  return true;
 }
 
 }  // namespace eng::services

@@ -2,11 +2,15 @@
 // ArTrackingService is the device's augmented-reality tracking as the game sees it: whether AR is
 // available (the seven answers a device can give), an offer to install the AR runtime, and the tracking
 // session that follows the device camera (its pose and the camera picture). One service is current for the
-// process, chosen at start by name ("none", the default, or "sim"); Create makes one by name.
+// process, chosen at start by name ("none", the default, "sim" or "sim-not-installed"); Create makes one
+// by name.
 //
 // `none` is a device without AR: it answers UnsupportedDeviceNotCapable and never tracks.
-// `sim` is a device with AR installed: it answers SupportedInstalled; a started session tracks a camera
-// that stands still where SetSimulatedPose put it (in front of the origin by default) and has no picture.
+// `sim` is a device with AR installed: it answers SupportedInstalled; a started session tracks a phone held
+// over the table of a simulated room (SimArRoom) by a hand that sways a little, which the player walks
+// round the table and turns (SimArTracking), and films the room at the phone camera's 30 frames a second.
+// `sim-not-installed` is the same device before its AR runtime is installed: it answers
+// SupportedNotInstalled and never tracks.
 #include <functional>
 #include <memory>
 #include <string>
@@ -51,9 +55,17 @@ class ArTrackingService {
   virtual bool GetCameraPose(Vec3& position, Quat& rotation) const = 0;
   /// The latest device camera picture; null when there is none.
   virtual std::shared_ptr<Texture> CameraPicture() const = 0;
+  /// Brings the camera picture up to date for a view of `aspect` (width / height) and returns it: a new
+  /// frame comes at the camera's own rate, and a texture whose pixels changed counts as changed. Null
+  /// while not tracking.
+  virtual std::shared_ptr<Texture> UpdateCameraPicture(float aspect) { return CameraPicture(); }
+  /// The device camera's vertical field of view in degrees (what the cameras that show the picture use).
+  virtual float cameraFieldOfView() const { return 60.0f; }
+  /// Advances the tracked device by one frame of `deltaTime` seconds (the tracking component calls it).
+  virtual void Update(float deltaTime) {}
 
   /// The names Create understands, for the command line's help and checks.
-  static constexpr std::string_view kNames[] = {"none", "sim"};
+  static constexpr std::string_view kNames[] = {"none", "sim", "sim-not-installed"};
   /// A service by name; null for an unknown name.
   static std::unique_ptr<ArTrackingService> Create(std::string_view name);
 
@@ -81,32 +93,7 @@ class NoArTracking : public ArTrackingService {
   int m_installRequests = 0;
 };
 
-/// The device of the `sim` name; its availability answer can be changed for tests of the other answers.
-class SimArTracking : public ArTrackingService {
- public:
-  void CheckAvailability(std::function<void(ArAvailability)> answer) override {
-    if (answer) answer(m_answer);
-  }
-  void RequestInstall() override { ++m_installRequests; }
-  int installRequests() const override { return m_installRequests; }
-  bool StartSession() override;
-  void StopSession() override { m_state = ArTrackingState::None; }
-  ArTrackingState trackingState() const override { return m_state; }
-  bool GetCameraPose(Vec3& position, Quat& rotation) const override;
-  std::shared_ptr<Texture> CameraPicture() const override { return nullptr; }
-
-  void SetAvailabilityAnswer(ArAvailability answer) { m_answer = answer; }
-  void SetSimulatedPose(Vec3 position, Quat rotation) {
-    m_position = position;
-    m_rotation = rotation;
-  }
-
- private:
-  ArAvailability m_answer = ArAvailability::SupportedInstalled;
-  ArTrackingState m_state = ArTrackingState::None;
-  Vec3 m_position{0.0f, 0.3f, -0.6f};
-  Quat m_rotation{1, 0, 0, 0};
-  int m_installRequests = 0;
-};
+/// The device of the `sim` and `sim-not-installed` names (SimArTracking.h).
+class SimArTracking;
 
 }  // namespace eng::services

@@ -16,8 +16,8 @@
 #include "game/services/CAnalyticsManager.h"
 #include "game/services/CInternetChecker.h"
 #include "game/services/CSoundManager.h"
-#include "game/ui/CKeyboardActions.h"
 #include "game/services/CWebviewManager.h"
+#include "game/ui/CKeyboardActions.h"
 #include "game/ui/UIManager.h"
 #include "game/util/Utility.h"
 

@@ -79,8 +79,11 @@ int ParseCommandLine(int argc, char** argv, ProgramOptions& out) {
   app.add_option("--lang", out.lang,
                  "The player's language at start: en or ja (answers the first start's choice)")
       ->check(CLI::IsMember({"en", "ja"}));
-  app.add_option("--ar", out.ar, "The AR tracking service: none (no AR) or sim (a device with AR)")
-      ->check(CLI::IsMember({"none", "sim"}));
+  app.add_option("--ar", out.ar,
+                 "The AR tracking service: none (no AR), sim (a simulated phone with AR over a table: "
+                 "W/A/S/D or the arrows walk, the right mouse button looks round) or sim-not-installed "
+                 "(the same phone before its AR runtime is installed)")
+      ->check(CLI::IsMember({"none", "sim", "sim-not-installed"}));
   app.add_flag("--check-data", out.checkData,
                "Read every package and table of the data folder and prove every course; print each fault "
                "(exit 1) or a summary (exit 0)");

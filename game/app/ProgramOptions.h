@@ -20,7 +20,7 @@ struct ProgramOptions {
   std::string recordFile;            // --record: every input event of the run written here
   std::string replayFile;            // --replay: input played from this script instead of the devices
   std::string lang;           // "en" or "ja": the player's language at start (and the first start's choice)
-  std::string ar = "none";    // the AR tracking service: "none" or "sim"
+  std::string ar = "none";    // the AR tracking service: "none", "sim" or "sim-not-installed"
   std::string ads = "test";   // the advertising service: "test" or "test-fail" (every load fails)
   bool lockAds = false;       // --lock-ads: no adverts and no web pages (the driver's bLock)
   unsigned course = 0;        // --course ID: straight into that course after the init scene (0: none)

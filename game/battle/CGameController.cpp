@@ -120,13 +120,16 @@ void CGameController::UpdateGameMode() {
 
 void CGameController::ChangeGameMode() {
   if (!m_ARGameState || !m_Disposable) return;
+  DriverObjects* driver = DriverObjects::Running();
   if (ARModeOn()) {
     m_ARGameState->EnableAR();
     ShowBackgroundAR(false);
+    if (driver) driver->ShowBackgroundARDevice(driver->renderTexture, driver->mtrlOildPainting);
     eng::rx::Timer(kPlaceDelay).Subscribe([this](eng::Unit) { ResetPos(); }, *m_Disposable);
   } else {
     m_ARGameState->DisableAR();
     ShowBackgroundAR(true);
+    if (driver) driver->ShowBackgroundARDevice(nullptr, nullptr);
     if (eng::GameObject* root = CMapController::Root.get())
       root->transform()->SetRotation(eng::math::Identity());
     m_ARGameState->ResetPos();
@@ -156,8 +159,9 @@ void CGameController::Dispose() {
   m_Disposable->Dispose();
   m_Disposable.reset();
   if (m_ARGameState) m_ARGameState->Dispose();
-  // The background belongs to the board's view: home and the next scene's loading never show it.
+  // The backgrounds belong to the board's view: home and the next scene's loading never show them.
   ShowBackgroundAR(false);
+  if (DriverObjects* driver = DriverObjects::Running()) driver->ShowBackgroundARDevice(nullptr, nullptr);
 }
 
 }  // namespace mossgrove

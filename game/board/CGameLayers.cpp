@@ -11,6 +11,7 @@ void CGameLayers::Install() {
   eng::Layers::SetName(Ball, LayerName::Ball);
   eng::Layers::SetName(PieceProjector, LayerName::PieceProjector);
   eng::Layers::SetName(HomeCube, LayerName::HomeCube);
+  eng::Layers::SetName(ARPicture, LayerName::ARPicture);
 }
 
 }  // namespace mossgrove

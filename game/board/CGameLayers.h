@@ -1,8 +1,8 @@
 #pragma once
 // CGameLayers gives the game's layers their names in the engine's layer table, so templates that name
-// "Piece", "Node", "Ball", "PieceProjector" or "HomeCube" land on them and masks built from LayerName find
-// them ("Default" is layer 0 and "UI" layer 5 already). Call Install once at start, before the first
-// template is built; calling it again changes nothing.
+// "Piece", "Node", "Ball", "PieceProjector", "HomeCube" or "ARPicture" land on them and masks built from
+// LayerName find them ("Default" is layer 0 and "UI" layer 5 already). Call Install once at start, before the
+// first template is built; calling it again changes nothing.
 namespace mossgrove {
 
 class CGameLayers {
@@ -12,6 +12,7 @@ class CGameLayers {
   static constexpr int Ball = 10;
   static constexpr int PieceProjector = 11;
   static constexpr int HomeCube = 12;
+  static constexpr int ARPicture = 13;
 
   static void Install();
 };

@@ -10,6 +10,7 @@
 #include "game/camera/CCameraController.h"
 #include "game/content/CGameObject.h"
 #include "game/core/CControllerContainer.h"
+#include "game/core/DriverSettings.h"
 #include "game/data/CPlayerData.h"
 #include "game/data/CSVNodesOfStage.h"
 #include "game/data/CStageCourseModel.h"
@@ -145,7 +146,8 @@ void CARBaseState::PlaceBoard() {
   eng::Camera* camera = eng::Camera::main();
   eng::Camera* ar = m_ARCamera.get();
   const bool frame = !ARModeOn() && ar && camera == m_GameCamera.get();
-  if (ar) ar->transform()->SetLocalPosition(m_CameraHome);
+  // In AR mode the tracked camera stands where the device is: the board goes in front of it there.
+  if (ar && !ARModeOn()) ar->transform()->SetLocalPosition(m_CameraHome);
   if (gameRoot && camera) {
     eng::Vec3 center(0.0f);
     if (auto* nodes = CControllerContainer::Peek<CNodeController>()) center = nodes->CenterOfNodes;
@@ -175,6 +177,7 @@ void CARBaseState::HideRig() {
   DisableAR();
   object->SetActive(false);
   if (eng::Camera* ar = m_ARCamera.get()) ar->SetTargetTexture(nullptr, 0, 0);
+  if (DriverObjects* driver = DriverObjects::Running()) driver->ShowBackgroundARDevice(nullptr, nullptr);
   DestroyRig();
 }
 

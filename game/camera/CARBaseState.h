@@ -81,7 +81,8 @@ class CARBaseState {
   void LoadRig(const std::string& path, bool arCamera);
   /// Shows the object and the game root and hangs the board root from it, unturned at its origin.
   void EnterRig();
-  /// The camera back where the template placed it and the node centre 0.25 in front of it; in normal mode
+  /// In normal mode the camera back where the template placed it (in AR mode it stays where the device
+  /// is), and the node centre 0.25 in front of it; in normal mode
   /// the camera then moves back along its view of the board area until the whole board fits there
   /// (FitDistance, at least the zoom's least distance), the board staying on the table. The board root
   /// unturned at the game root in both.

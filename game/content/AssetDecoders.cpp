@@ -8,6 +8,9 @@
 #include "engine/render/Light.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/Texture.h"
+#include "engine/services/ArCameraBackground.h"
+#include "engine/services/ArSession.h"
+#include "engine/services/ArTrackedPose.h"
 #include "game/content/LoadHelper.h"
 #include "game/util/Utility.h"
 
@@ -65,8 +68,20 @@ void AddTextLabel(eng::GameObject& go, const eng::TextLabelInfo& info) {
   }
 }
 
+// The AR rig's components: {"type": "ArSession" | "ArTrackedPose" | "ArCameraBackground", "enabled": b}.
+void AddArComponent(eng::GameObject& go, const std::string& type, const nlohmann::json& entry) {
+  const bool enabled =
+      !entry.contains("enabled") || !entry["enabled"].is_boolean() || entry["enabled"].get<bool>();
+  if (type == "ArSession")
+    go.AddComponent<eng::services::ArSession>()->SetEnabled(enabled);
+  else if (type == "ArTrackedPose")
+    go.AddComponent<eng::services::ArTrackedPose>()->SetEnabled(enabled);
+  else
+    go.AddComponent<eng::services::ArCameraBackground>()->SetEnabled(enabled);
+}
+
 // Components a template names in its extras: text labels, lights, breakable parts, the decorations'
-// looping motion.
+// looping motion, the AR rig's tracking.
 eng::TemplateHooks Hooks() {
   eng::TemplateHooks hooks;
   hooks.textLabel = AddTextLabel;
@@ -77,6 +92,8 @@ eng::TemplateHooks Hooks() {
         eng::LogWarning("template object " + go.name() + ": breakable settings unreadable");
     } else if (type == "Light") {
       AddLight(go, entry);
+    } else if (type == "ArSession" || type == "ArTrackedPose" || type == "ArCameraBackground") {
+      AddArComponent(go, type, entry);
     } else if (type == "animation") {
       auto* anim = go.AddComponent<eng::SimpleAnimation>();
       if (!anim->ReadSettings(entry))

@@ -11,6 +11,8 @@ class LayerName {
   static constexpr const char* PieceProjector = "PieceProjector";
   static constexpr const char* HomeCube = "HomeCube";
   static constexpr const char* UI = "UI";
+  /// The device camera's picture in AR mode, drawn by the AR camera alone.
+  static constexpr const char* ARPicture = "ARPicture";
 };
 
 }  // namespace mossgrove

@@ -117,6 +117,8 @@ class GameSceneRun {
     bool returning = true;
     /// --content-server: the init scene refreshes the data from this server (empty: none).
     std::string contentServer;
+    /// The AR tracking service ("none", "sim" or "sim-not-installed").
+    std::string ar = "none";
   };
 
   GameSceneRun(const fs::path& prefs, Options options) : m_options(options) {
@@ -125,12 +127,12 @@ class GameSceneRun {
     ResetGameState();
     dataDir = DataDir();
     // The preference folder's store, as the program opens it, then the program's own set-up, as
-    // `--headless --ar none --ads <mode> --lang <language>` gives it.
+    // `--headless --ar <service> --ads <mode> --lang <language>` gives it.
     ProgramServiceSettings services;
     services.dataDir = dataDir;
     services.prefDir = prefs.string();
     services.headless = !options.draw;
-    services.ar = "none";
+    services.ar = options.ar;
     services.ads = options.ads;
     services.lockAds = options.lockAds;
     services.language = options.language;

@@ -20,7 +20,7 @@ using eng::Vec3;
 // The layers the game names; a recipe that names another is a typo.
 const std::vector<std::string>& GameLayers() {
   static const std::vector<std::string> layers = {"Default",        "Piece",    "Node", "Ball",
-                                                  "PieceProjector", "HomeCube", "UI"};
+                                                  "PieceProjector", "HomeCube", "UI",   "ARPicture"};
   return layers;
 }
 

@@ -16,6 +16,7 @@
 #include "engine/render/Texture.h"
 #include "engine/render/UiDrawList.h"
 #include "engine/render/detail/GlResources.h"
+#include "engine/render/detail/GlScreenPrograms.h"
 #include "engine/render/detail/GlShaders.h"
 #include "engine/render/detail/GpuGarbage.h"
 #include "engine/render/detail/MaterialState.h"
@@ -124,6 +125,7 @@ class GlDevice final : public RenderDevice {
   void BindVao(GLuint vao);
   void SetPassUniforms(MeshProgram& p, const CameraPass& pass);
   void DrawItemNow(const DrawItem& item, const CameraPass& pass);
+  void DrawScreenItem(const DrawItem& item, const MaterialState& ms, const CameraPass& pass);
   void DrawUiList(const UiDrawList& list, int width, int height);
   void DrawUiMeshBatch(const UiMeshBatch& batch, int width, int height, float sx, float sy);
   void BeginUiDrawing(int width, int height);
@@ -132,6 +134,13 @@ class GlDevice final : public RenderDevice {
   Window& m_window;
   MeshProgram m_lit, m_unlit;
   UiProgram m_ui;
+  GlScreenProgram m_screenCopy, m_oilPainting;
+  // Where the oil painting is painted at its picture's own size before it is stretched over the view.
+  struct PaintTarget {
+    GLuint framebuffer = 0, texture = 0;
+    int width = 0, height = 0;
+  } m_paint;
+  bool PaintAtPictureSize(const Texture& picture, const MaterialState& ms, GLsizei indexCount);
   GLuint m_uiVao = 0, m_uiVbo = 0, m_uiIbo = 0;
   StateCache m_cache;
   uint32_t m_drawCalls = 0;
@@ -145,6 +154,10 @@ GlDevice::~GlDevice() {
   glDeleteProgram(m_lit.id);
   glDeleteProgram(m_unlit.id);
   glDeleteProgram(m_ui.id);
+  glDeleteProgram(m_screenCopy.id);
+  glDeleteProgram(m_oilPainting.id);
+  glDeleteFramebuffers(1, &m_paint.framebuffer);
+  glDeleteTextures(1, &m_paint.texture);
   glDeleteVertexArrays(1, &m_uiVao);
   glDeleteBuffers(1, &m_uiVbo);
   glDeleteBuffers(1, &m_uiIbo);
@@ -171,6 +184,10 @@ bool GlDevice::Start() {
   m_lit.Locate();
   m_unlit.Locate();
   m_ui.Locate();
+  // Without them full-screen pictures are left out; everything else still draws.
+  m_screenCopy = BuildGlScreenProgram(false, gles, &error);
+  if (m_screenCopy.id) m_oilPainting = BuildGlScreenProgram(true, gles, &error);
+  if (!m_oilPainting.id) LogError(Str("Graphics: the full-screen picture programs failed: ", error));
 
   glGenVertexArrays(1, &m_uiVao);
   glGenBuffers(1, &m_uiVbo);
@@ -317,6 +334,10 @@ void GlDevice::DrawItemNow(const DrawItem& item, const CameraPass& pass) {
   const GLuint vao = EnsureGlMesh(*item.mesh);
   if (!vao) return;
   const MaterialState ms = ResolveMaterialState(*item.material);
+  if (ms.program == ShaderProgram::ScreenCopy || ms.program == ShaderProgram::OilPainting) {
+    DrawScreenItem(item, ms, pass);
+    return;
+  }
   MeshProgram& p = ms.lit ? m_lit : m_unlit;
   bool& passSet = ms.lit ? m_litPassSet : m_unlitPassSet;
   if (!passSet) {
@@ -348,6 +369,85 @@ void GlDevice::DrawItemNow(const DrawItem& item, const CameraPass& pass) {
   glDrawElements(mode, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
                  reinterpret_cast<void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
   ++m_drawCalls;
+}
+
+void GlDevice::DrawScreenItem(const DrawItem& item, const MaterialState& ms, const CameraPass& pass) {
+  const GlScreenProgram& p = ms.program == ShaderProgram::OilPainting ? m_oilPainting : m_screenCopy;
+  if (!p.id) return;
+  const GLuint vao = EnsureGlMesh(*item.mesh);
+  if (!vao) return;
+  // The pass uniforms belong to the mesh programs; they are set again after this one.
+  m_litPassSet = m_unlitPassSet = false;
+  UseProgram(p.id);
+  SetBlend(false, GL_ONE, GL_ZERO);
+  SetDepth(false, false);
+  SetCull(false);
+  const Texture* texture = item.texture ? item.texture : ms.texture;
+  if (!texture || texture == pass.target) texture = Texture::White().get();
+  BindVao(vao);
+  // A picture smaller than the view is painted at its own size and then stretched: the filter's cost
+  // follows the picture, not the screen.
+  const bool painted = ms.program == ShaderProgram::OilPainting &&
+                       texture->width() * texture->height() < pass.viewportWidth * pass.viewportHeight &&
+                       m_screenCopy.id &&
+                       PaintAtPictureSize(*texture, ms, static_cast<GLsizei>(item.mesh->gpu().indexCount));
+  if (painted) {
+    glBindFramebuffer(GL_FRAMEBUFFER, pass.target ? EnsureGlTarget(*pass.target) : 0);
+    glViewport(pass.viewportX, pass.viewportY, pass.viewportWidth, pass.viewportHeight);
+    glEnable(GL_SCISSOR_TEST);
+    UseProgram(m_screenCopy.id);
+    glBindTexture(GL_TEXTURE_2D, m_paint.texture);
+    m_cache.texture = m_paint.texture;
+    glUniform1i(m_screenCopy.mainTex, 0);
+    glUniform4f(m_screenCopy.color, 1, 1, 1, 1);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.mesh->gpu().indexCount), GL_UNSIGNED_INT, nullptr);
+    ++m_drawCalls;
+    return;
+  }
+  BindTexture(texture, pass.target);
+  glUniform1i(p.mainTex, 0);
+  glUniform4f(p.color, ms.color.r, ms.color.g, ms.color.b, ms.color.a);
+  if (p.texel >= 0)
+    glUniform2f(p.texel, 1.0f / static_cast<float>(texture->width()),
+                1.0f / static_cast<float>(texture->height()));
+  if (p.radius >= 0) glUniform1f(p.radius, ms.brushSize);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.mesh->gpu().indexCount), GL_UNSIGNED_INT, nullptr);
+  ++m_drawCalls;
+}
+
+bool GlDevice::PaintAtPictureSize(const Texture& picture, const MaterialState& ms, GLsizei indexCount) {
+  const int w = picture.width(), h = picture.height();
+  if (m_paint.width != w || m_paint.height != h) {
+    if (!m_paint.framebuffer) glGenFramebuffers(1, &m_paint.framebuffer);
+    if (!m_paint.texture) glGenTextures(1, &m_paint.texture);
+    glBindTexture(GL_TEXTURE_2D, m_paint.texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_paint.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_paint.texture, 0);
+    m_cache.texture = ~0u;
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      m_paint.width = m_paint.height = 0;
+      return false;
+    }
+    m_paint.width = w;
+    m_paint.height = h;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, m_paint.framebuffer);
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, w, h);
+  UseProgram(m_oilPainting.id);
+  BindTexture(&picture, nullptr);
+  glUniform1i(m_oilPainting.mainTex, 0);
+  glUniform4f(m_oilPainting.color, ms.color.r, ms.color.g, ms.color.b, ms.color.a);
+  glUniform2f(m_oilPainting.texel, 1.0f / static_cast<float>(w), 1.0f / static_cast<float>(h));
+  glUniform1f(m_oilPainting.radius, ms.brushSize);
+  glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
+  ++m_drawCalls;
+  return true;
 }
 
 void GlDevice::BeginUiDrawing(int width, int height) {

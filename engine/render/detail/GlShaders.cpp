@@ -145,6 +145,10 @@ uint32_t BuildGlProgram(GlProgramKind kind, bool gles, std::string* error) {
   const char* fs = kind == GlProgramKind::Lit     ? kLitFragment
                    : kind == GlProgramKind::Unlit ? kUnlitFragment
                                                   : kUiFragment;
+  return LinkGlProgram(vs, fs, gles, error);
+}
+
+uint32_t LinkGlProgram(const char* vs, const char* fs, bool gles, std::string* error) {
   const std::string head = Header(gles);
   GLuint v = Compile(GL_VERTEX_SHADER, head + vs, error);
   if (!v) return 0;

@@ -11,5 +11,8 @@ enum class GlProgramKind { Lit, Unlit, Ui };
 
 /// Compiles and links a program; 0 (with `error` set) on failure.
 uint32_t BuildGlProgram(GlProgramKind kind, bool gles, std::string* error);
+/// Compiles and links a program from a vertex and a fragment source (without the #version line); 0 (with
+/// `error` set) on failure.
+uint32_t LinkGlProgram(const char* vertex, const char* fragment, bool gles, std::string* error);
 
 }  // namespace eng::detail

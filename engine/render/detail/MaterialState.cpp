@@ -60,6 +60,12 @@ MaterialState ResolveMaterialState(const Material& m) {
       }
       break;
     }
+    case ShaderProgram::ScreenCopy:
+    case ShaderProgram::OilPainting:
+      s.zWrite = false;
+      s.cullBack = false;
+      s.brushSize = std::clamp(m.IsSet("_BrushSize") ? m.GetFloat("_BrushSize") : 3.0f, 1.0f, 8.0f);
+      break;
   }
   return s;
 }

@@ -27,6 +27,8 @@ struct MaterialState {
   Vec4 mainTexST{1, 1, 0, 0};        // uv scale (xy) and offset (zw)
   const Texture* texture = nullptr;  // null samples white
   float glossiness = 0.5f;
+  /// Oil painting: the filter's reach in texels of the picture.
+  float brushSize = 0.0f;
   /// True when the queue puts it in the back-to-front pass.
   bool transparentQueue = false;
 };

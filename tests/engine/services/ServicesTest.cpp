@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/services/ArTrackingService.h"
 #include "engine/services/JsonLinesAnalytics.h"
+#include "engine/services/SimArTracking.h"
 #include "tests/support/TestSupport.h"
 
 using namespace eng::services;

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/services/ArTrackingService.h"
+#include "engine/services/SimArTracking.h"
 #include "engine/ui/Button.h"
 #include "game/app/CGameManager.h"
 #include "game/app/CGameSceneController.h"
