@@ -25,6 +25,9 @@ struct ProgramOptions {
   bool lockAds = false;      // --lock-ads: no adverts and no web pages (the driver's bLock)
   unsigned course = 0;       // --course ID: straight into that course after the init scene (0: none)
   bool checkData = false;    // --check-data: prove the data folder, print the faults, end
+  std::string editMap;       // --edit-map W,H,D: the map editor instead of the game (empty: the game)
+  int editOffset = 1;        // --offset N: the editor's grid spacing in authoring units
+  std::string mapOut;        // --map-out FILE: the editor's rows written here too
 };
 
 /// Parses argv. Returns -1 to go on, or the exit status to end with (0 after --help/--version, 2 with the
