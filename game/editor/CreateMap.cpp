@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/input/Touch.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereCollider.h"
@@ -206,12 +207,23 @@ void CreateMap::HandlePointer() {
   eng::Transform* pivot = transform()->parent();
   eng::Camera* cam = eng::Camera::main();
   if (!pivot || !cam) return;
-  const eng::Vec3 p = eng::Input::mousePosition();
-  if (eng::Input::GetMouseButtonDown(0)) {
+  // The mouse's left button, or the first finger on a touch screen.
+  eng::Vec3 p = eng::Input::mousePosition();
+  bool down = eng::Input::GetMouseButtonDown(0), held = eng::Input::GetMouseButton(0),
+       up = eng::Input::GetMouseButtonUp(0);
+  if (eng::Input::touchCount() > 0) {
+    const eng::Touch t = eng::Input::GetTouch(0);
+    p = eng::Vec3(t.position, 0.0f);
+    down = t.phase == eng::TouchPhase::Began;
+    up = t.phase == eng::TouchPhase::Ended;
+    held = !down && !up;
+    if (t.phase == eng::TouchPhase::Canceled) m_pressed = held = false;  // taken away: no click
+  }
+  if (down) {
     m_pressed = true;
     m_turning = false;
     m_downAt = m_lastAt = p;
-  } else if (m_pressed && eng::Input::GetMouseButton(0)) {
+  } else if (m_pressed && held) {
     if (!m_turning && glm::length(p - m_downAt) > kClickSlop) m_turning = true;
     if (m_turning && p != m_lastAt) {
       // The board camera's one-finger turn: tilt about the level line across the view, spin about up, then
@@ -227,7 +239,7 @@ void CreateMap::HandlePointer() {
     }
     m_lastAt = p;
   }
-  if (m_pressed && eng::Input::GetMouseButtonUp(0)) {
+  if (m_pressed && up) {
     m_pressed = false;
     if (!m_turning) {
       const eng::Ray ray = cam->ScreenPointToRay(p);
