@@ -44,7 +44,7 @@ std::shared_ptr<eng::Material> Paint(const char* name, std::string_view hex, flo
 }  // namespace
 
 void CreateMap::Start() {
-  _NodeID = 1;
+  m_NodeID = 1;
   Create(size.width, size.height, size.deep);
 }
 
@@ -66,12 +66,12 @@ void CreateMap::Create(int32_t width, int32_t height, int32_t deep) {
     m_lineOn = Paint("LineOn", "F99D30", 1.0f);
     m_lineOff = Paint("LineOff", "6B6258", 0.2f);
   }
-  _NodeID = 1;
+  m_NodeID = 1;
   for (int32_t d = 0; d < deep; ++d)
     for (int32_t h = 0; h < height; ++h)
       for (int32_t w = 0; w < width; ++w) {
-        CreateOne(_NodeID, w, h, d);
-        ++_NodeID;
+        CreateOne(m_NodeID, w, h, d);
+        ++m_NodeID;
       }
 }
 
@@ -146,7 +146,7 @@ std::string CreateMap::Rows() const {
 }
 
 std::string CreateMap::PrintData() {
-  const std::string text = Rows();
+  std::string text = Rows();
   eng::LogInfo(text);
   if (!mapOutFile.empty()) {
     std::ofstream out(mapOutFile, std::ios::binary | std::ios::trunc);

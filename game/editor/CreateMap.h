@@ -73,7 +73,7 @@ class CreateMap : public eng::Behaviour {
   void Clear();
   void HandlePointer();
 
-  int32_t _NodeID = 1;
+  int32_t m_NodeID = 1;
   std::vector<NodeData> m_nodes;
   std::shared_ptr<eng::Material> m_markerOn, m_markerOff, m_lineOn, m_lineOff;
   // The pointer: where it went down, where it was last frame, whether it has become a turn.
