@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "engine/camera/Camera.h"
+#include "engine/core/Scene.h"
 #include "game/battle/CBattleController.h"
 #include "game/battle/CCharacterEntity.h"
 #include "game/battle/CCharacterStateController.h"
@@ -111,6 +112,24 @@ TEST_P(StageCourses, TheFirstRouteIsRolledToTheApple) {
   // before the last step ends, so at least half a step of a last climb is covered.
   EXPECT_LE(ballHigh - ballLow, high - low + 0.002f) << "course " << course;
   EXPECT_GE(ballHigh - ballLow, high - low - 0.025f) << "course " << course;
+}
+
+// A board on several heights stands on the table with its lowest level, as high above the scene's ground as
+// a flat board's nodes: none of its nodes sinks into the table.
+TEST(StageCourseBoards, EveryBoardStandsOnTheTableWithItsLowestLevel) {
+  GameSceneRun run(mtest::ScratchDir("e2e-stage-boards"), GameSceneRun::Options{});
+  ASSERT_TRUE(run.BootToHome());
+  float flat = 0.0f;
+  for (uint32_t course : {11u, 31u, 33u, 41u, 44u, 46u}) {
+    ASSERT_TRUE(run.PlayCourse(course)) << course;
+    eng::GameObject* ground = eng::World::Find("Ground");
+    ASSERT_NE(ground, nullptr);
+    float lowest = 1e9f;
+    for (const auto& [id, n] : GameSceneRun::nodes()->Nodes()) lowest = std::min(lowest, n->Position().y);
+    const float above = lowest - ground->transform()->position().y;
+    if (course == 11u) flat = above;
+    EXPECT_NEAR(above, flat, 1e-4f) << "course " << course;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages3And4, StageCourses,
