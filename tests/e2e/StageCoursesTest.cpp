@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 
 #include "engine/camera/Camera.h"
 #include "engine/core/Scene.h"
@@ -136,6 +138,59 @@ INSTANTIATE_TEST_SUITE_P(Stages3And4, StageCourses,
                          ::testing::Values(31u, 32u, 33u, 34u, 35u, 36u, 41u, 42u, 43u, 44u, 45u, 46u),
                          [](const ::testing::TestParamInfo<uint32_t>& i) {
                            return "Course" + std::to_string(i.param);
+                         });
+
+}  // namespace
+
+namespace {
+
+// Pictures of a stage-3 and a stage-4 course in both languages: the pieces of the first route put down,
+// the ball on its way up or down, and the clear screen. Only when MOSSGROVE_GAME_OUT names a folder.
+struct PictureCase {
+  uint32_t course;
+  eLanguage language;
+};
+
+class StageCoursePictures : public ::testing::TestWithParam<PictureCase> {};
+
+TEST_P(StageCoursePictures, ThePiecesTheRunAndTheClear) {
+  const char* out = std::getenv("MOSSGROVE_GAME_OUT");
+  if (!out || !*out) GTEST_SKIP() << "MOSSGROVE_GAME_OUT is not set";
+  const PictureCase c = GetParam();
+  const std::string tag =
+      "course" + std::to_string(c.course) + (c.language == eLanguage::Japanese ? "_ja" : "_en");
+  const auto routes = gamerun::Routes(c.course);
+  ASSERT_FALSE(routes.empty());
+  GameSceneRun::Options o;
+  o.language = c.language;
+  o.draw = true;
+  GameSceneRun run(mtest::ScratchDir("e2e-stage-pictures"), o);
+  ASSERT_TRUE(run.drawing) << "no window could be opened for pictures";
+  ASSERT_TRUE(run.BootToHome());
+  ASSERT_TRUE(run.PlayCourse(c.course));
+  ASSERT_EQ(PlaceTurningTheBoard(run, gamerun::Placement(routes.front())), "");
+  std::filesystem::create_directories(out);
+  auto shot = [&](const std::string& name) {
+    run.Frames(3);
+    EXPECT_TRUE(run.Capture((std::filesystem::path(out) / (tag + "_" + name + ".png")).string())) << name;
+  };
+  shot("pieces");
+  ASSERT_TRUE(run.PressFinish());
+  run.Wait(1.6);
+  shot("run");
+  ASSERT_TRUE(run.Until([] { return GameSceneRun::battle()->CurBattleState() == eBattleState::Clear; }, 900));
+  run.Wait(1.0);
+  shot("clear");
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages3And4, StageCoursePictures,
+                         ::testing::Values(PictureCase{33, eLanguage::English},
+                                           PictureCase{33, eLanguage::Japanese},
+                                           PictureCase{44, eLanguage::English},
+                                           PictureCase{44, eLanguage::Japanese}),
+                         [](const ::testing::TestParamInfo<PictureCase>& i) {
+                           return "Course" + std::to_string(i.param.course) +
+                                  (i.param.language == eLanguage::Japanese ? "Japanese" : "English");
                          });
 
 }  // namespace
