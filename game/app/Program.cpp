@@ -40,6 +40,7 @@
 #include "game/content/AssetDecoders.h"
 #include "game/content/LoadHelper.h"
 #include "game/content/URLConstants.h"
+#include "game/editor/CMapEditorScene.h"
 
 namespace mossgrove {
 namespace {
@@ -174,8 +175,16 @@ int RunProgram(const ProgramOptions& options) {
 
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
-  // The first scene: the splash, which loads "Main" (the driver) when it is done.
-  CSplashScreen::LoadFirstScene();
+  // The first scene: the splash, which loads "Main" (the driver) when it is done; or the map editor.
+  if (!options.editMap.empty()) {
+    MapEditorSettings editor;
+    CMapEditorScene::ParseSize(options.editMap, editor, nullptr);
+    editor.offset = options.editOffset;
+    editor.mapOut = options.mapOut;
+    CMapEditorScene::Load(editor);
+  } else {
+    CSplashScreen::LoadFirstScene();
+  }
 #ifdef MOSSGROVE_CRASH_HOOK
   const double crashAt = CrashAt();
 #endif

@@ -7,6 +7,7 @@
 
 #include "engine/net/AddressPolicy.h"
 #include "game/app/CQuickCourse.h"
+#include "game/editor/CMapEditorScene.h"
 
 namespace mossgrove {
 
@@ -62,6 +63,12 @@ int ParseCommandLine(int argc, char** argv, ProgramOptions& out) {
   app.add_option("--course", out.course,
                  "Start straight into course ID after the init scene (11 to 66, 1 for the tutorial)")
       ->check(CLI::PositiveNumber);
+  app.add_option("--edit-map", out.editMap,
+                 "Open the map editor on a grid of W,H,D nodes instead of the game: a click switches a "
+                 "marker or a line off and on, space writes the node table rows to the log");
+  app.add_option("--offset", out.editOffset, "The map editor's grid spacing in authoring units (default 1)")
+      ->check(CLI::Range(1, 100));
+  app.add_option("--map-out", out.mapOut, "The map editor also writes its rows to FILE on each space");
   bool windowed = false, fullscreen = false;
   app.add_flag("--windowed", windowed, "Start in a window");
   app.add_flag("--fullscreen", fullscreen, "Start full screen");
@@ -123,6 +130,17 @@ int ParseCommandLine(int argc, char** argv, ProgramOptions& out) {
                 << app.help();
       return 2;
     }
+  if (!out.editMap.empty()) {
+    MapEditorSettings editor;
+    std::string why;
+    if (!CMapEditorScene::ParseSize(out.editMap, editor, &why)) {
+      std::cerr << "mossgrove: --edit-map: " << why << "\n\n" << app.help();
+      return 2;
+    }
+  } else if (app.count("--offset") || app.count("--map-out")) {
+    std::cerr << "mossgrove: --offset and --map-out belong to --edit-map\n\n" << app.help();
+    return 2;
+  }
   out.windowMode = windowed ? 1 : (fullscreen ? 2 : 0);
   out.verbosity = verbose ? 1 : (quiet ? -1 : 0);
   CQuickCourse::Request(out.course);

@@ -28,6 +28,9 @@ struct ProgramOptions {
   std::string webBase;        // --web-base: the web pages' https base address (empty: the shipped pages)
   std::string contentServer;  // --content-server: refresh the data from this http(s) server at start
   bool checkData = false;     // --check-data: prove the data folder, print the faults, end
+  std::string editMap;        // --edit-map W,H,D: the map editor instead of the game (empty: the game)
+  int editOffset = 1;         // --offset N: the editor's grid spacing in authoring units
+  std::string mapOut;         // --map-out FILE: the editor's rows written here too
 };
 
 /// Parses argv. Returns -1 to go on, or the exit status to end with (0 after --help/--version, 2 with the

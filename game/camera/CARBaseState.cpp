@@ -18,6 +18,20 @@
 
 namespace mossgrove {
 namespace {
+
+// The height of the board's lowest node in the board's own space (`fallback` for a board without nodes).
+float LowestNodeHeight(const CNodeController& nodes, float fallback) {
+  bool any = false;
+  float lowest = fallback;
+  for (const auto& [id, n] : nodes.Nodes()) {
+    if (!n || !n->Model.Data) continue;
+    const float y = n->Model.Data->vPosition.y;
+    lowest = any ? std::min(lowest, y) : y;
+    any = true;
+  }
+  return lowest;
+}
+
 // The scene's table decorations stand on layer 2, which a recipe's camera cannot name.
 constexpr int kDecorationLayer = 2;
 constexpr float kFarthest = 20.0f;
@@ -150,10 +164,16 @@ void CARBaseState::PlaceBoard() {
   if (ar && !ARModeOn()) ar->transform()->SetLocalPosition(m_CameraHome);
   if (gameRoot && camera) {
     eng::Vec3 center(0.0f);
-    if (auto* nodes = CControllerContainer::Peek<CNodeController>()) center = nodes->CenterOfNodes;
+    // A board on several heights stands on the table with its lowest level, where a flat board's nodes
+    // are: the focus takes the node centre across and the lowest node's height.
+    float lowest = 0.0f;
+    if (auto* nodes = CControllerContainer::Peek<CNodeController>()) {
+      center = nodes->CenterOfNodes;
+      lowest = LowestNodeHeight(*nodes, center.y);
+    }
     eng::Transform* c = camera->transform();
     const eng::Vec3 focus = c->position() + c->forward() * kPlaceDistance;
-    gameRoot->transform()->SetLocalPosition(focus - center);
+    gameRoot->transform()->SetLocalPosition(focus - eng::Vec3(center.x, lowest, center.z));
     std::vector<eng::Vec3> points = frame ? FramedPoints() : std::vector<eng::Vec3>();
     if (!points.empty()) {
       for (eng::Vec3& p : points) p = gameRoot->transform()->TransformPoint(p);

@@ -46,7 +46,8 @@ void Print(const coursecheck::CourseResult& r, bool quiet) {
             << r.longest << " nodes, " << r.routes << " routes (table: LongestRoad " << r.tableLongestRoad
             << ", MaxPattern " << r.tableMaxPattern << "), " << r.heights
             << (r.heights == 1 ? " height" : " heights") << ", " << r.climbs
-            << " climbs on the longest route " << (r.ok() ? "ok" : "FAILED") << "\n";
+            << (r.climbs == 1 ? " climb" : " climbs") << " on the longest route "
+            << (r.ok() ? "ok" : "FAILED") << "\n";
   for (const auto& p : r.problems) std::cout << "  problem: " << p << "\n";
   for (const auto& n : r.notes) std::cout << "  note: " << n << "\n";
   if (quiet) return;
