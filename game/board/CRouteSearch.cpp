@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <deque>
 #include <numeric>
+#include <set>
 
 namespace mossgrove {
 namespace {
@@ -134,8 +135,11 @@ class Search {
     if (m_path.size() < 2 || (!HopAfter(0) && StartDot(m_path[1]) <= -1.0f)) return;
     m_hop.resize(m_path.size(), 0);
     m_hop[m_path.size() - 1] = 0;
+    // A warp between linked nodes walks the same nodes as the link: one route.
+    if (m_warps && m_seen.count(m_path)) return;
     m_choice.assign(m_path.size(), nullptr);
     if (Assign(0)) {
+      if (m_warps) m_seen.insert(m_path);
       CRouteSearch::Route route;
       route.nodes = m_path;
       for (size_t i = 0; i < m_path.size(); ++i) {
@@ -152,8 +156,19 @@ class Search {
     }
   }
 
+  // Would an open way from route position m to the off-route node w take the ball off the route there?
+  bool DivertsAt(size_t m, int w) const {
+    if (m + 1 >= m_path.size() || HopAfter(m)) return false;  // the goal ends the run; a warp ignores links
+    const int pm = m_path[m];
+    if (m == 0) {
+      const float dw = StartDot(w), d1 = StartDot(m_path[1]);
+      return dw > d1 || (dw == d1 && m_slot[size_t(pm)][size_t(w)] < m_slot[size_t(pm)][size_t(m_path[1])]);
+    }
+    return m_slot[size_t(pm)][size_t(w)] < m_slot[size_t(pm)][size_t(m_path[m + 1])];
+  }
+
   // A partner for every warp piece of the route that is not in a warp step: an off-route node where some
-  // option of the partner kind opens no way to any route node (with the route's own pieces).
+  // option of the partner kind opens no way that takes the ball off the route.
   bool PlacePartners() {
     m_partners.clear();
     if (!m_warps) return true;
@@ -169,11 +184,12 @@ class Search {
         if (m_onPath[u] || taken[u]) continue;
         for (const Option& o : m_p.nodes[u].options) {
           if (WarpOf(o) != want || left[size_t(o.kind)] <= 0) continue;
-          bool opensToRoute = false;
-          for (size_t m = 0; m < m_path.size() && !opensToRoute; ++m)
-            if (m_slot[u][size_t(m_path[m])] >= 0)
-              opensToRoute = Opens(int(u), o, m_path[m]) && Opens(m_path[m], *m_choice[m], int(u));
-          if (opensToRoute) continue;
+          bool diverts = false;
+          for (size_t m = 0; m < m_path.size() && !diverts; ++m)
+            if (m_slot[u][size_t(m_path[m])] >= 0 && Opens(int(u), o, m_path[m]) &&
+                Opens(m_path[m], *m_choice[m], int(u)))
+              diverts = DivertsAt(m, int(u));
+          if (diverts) continue;
           --left[size_t(o.kind)];
           taken[u] = 1;
           m_partners.push_back({i, {int(u), o.kind, o.orientation}});
@@ -257,6 +273,7 @@ class Search {
   std::vector<char> m_hop;  // m_hop[i]: the step from path position i to i + 1 is a warp
   std::vector<int> m_distToGoal;
   std::vector<PartnerPlace> m_partners;
+  std::set<std::vector<int>> m_seen;
 };
 
 }  // namespace
