@@ -1,0 +1,262 @@
+// The special pieces through the whole game by scripted touches: every course of stages 5 and 6 cleared
+// along one of the checker's routes (through a warp where the course has one); a stage-5 course cleared
+// through a warp pair, the ball held in the entrance and coming out of the exit half a second later; an
+// entrance without an exit exploding half a second after the ball reaches it; a warp exit deleted taking
+// its entrance back too and leaving the normal tray; and the last course cleared with no Next on offer.
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "game/battle/CBattleController.h"
+#include "game/battle/CBattleModel.h"
+#include "game/battle/CCharacterStateController.h"
+#include "game/battle/CCharacterStates.h"
+#include "game/board/CBaseBlockEntity.h"
+#include "game/board/CBlockComponent.h"
+#include "game/board/CNodeEntity.h"
+#include "game/board/CWarpPieceEntity.h"
+#include "game/data/CSVTunnel.h"
+#include "game/data/Constants.h"
+#include "game/screens/game/CClearVM.h"
+#include "game/screens/game/CGameAdVM.h"
+#include "game/ui/ButtonUI.h"
+#include "game/ui/TextUI.h"
+#include "tests/e2e/CourseRoute.h"
+#include "tests/e2e/GameSceneRun.h"
+#include "tests/support/TestSupport.h"
+
+using namespace mossgrove;
+using gamerun::GameSceneRun;
+using gamerun::Piece;
+using S = eBattleState;
+
+namespace {
+
+constexpr double kFrame = 1.0 / 30.0;
+constexpr uint32_t kCourses[] = {51, 52, 53, 54, 55, 56, 61, 62, 63, 64, 65, 66};
+
+// The first route whose ball warps from an entrance to an exit that is not the goal, else the first route.
+coursecheck::RouteReport WarpRoute(uint32_t courseId, bool& warps) {
+  const auto routes = gamerun::Routes(courseId);
+  warps = false;
+  if (routes.empty()) return {};
+  for (const auto& r : routes)
+    for (size_t i = 0; i + 2 < r.nodes.size(); ++i) {
+      const auto in = std::find_if(r.placement.begin(), r.placement.end(),
+                                   [&](const auto& p) { return p.node == r.nodes[i]; });
+      if (in != r.placement.end() && in->kind == "WarpIn") {
+        warps = true;
+        return r;
+      }
+    }
+  return routes.front();
+}
+
+eng::GameObject* Find(BaseMediator* screen, const char* path) {
+  eng::GameObject* root = screen ? screen->Panelobj() : nullptr;
+  eng::Transform* t = root ? root->transform()->Find(path) : nullptr;
+  return t ? t->gameObject() : nullptr;
+}
+
+class SpecialPieces : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // The checker's routes first: finding them resets the game's state, so never while a game runs.
+    for (uint32_t course : kCourses) gamerun::Routes(course);
+    run = std::make_unique<GameSceneRun>(mtest::ScratchDir("e2e-special"), GameSceneRun::Options{});
+    ASSERT_TRUE(run->BootToHome()) << "the game did not reach its home scene";
+  }
+  void TearDown() override {
+    group.Dispose();
+    run.reset();
+  }
+  void Play(uint32_t course) {
+    ASSERT_TRUE(run->PlayCourse(course)) << "course " << course << " did not reach Puzzle";
+    entered.clear();
+    group.Clear();
+    GameSceneRun::battle()->OnEnterState().Subscribe(
+        [this](const S& s) { entered.emplace_back(s, eng::Time::time()); }, group);
+  }
+  double EnteredAt(S s) const {
+    for (auto& [state, at] : entered)
+      if (state == s) return at;
+    return -1;
+  }
+  static CWarpPieceEntity* WarpOn(uint32_t node) {
+    return dynamic_cast<CWarpPieceEntity*>(GameSceneRun::PieceOn(node));
+  }
+  CClearVM* clear() const { return GameSceneRun::Screen<CClearVM>(Panel_Name::GameClear); }
+  static bool Visible(eng::GameObject* g) { return g && g->activeInHierarchy(); }
+  static eng::GameObject* Hint() {
+    eng::Transform* root = GameSceneRun::hud()->Panelobj()->transform();
+    eng::Transform* t = root->Find("Root/(Text)WarpOut");
+    return t ? t->gameObject() : nullptr;
+  }
+  void Hold(eng::Vec2 p, double seconds) {
+    run->finger.TouchDown(0, p);
+    run->Frame();
+    run->Wait(seconds);
+    run->finger.TouchUp(0, p);
+    run->Frames(2);
+  }
+
+  std::unique_ptr<GameSceneRun> run;
+  std::vector<std::pair<S, double>> entered;
+  eng::DisposableGroup group;
+};
+
+}  // namespace
+
+TEST_F(SpecialPieces, EveryCourseOfStagesFiveAndSixClearsAlongOneOfItsRoutes) {
+  int warped = 0;
+  for (uint32_t course : kCourses) {
+    SCOPED_TRACE("course " + std::to_string(course));
+    bool warps = false;
+    const coursecheck::RouteReport route = WarpRoute(course, warps);
+    ASSERT_FALSE(route.nodes.empty());
+    warped += warps;
+    Play(course);
+    ASSERT_EQ(run->Place(gamerun::Placement(route)), "");
+    ASSERT_TRUE(run->PressFinish());
+    ASSERT_TRUE(run->Until([] { return CBattleModel::CurrentGameStatus() == eGameStatus::Clear; }, 600))
+        << "the ball did not reach the apple";
+    EXPECT_EQ(GameSceneRun::ball()->PathMoveIds, route.nodes);
+    ASSERT_TRUE(run->Until([&] { return EnteredAt(S::Clear) >= 0; }, 120));
+  }
+  EXPECT_GE(warped, 9) << "the courses with warps should be played through one";
+}
+
+TEST_F(SpecialPieces, AStageFiveCourseClearsThroughAWarpPairTheBallComingOutHalfASecondLater) {
+  bool warps = false;
+  const coursecheck::RouteReport route = WarpRoute(51, warps);
+  ASSERT_TRUE(warps);
+  size_t at = 0;  // the entrance's place on the route
+  for (; at + 1 < route.nodes.size(); ++at) {
+    auto p = std::find_if(route.placement.begin(), route.placement.end(),
+                          [&](const auto& pl) { return pl.node == route.nodes[at]; });
+    if (p != route.placement.end() && p->kind == "WarpIn") break;
+  }
+  Play(51);
+  ASSERT_EQ(run->Place(gamerun::Placement(route)), "");
+  auto* in = dynamic_cast<CWarpInPieceEntity*>(GameSceneRun::PieceOn(route.nodes[at]));
+  ASSERT_NE(in, nullptr);
+  ASSERT_NE(in->OutPiece, nullptr);
+  EXPECT_EQ(in->OutPiece->Model.CurrentNode()->id(), route.nodes[at + 1]);
+  EXPECT_EQ(in->IDWarp, in->OutPiece->IDWarp);
+  ASSERT_TRUE(run->PressFinish());
+  CCharacterEntity* ball = GameSceneRun::ball();
+  auto* move = static_cast<CCharacterMoveState*>(ball->StateController()->GetState(eCharacterState::Move));
+  double touched = -1, out = -1;
+  bool heldAtEntrance = false;
+  for (int guard = 0; guard < 600 && CBattleModel::CurrentGameStatus() != eGameStatus::Clear; ++guard) {
+    run->Frame();
+    if (touched < 0 && !in->TriggerObject->activeSelf()) touched = eng::Time::time();
+    if (ball->Lock) heldAtEntrance = true;
+    if (out < 0 && ball->CurState() == eCharacterState::Move && move->index >= int(at + 1)) {
+      out = eng::Time::time();
+      // Out of the exit: the ball is at the exit's node or already rolling on from it.
+      const eng::Vec3 exitPos = GameSceneRun::nodes()->GetNode(route.nodes[at + 1])->Position();
+      EXPECT_LT(glm::length(ball->transform()->position() - exitPos), 0.051f);
+    }
+  }
+  EXPECT_EQ(CBattleModel::CurrentGameStatus(), eGameStatus::Clear);
+  EXPECT_TRUE(heldAtEntrance) << "the entrance holds the ball";
+  ASSERT_GE(touched, 0);
+  ASSERT_GE(out, 0);
+  EXPECT_NEAR(out - touched, CWarpPieceEntity::kWarpSeconds, 2 * kFrame);
+  EXPECT_EQ(ball->PathMoveIds, route.nodes);
+  EXPECT_FALSE(in->OutPiece->TriggerObject->activeSelf()) << "the exit saw the ball come out";
+  ASSERT_TRUE(run->Until([&] { return clear()->IsOpen(); }, 120));
+}
+
+TEST_F(SpecialPieces, AnEntranceWithoutAnExitExplodesHalfASecondAfterTheBallReachesIt) {
+  bool warps = false;
+  const coursecheck::RouteReport route = WarpRoute(51, warps);
+  ASSERT_TRUE(warps);
+  // The route's pieces up to its entrance; the exit is never put.
+  std::vector<Piece> placement;
+  uint32_t entrance = 0;
+  for (const auto& p : route.placement) {
+    placement.push_back({p.node, p.tunnelId, p.rx, p.ry, p.rz});
+    if (p.kind == "WarpIn") {
+      entrance = p.node;
+      break;
+    }
+  }
+  ASSERT_NE(entrance, 0u);
+  Play(51);
+  ASSERT_EQ(run->Place(placement), "");
+  CWarpPieceEntity* in = WarpOn(entrance);
+  ASSERT_NE(in, nullptr);
+  ASSERT_TRUE(run->PressFinish());
+  double touched = -1;
+  for (int guard = 0; guard < 300 && EnteredAt(S::Explosion) < 0; ++guard) {
+    run->Frame();
+    if (touched < 0 && !in->TriggerObject->activeSelf()) touched = eng::Time::time();
+  }
+  ASSERT_GE(touched, 0) << "the ball never reached the entrance";
+  ASSERT_GE(EnteredAt(S::Explosion), 0) << "no explosion";
+  EXPECT_NEAR(EnteredAt(S::Explosion) - touched, CWarpPieceEntity::kWarpSeconds, 2 * kFrame);
+  EXPECT_EQ(CBattleModel::CurrentGameStatus(), eGameStatus::Lose);
+  EXPECT_EQ(GameSceneRun::ball()->CurState(), eCharacterState::Die);
+}
+
+TEST_F(SpecialPieces, DeletingAWarpExitTakesBothPiecesBackAndLeavesTheNormalTray) {
+  Play(51);
+  uint32_t inId = 0, outId = 0;
+  for (const auto& t : *CSV::CSVTunnel::dataMap()) {
+    if (t->PieceType == ePieceType::Teleport_In) inId = t->id;
+    if (t->PieceType == ePieceType::Teleport_Out) outId = t->id;
+  }
+  ASSERT_TRUE(inId && outId);
+  CBlockComponent* inItem = run->TrayItem(inId);
+  CBlockComponent* outItem = run->TrayItem(outId);
+  ASSERT_TRUE(inItem && outItem);
+  EXPECT_TRUE(outItem->IsLocked()) << "exits are locked while no entrance waits";
+  EXPECT_FALSE(Visible(Hint()));
+
+  ASSERT_TRUE(run->DragTrayItem(inId, 6));
+  EXPECT_TRUE(inItem->IsLocked());
+  EXPECT_FALSE(outItem->IsLocked()) << "an entrance waits: only exits";
+  EXPECT_TRUE(Visible(Hint())) << "the prompt to put the exit";
+  EXPECT_FALSE(run->DragTrayItem(1, 1)) << "a plain piece cannot be dragged while the entrance waits";
+
+  ASSERT_TRUE(run->DragTrayItem(outId, 7));
+  EXPECT_FALSE(Visible(Hint()));
+  EXPECT_TRUE(outItem->IsLocked());
+  EXPECT_EQ(WarpOn(6)->IDWarp, 1);
+  EXPECT_EQ(WarpOn(7)->IDWarp, 1);
+
+  // Hold the exit to select it for deletion, then Delete.
+  Hold(run->ScreenOfNode(7), 0.6);
+  ButtonUI* del = GameSceneRun::hud()->BtnDelete();
+  ASSERT_TRUE(del && Visible(del->ElementObj())) << "the Delete button did not show";
+  ASSERT_TRUE(run->TapElement(del->ElementObj()));
+  run->Frames(2);
+  EXPECT_EQ(GameSceneRun::PieceOn(6), nullptr);
+  EXPECT_EQ(GameSceneRun::PieceOn(7), nullptr);
+  EXPECT_TRUE(GameSceneRun::pieces()->TunnelsOnGrid().empty());
+  EXPECT_EQ(inItem->Block()->Model.AmountLeft.Value(), inItem->Block()->Model.Data->Amount);
+  EXPECT_EQ(outItem->Block()->Model.AmountLeft.Value(), outItem->Block()->Model.Data->Amount);
+  EXPECT_FALSE(inItem->IsLocked()) << "the normal tray: entrances can be dragged again";
+  EXPECT_TRUE(outItem->IsLocked()) << "the normal tray: exits locked";
+  EXPECT_FALSE(Visible(Hint()));
+  EXPECT_TRUE(run->DragTrayItem(1, 1)) << "plain pieces can be dragged again";
+}
+
+TEST_F(SpecialPieces, TheLastCourseClearedOffersNoNext) {
+  ASSERT_EQ(Constants::LAST_COURSE, 66u);
+  bool warps = false;
+  const coursecheck::RouteReport route = WarpRoute(66, warps);
+  Play(66);
+  ASSERT_EQ(run->Place(gamerun::Placement(route)), "");
+  ASSERT_TRUE(run->PressFinish());
+  ASSERT_TRUE(run->Until([&] { return clear()->IsOpen(); }, 600));
+  auto* offer = GameSceneRun::Screen<CGameAdVM>(Panel_Name::GameAds);
+  ASSERT_TRUE(run->TapElement(Find(clear(), "Background/Panel_ClearCourse/(Button)ClearCourseOK")));
+  ASSERT_TRUE(run->Until([&] { return offer->IsOpen(); }, 60));
+  ASSERT_TRUE(run->TapElement(Find(offer, "Background/(Button)Cancel_EN")));
+  ASSERT_TRUE(run->Until(
+      [&] { return clear()->IsOpen() && clear()->Shown() == CClearVM::eSubPanel::ClearStage; }, 60));
+  EXPECT_FALSE(clear()->IsNextInteractable());
+}
