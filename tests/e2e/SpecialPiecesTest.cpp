@@ -5,6 +5,8 @@
 // its entrance back too and leaving the normal tray; and the last course cleared with no Next on offer.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "game/battle/CBattleController.h"
@@ -60,10 +62,15 @@ eng::GameObject* Find(BaseMediator* screen, const char* path) {
 
 class SpecialPieces : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { Start(eLanguage::English, false); }
+  void Start(eLanguage lang, bool draw) {
     // The checker's routes first: finding them resets the game's state, so never while a game runs.
     for (uint32_t course : kCourses) gamerun::Routes(course);
-    run = std::make_unique<GameSceneRun>(mtest::ScratchDir("e2e-special"), GameSceneRun::Options{});
+    run.reset();
+    GameSceneRun::Options o;
+    o.language = lang;
+    o.draw = draw;
+    run = std::make_unique<GameSceneRun>(mtest::ScratchDir("e2e-special"), o);
     ASSERT_TRUE(run->BootToHome()) << "the game did not reach its home scene";
   }
   void TearDown() override {
@@ -253,10 +260,67 @@ TEST_F(SpecialPieces, TheLastCourseClearedOffersNoNext) {
   ASSERT_TRUE(run->PressFinish());
   ASSERT_TRUE(run->Until([&] { return clear()->IsOpen(); }, 600));
   auto* offer = GameSceneRun::Screen<CGameAdVM>(Panel_Name::GameAds);
-  ASSERT_TRUE(run->TapElement(Find(clear(), "Background/Panel_ClearCourse/(Button)ClearCourseOK")));
+  // The first clear of the course, with a medal when the route was its longest.
+  ASSERT_TRUE(run->TapElement(Find(clear(), clear()->Shown() == CClearVM::eSubPanel::ClearCourse
+                                                ? "Background/Panel_ClearCourse/(Button)ClearCourseOK"
+                                                : "Background/Panel_GetMedal/(Button)GetMedalOK")));
   ASSERT_TRUE(run->Until([&] { return offer->IsOpen(); }, 60));
   ASSERT_TRUE(run->TapElement(Find(offer, "Background/(Button)Cancel_EN")));
   ASSERT_TRUE(run->Until(
       [&] { return clear()->IsOpen() && clear()->Shown() == CClearVM::eSubPanel::ClearStage; }, 60));
   EXPECT_FALSE(clear()->IsNextInteractable());
 }
+
+namespace {
+
+// Pictures of a stage-5 and a stage-6 course with their special pieces, in one language: the tray while
+// an entrance waits for its exit, the board with numbered pairs, and a run. Only when MOSSGROVE_GAME_OUT
+// names a folder.
+class SpecialPiecesPictures : public SpecialPieces, public ::testing::WithParamInterface<eLanguage> {
+ protected:
+  void SetUp() override {}
+  static std::string Out() {
+    const char* out = std::getenv("MOSSGROVE_GAME_OUT");
+    return out ? out : "";
+  }
+  void Shot(const std::string& name) {
+    std::filesystem::create_directories(Out());
+    run->Frames(3);
+    EXPECT_TRUE(run->Capture((std::filesystem::path(Out()) / name).string())) << name;
+  }
+};
+
+TEST_P(SpecialPiecesPictures, StageFiveAndSixCoursesWithTheirSpecialPieces) {
+  if (Out().empty()) GTEST_SKIP() << "MOSSGROVE_GAME_OUT is not set";
+  const std::string tag = GetParam() == eLanguage::Japanese ? "ja" : "en";
+  Start(GetParam(), true);
+  ASSERT_TRUE(run->drawing) << "no window could be opened for pictures";
+  for (uint32_t course : {56u, 66u}) {
+    bool warps = false;
+    const coursecheck::RouteReport route = WarpRoute(course, warps);
+    Play(course);
+    const std::vector<Piece> all = gamerun::Placement(route);
+    std::vector<Piece> upToEntrance;
+    for (size_t i = 0; i < all.size(); ++i) {
+      upToEntrance.push_back(all[i]);
+      if (route.placement[i].kind == "WarpIn") break;
+    }
+    ASSERT_EQ(run->Place(upToEntrance), "");
+    Shot("special_" + std::to_string(course) + "_" + tag + "_waiting.png");
+    ASSERT_EQ(run->Place(std::vector<Piece>(all.begin() + long(upToEntrance.size()), all.end())), "");
+    Shot("special_" + std::to_string(course) + "_" + tag + "_placed.png");
+    ASSERT_TRUE(run->PressFinish());
+    run->Wait(1.0);
+    Shot("special_" + std::to_string(course) + "_" + tag + "_run.png");
+    ASSERT_TRUE(run->Until([&] { return EnteredAt(S::Clear) >= 0; }, 600));
+  }
+}
+
+std::string LanguageName(const ::testing::TestParamInfo<eLanguage>& p) {
+  return p.param == eLanguage::Japanese ? "Japanese" : "English";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, SpecialPiecesPictures,
+                         ::testing::Values(eLanguage::English, eLanguage::Japanese), LanguageName);
+
+}  // namespace
