@@ -17,6 +17,7 @@
 #include "game/board/CBlockComponent.h"
 #include "game/board/CNodeEntity.h"
 #include "game/board/CWarpPieceEntity.h"
+#include "game/data/CSVNodesOfStage.h"
 #include "game/data/CSVTunnel.h"
 #include "game/data/Constants.h"
 #include "game/screens/game/CClearVM.h"
@@ -37,9 +38,27 @@ namespace {
 constexpr double kFrame = 1.0 / 30.0;
 constexpr uint32_t kCourses[] = {51, 52, 53, 54, 55, 56, 61, 62, 63, 64, 65, 66};
 
-// The first route whose ball warps from an entrance to an exit that is not the goal, else the first route.
+// Whether every node of a route can take a drop from the starting view: no node of the level above
+// stands one row nearer the camera, where it covers the node on the screen. Needs the course loaded.
+bool InView(const coursecheck::RouteReport& r) {
+  auto nodes = CSV::CSVNodesOfStage::dataMap();
+  if (!nodes) return true;
+  for (uint32_t id : r.nodes) {
+    const auto* n = nodes->Find(id);
+    if (!n) continue;
+    for (const auto& other : *nodes)
+      if (glm::length(other->vPosition - (n->vPosition + eng::Vec3(0.0f, 0.05f, -0.05f))) < 1e-3f)
+        return false;
+  }
+  return true;
+}
+
+// The first route whose ball warps from an entrance to an exit that is not the goal, else the first route;
+// with the course loaded, only routes whose nodes all take a drop from the starting view.
 coursecheck::RouteReport WarpRoute(uint32_t courseId, bool& warps) {
-  const auto routes = gamerun::Routes(courseId);
+  std::vector<coursecheck::RouteReport> routes;
+  for (const auto& r : gamerun::Routes(courseId))
+    if (InView(r)) routes.push_back(r);
   warps = false;
   if (routes.empty()) return {};
   for (const auto& r : routes)
@@ -118,11 +137,11 @@ TEST_F(SpecialPieces, EveryCourseOfStagesFiveAndSixClearsAlongOneOfItsRoutes) {
   int warped = 0;
   for (uint32_t course : kCourses) {
     SCOPED_TRACE("course " + std::to_string(course));
+    Play(course);
     bool warps = false;
     const coursecheck::RouteReport route = WarpRoute(course, warps);
     ASSERT_FALSE(route.nodes.empty());
     warped += warps;
-    Play(course);
     ASSERT_EQ(run->Place(gamerun::Placement(route)), "");
     ASSERT_TRUE(run->PressFinish());
     ASSERT_TRUE(run->Until([] { return CBattleModel::CurrentGameStatus() == eGameStatus::Clear; }, 600))
@@ -253,9 +272,9 @@ TEST_F(SpecialPieces, DeletingAWarpExitTakesBothPiecesBackAndLeavesTheNormalTray
 
 TEST_F(SpecialPieces, TheLastCourseClearedOffersNoNext) {
   ASSERT_EQ(Constants::LAST_COURSE, 66u);
+  Play(66);
   bool warps = false;
   const coursecheck::RouteReport route = WarpRoute(66, warps);
-  Play(66);
   ASSERT_EQ(run->Place(gamerun::Placement(route)), "");
   ASSERT_TRUE(run->PressFinish());
   ASSERT_TRUE(run->Until([&] { return clear()->IsOpen(); }, 600));
@@ -296,9 +315,9 @@ TEST_P(SpecialPiecesPictures, StageFiveAndSixCoursesWithTheirSpecialPieces) {
   Start(GetParam(), true);
   ASSERT_TRUE(run->drawing) << "no window could be opened for pictures";
   for (uint32_t course : {56u, 66u}) {
+    Play(course);
     bool warps = false;
     const coursecheck::RouteReport route = WarpRoute(course, warps);
-    Play(course);
     const std::vector<Piece> all = gamerun::Placement(route);
     std::vector<Piece> upToEntrance;
     for (size_t i = 0; i < all.size(); ++i) {

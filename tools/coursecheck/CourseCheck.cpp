@@ -79,6 +79,17 @@ void CheckWarpTray(const mossgrove::DataMap<CSV::CSVTunnel>& tunnels, CourseResu
                                   " exits: every entrance needs its exit"));
 }
 
+// Whether a route goes from its node i - 1 to node i through a warp: the piece there is an entrance, and
+// the search puts one on a route only where the ball warps on from it or at the goal.
+bool IsWarpStep(const RouteReport& route, size_t i) {
+  for (const auto& p : route.placement)
+    if (p.node == route.nodes[i - 1]) {
+      auto t = CSV::CSVTunnel::Get(p.tunnelId);
+      return t && t->PieceType == mossgrove::ePieceType::Teleport_In;
+    }
+  return false;
+}
+
 // The route search's warp role of a tray kind.
 int WarpRole(const CBaseBlockEntity* block) {
   const auto type = block->Model.Data->PieceType;
@@ -359,6 +370,7 @@ void CourseCheck::CheckHeights(CourseResult& r) {
   for (const auto& route : r.routeReports) {
     int climbs = 0;
     for (size_t i = 1; i < route.nodes.size(); ++i) {
+      if (IsWarpStep(route, i)) continue;  // no link: the ball goes through the warp
       const auto* a = nodes->Find(route.nodes[i - 1]);
       const auto* b = nodes->Find(route.nodes[i]);
       if (!a || !b) continue;
