@@ -270,8 +270,8 @@ constexpr int kIn = 4, kOut = 5;
 
 // The random board with a warp entrance and exit kind added (one opening each, in every direction).
 Problem WithWarps(Problem p, int pairs) {
-  p.warp = {CRouteSearch::kWarpNone, CRouteSearch::kWarpNone, CRouteSearch::kWarpNone, CRouteSearch::kWarpNone,
-            CRouteSearch::kWarpIn, CRouteSearch::kWarpOut};
+  p.warp = {CRouteSearch::kWarpNone, CRouteSearch::kWarpNone, CRouteSearch::kWarpNone,
+            CRouteSearch::kWarpNone, CRouteSearch::kWarpIn,   CRouteSearch::kWarpOut};
   p.amounts.resize(4, 0);
   p.amounts.push_back(pairs);
   p.amounts.push_back(pairs);
@@ -285,7 +285,8 @@ Problem WithWarps(Problem p, int pairs) {
         o.kind = kind;
         o.orientation = 100 + kind * 4 + d;
         for (size_t k = 0; k < n.neighbours.size(); ++k)
-          if (DirIndex(p.nodes[size_t(n.neighbours[k])].position - n.position) == d) o.open |= uint64_t(1) << k;
+          if (DirIndex(p.nodes[size_t(n.neighbours[k])].position - n.position) == d)
+            o.open |= uint64_t(1) << k;
         o.startOpen = d == back;
         n.options.push_back(o);
       }
@@ -325,7 +326,8 @@ std::set<std::vector<int>> BruteForceWarps(const Problem& p) {
             [&](int n) { return p.nodes[size_t(n)].position; },
             [&](int n) {
               auto it = exitOf.find(n);
-              return it == exitOf.end() ? std::pair<bool, int>{false, 0} : std::pair<bool, int>{true, it->second};
+              return it == exitOf.end() ? std::pair<bool, int>{false, 0}
+                                        : std::pair<bool, int>{true, it->second};
             });
         if (route.back() == p.goal) routes.insert(route);
       } while (std::next_permutation(outs.begin(), outs.end()));
