@@ -1,4 +1,5 @@
-// The special pieces on a small board with the real templates: the class each piece type makes, warp
+// The special pieces on a small board with the real templates: the class each piece type makes (a warp's
+// trigger armed again by a retry), warp
 // pairs numbered 1 to 99 with the tray locked to exits while an entrance waits, a pair going back to the
 // tray together whichever piece is taken, the route going on from a paired entrance's exit, and the jump
 // piece's spring fading with it and flashing red.
@@ -78,6 +79,10 @@ TEST(WarpPieces, EachPieceTypeMakesItsClassWithItsMarks) {
     ASSERT_NE(w->Label(), nullptr);
     EXPECT_TRUE(w->Label()->gameObject()->activeInHierarchy()) << "the number shows on a placed piece";
   }
+  // A trigger the ball has passed is armed again by the battle's retry.
+  in->TriggerObject->SetActive(false);
+  s.pieces()->Retry();
+  EXPECT_TRUE(in->TriggerObject->activeSelf());
   auto* plain = s.Place(kStraight, 1);
   ASSERT_NE(plain, nullptr);
   EXPECT_EQ(dynamic_cast<CWarpPieceEntity*>(plain), nullptr);
