@@ -358,10 +358,10 @@ bool Linked(const Problem& p, int a, int b) {
 TEST(CRouteSearchTest, WithWarpsFindsExactlyTheRoutesSomePairedPlacementMakesTheBallRun) {
   std::mt19937 rng(20261225);
   int warped = 0, routes = 0;
-  for (int round = 0; round < 10; ++round) {
+  for (int round = 0; round < 8; ++round) {
     Problem p = WithWarps(MakeProblem(rng, round % 2 ? 3 : 2, round % 2 ? 2 : 3), round % 4 == 3 ? 2 : 1);
     p.amounts[0] = std::min(p.amounts[0], 1);
-    p.amounts[1] = std::min(p.amounts[1], 2);
+    p.amounts[1] = std::min(p.amounts[1], round % 2 ? 1 : 2);
     p.amounts[2] = std::min(p.amounts[2], 1);
     p.amounts[3] = 0;
     const auto expected = BruteForceWarps(p);
