@@ -1,6 +1,7 @@
 // The special pieces through the whole game by scripted touches: every course of stages 5 and 6 cleared
 // along one of the checker's routes (through a warp where the course has one); a stage-5 course cleared
-// through a warp pair, the ball held in the entrance and coming out of the exit half a second later; an
+// through a warp pair, the ball held in the entrance and coming out of the exit half a second later, and
+// one whose exit stands on the goal; an
 // entrance without an exit exploding half a second after the ball reaches it; a warp exit deleted taking
 // its entrance back too and leaving the normal tray; and the last course cleared with no Next on offer.
 #include <gtest/gtest.h>
@@ -193,6 +194,23 @@ TEST_F(SpecialPieces, AStageFiveCourseClearsThroughAWarpPairTheBallComingOutHalf
   EXPECT_EQ(ball->PathMoveIds, route.nodes);
   EXPECT_FALSE(in->OutPiece->TriggerObject->activeSelf()) << "the exit saw the ball come out";
   ASSERT_TRUE(run->Until([&] { return clear()->IsOpen(); }, 120));
+}
+
+// A warp whose exit stands on the goal: the ball comes out in the apple and the course is cleared.
+TEST_F(SpecialPieces, AWarpExitOnTheGoalPutsTheBallOnTheApple) {
+  const auto routes = gamerun::Routes(51);
+  auto onGoal = std::find_if(routes.begin(), routes.end(), [](const coursecheck::RouteReport& r) {
+    return r.nodes.size() >= 3 && std::any_of(r.placement.begin(), r.placement.end(), [&](const auto& p) {
+             return p.node == r.nodes.back() && p.kind == "WarpOut";
+           });
+  });
+  ASSERT_NE(onGoal, routes.end()) << "course 51 has no route warping onto its goal";
+  Play(51);
+  ASSERT_EQ(run->Place(gamerun::Placement(*onGoal)), "");
+  ASSERT_TRUE(run->PressFinish());
+  ASSERT_TRUE(run->Until([] { return CBattleModel::CurrentGameStatus() == eGameStatus::Clear; }, 300));
+  EXPECT_EQ(GameSceneRun::ball()->PathMoveIds, onGoal->nodes);
+  EXPECT_LT(EnteredAt(S::Explosion), 0);
 }
 
 TEST_F(SpecialPieces, AnEntranceWithoutAnExitExplodesHalfASecondAfterTheBallReachesIt) {
