@@ -1,9 +1,9 @@
 // The special pieces through the whole game by scripted touches: every course of stages 5 and 6 cleared
 // along one of the checker's routes (through a warp where the course has one); a stage-5 course cleared
 // through a warp pair, the ball held in the entrance and coming out of the exit half a second later, and
-// one whose exit stands on the goal; an
-// entrance without an exit exploding half a second after the ball reaches it; a warp exit deleted taking
-// its entrance back too and leaving the normal tray; and the last course cleared with no Next on offer.
+// one whose exit stands on the goal; an entrance without an exit exploding half a second after the ball
+// reaches it; a warp exit deleted taking its entrance back too and leaving the normal tray; and the last
+// course cleared with no Next on offer.
 #include <gtest/gtest.h>
 
 #include <filesystem>
