@@ -88,8 +88,12 @@ Problem MakeProblem(std::mt19937& rng, int w, int h) {
   return p;
 }
 
-// Every placement, walked by the route rule.
-std::set<std::vector<int>> BruteForce(const Problem& p) {
+// The exits of the warp entrances under each way of pairing them, given the kind on each node (-1: none):
+// one empty pairing where a board has no warps, none where it cannot pair every entrance.
+using Pairings = std::function<std::vector<std::map<int, int>>(const std::vector<int>& kinds)>;
+
+// Every placement, walked by the route rule (under every pairing of its warps).
+std::set<std::vector<int>> BruteForce(const Problem& p, const Pairings& pairings = {}) {
   std::set<std::vector<int>> routes;
   std::vector<int> choice(p.nodes.size(), -1);
   std::vector<int> used(p.amounts.size(), 0);
@@ -103,11 +107,21 @@ std::set<std::vector<int>> BruteForce(const Problem& p) {
     if (i == p.nodes.size()) {
       const int s = choice[size_t(p.start)];
       if (s < 0 || !p.nodes[size_t(p.start)].options[size_t(s)].startOpen) return;
-      auto route = CRouteRule::Walk<int>(
-          p.start, p.goal, p.dir, [&](int n) { return p.nodes[size_t(n)].neighbours; },
-          [&](int a, int b) { return opens(a, b) && opens(b, a); },
-          [&](int n) { return p.nodes[size_t(n)].position; });
-      if (route.back() == p.goal) routes.insert(route);
+      std::vector<int> kinds(p.nodes.size(), -1);
+      for (size_t n = 0; n < p.nodes.size(); ++n)
+        if (choice[n] >= 0) kinds[n] = p.nodes[n].options[size_t(choice[n])].kind;
+      for (const auto& exitOf : pairings ? pairings(kinds) : std::vector<std::map<int, int>>{{}}) {
+        auto route = CRouteRule::Walk<int>(
+            p.start, p.goal, p.dir, [&](int n) { return p.nodes[size_t(n)].neighbours; },
+            [&](int a, int b) { return opens(a, b) && opens(b, a); },
+            [&](int n) { return p.nodes[size_t(n)].position; },
+            [&](int n) {
+              auto it = exitOf.find(n);
+              return it == exitOf.end() ? std::pair<bool, int>{false, 0}
+                                        : std::pair<bool, int>{true, it->second};
+            });
+        if (route.back() == p.goal) routes.insert(route);
+      }
       return;
     }
     place(i + 1);
@@ -296,56 +310,21 @@ Problem WithWarps(Problem p, int pairs) {
 // Every placement with as many exits as entrances, under every pairing of them, walked by the route rule
 // with warps: what the ball can be made to run to the goal.
 std::set<std::vector<int>> BruteForceWarps(const Problem& p) {
-  std::set<std::vector<int>> routes;
-  std::vector<int> choice(p.nodes.size(), -1);
-  std::vector<int> used(p.amounts.size(), 0);
-  auto kindAt = [&](size_t n) { return choice[n] < 0 ? -1 : p.nodes[n].options[size_t(choice[n])].kind; };
-  auto opens = [&](int a, int b) {
-    if (choice[size_t(a)] < 0) return false;
-    const auto& nb = p.nodes[size_t(a)].neighbours;
-    const size_t k = size_t(std::find(nb.begin(), nb.end(), b) - nb.begin());
-    return bool((p.nodes[size_t(a)].options[size_t(choice[size_t(a)])].open >> k) & 1u);
-  };
-  std::function<void(size_t)> place = [&](size_t i) {
-    if (i == p.nodes.size()) {
-      const int s = choice[size_t(p.start)];
-      if (s < 0 || !p.nodes[size_t(p.start)].options[size_t(s)].startOpen) return;
-      std::vector<int> ins, outs;
-      for (size_t n = 0; n < p.nodes.size(); ++n) {
-        if (kindAt(n) == kIn) ins.push_back(int(n));
-        if (kindAt(n) == kOut) outs.push_back(int(n));
-      }
-      if (ins.size() != outs.size()) return;
-      std::sort(outs.begin(), outs.end());
-      do {
-        std::map<int, int> exitOf;
-        for (size_t k = 0; k < ins.size(); ++k) exitOf[ins[k]] = outs[k];
-        auto route = CRouteRule::Walk<int>(
-            p.start, p.goal, p.dir, [&](int n) { return p.nodes[size_t(n)].neighbours; },
-            [&](int a, int b) { return opens(a, b) && opens(b, a); },
-            [&](int n) { return p.nodes[size_t(n)].position; },
-            [&](int n) {
-              auto it = exitOf.find(n);
-              return it == exitOf.end() ? std::pair<bool, int>{false, 0}
-                                        : std::pair<bool, int>{true, it->second};
-            });
-        if (route.back() == p.goal) routes.insert(route);
-      } while (std::next_permutation(outs.begin(), outs.end()));
-      return;
+  return BruteForce(p, [](const std::vector<int>& kinds) {
+    std::vector<int> ins, outs;
+    for (size_t n = 0; n < kinds.size(); ++n) {
+      if (kinds[n] == kIn) ins.push_back(int(n));
+      if (kinds[n] == kOut) outs.push_back(int(n));
     }
-    place(i + 1);
-    for (size_t o = 0; o < p.nodes[i].options.size(); ++o) {
-      const int k = p.nodes[i].options[o].kind;
-      if (used[size_t(k)] >= p.amounts[size_t(k)]) continue;
-      ++used[size_t(k)];
-      choice[i] = int(o);
-      place(i + 1);
-      choice[i] = -1;
-      --used[size_t(k)];
-    }
-  };
-  place(0);
-  return routes;
+    std::vector<std::map<int, int>> all;
+    if (ins.size() != outs.size()) return all;
+    do {
+      std::map<int, int> exitOf;
+      for (size_t k = 0; k < ins.size(); ++k) exitOf[ins[k]] = outs[k];
+      all.push_back(exitOf);
+    } while (std::next_permutation(outs.begin(), outs.end()));
+    return all;
+  });
 }
 
 bool Linked(const Problem& p, int a, int b) {
