@@ -5,6 +5,7 @@
 #include "game/battle/CBattleModel.h"
 #include "game/battle/CBattleStates.h"
 #include "game/battle/CCharacterController.h"
+#include "game/battle/CCharacterEntity.h"
 #include "game/battle/CEffectController.h"
 #include "game/battle/CGameController.h"
 #include "game/battle/CTunnelExplosionController.h"
@@ -49,6 +50,22 @@ void CBattleController::InstallBoardGate() {
   hooks.IsPlaying = [] { return CBattleModel::CurrentGameStatus() == eGameStatus::Playing; };
   hooks.SetPiceMoving = [](bool moving) { CBattleModel::SetPiceMoving(moving); };
   hooks.PlaySound = [](std::string_view id) { CSoundManager::Instance()->PlaySound(std::string(id)); };
+  auto ball = [] {
+    auto* balls = CControllerContainer::Peek<CCharacterController>();
+    return balls ? balls->character.get() : nullptr;
+  };
+  hooks.LockBallInWarp = [ball] {
+    CCharacterEntity* b = ball();
+    return b && b->EnterWarp();
+  };
+  hooks.WarpBallTo = [ball](CNodeEntity* exitNode) {
+    if (CCharacterEntity* b = ball()) b->LeaveWarp(exitNode);
+  };
+  // An entrance without an exit: the held run ends as a failed run does, in the battle's explosion.
+  hooks.WarpExplosion = [ball] {
+    CCharacterEntity* b = ball();
+    if (b && b->CurState() == eCharacterState::Move) b->Lose();
+  };
 }
 
 void CBattleController::LoadObjects() {
@@ -154,6 +171,9 @@ void CBattleController::Dispose() {
   hooks.IsPlaying = nullptr;
   hooks.SetPiceMoving = nullptr;
   hooks.PlaySound = nullptr;
+  hooks.LockBallInWarp = nullptr;
+  hooks.WarpBallTo = nullptr;
+  hooks.WarpExplosion = nullptr;
   m_MapController = nullptr;
   m_CameraController = nullptr;
   m_InputController = nullptr;

@@ -11,6 +11,7 @@
 #include "game/battle/CBattleController.h"
 #include "game/battle/CBattleModel.h"
 #include "game/battle/CCharacterStateController.h"
+#include "game/battle/CCharacterStates.h"
 #include "game/battle/CEffectController.h"
 #include "game/board/CMapController.h"
 #include "game/board/CNodeController.h"
@@ -78,6 +79,7 @@ void CCharacterEntity::DestroyObject(eObjectDestroyType type) {
 }
 
 void CCharacterEntity::ResetPos() {
+  Lock = false;
   eng::Transform* t = transform();
   if (!t) return;
   t->SetLocalScale(eng::Vec3(1.0f));
@@ -172,6 +174,19 @@ void CCharacterEntity::Retry() {
   ResetPos();
   if (CApplelEntity* apple = CApplelEntity::Current()) apple->Reset();
   m_StateController->ChangeState(eCharacterState::Idle);
+}
+
+bool CCharacterEntity::EnterWarp() {
+  if (CurState() != eCharacterState::Move) return false;
+  Lock = true;
+  return true;
+}
+
+void CCharacterEntity::LeaveWarp(CNodeEntity* exitNode) {
+  if (CurState() != eCharacterState::Move) return;
+  Lock = false;
+  auto* move = static_cast<CCharacterMoveState*>(m_StateController->GetState(eCharacterState::Move));
+  if (move) move->WarpTo(exitNode ? exitNode->transform() : nullptr);
 }
 
 void CCharacterEntity::Active(bool b) {

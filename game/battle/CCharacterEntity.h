@@ -61,6 +61,10 @@ class CCharacterEntity : public CGameObject {
   void Active(bool b);
   /// Scale 1.3 (the glow after a clear).
   void Grow();
+  /// Held in a warp entrance on a run: `Lock` set; false (nothing changes) when the ball is not running.
+  bool EnterWarp();
+  /// Out of the warp at `exitNode`: `Lock` cleared, the run goes on from there.
+  void LeaveWarp(CNodeEntity* exitNode);
 
   /// The route of the current run, as the board's nodes.
   std::vector<CNodeEntity*> PathMove;
@@ -68,7 +72,7 @@ class CCharacterEntity : public CGameObject {
   std::vector<uint32_t> PathMoveIds;
   CNodeEntity* startNode = nullptr;
   eng::Vec3 startMoveDir{1.0f, 0.0f, 0.0f};
-  /// Set while the ball is inside a warp piece.
+  /// Set while the ball is held in a warp entrance; the run waits for the entrance while it is set.
   bool Lock = false;
 
   CCharacterStateController* StateController() const { return m_StateController.get(); }

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/rx/Rx.h"
 #include "engine/tween/Tween.h"
@@ -61,6 +62,8 @@ void CCharacterMoveState::Step() {
   eng::rx::Timer(kStepSeconds)
       .Subscribe(
           [this](eng::Unit) {
+            // Held in a warp entrance: the entrance decides where the run goes on (WarpTo) or ends.
+            if (m_Character->Lock) return;
             if (index < static_cast<int>(path.size()) - 1) {
               ++index;
               Step();
@@ -70,6 +73,24 @@ void CCharacterMoveState::Step() {
             }
           },
           m_Disposable);
+}
+
+void CCharacterMoveState::WarpTo(eng::Transform* exit) {
+  eng::Transform* ball = m_Character->transform();
+  const int next = index + 1;
+  if (!ball || !exit || next >= static_cast<int>(path.size()) || path[next].get() != exit) {
+    eng::LogError("Character: the warp's exit is not the route's next node; the run ends");
+    m_Disposable.Clear();
+    m_Character->Lose();
+    return;
+  }
+  eng::tween::KillAll(ball);
+  ball->SetPosition(exit->position());
+  index = next;
+  // Out of the exit the ball rolls on at once; an exit on the goal keeps it there for one step, in which
+  // the apple takes it.
+  if (index < static_cast<int>(path.size()) - 1) ++index;
+  Step();
 }
 
 void CCharacterMoveState::Spin() {

@@ -56,6 +56,9 @@ class CCharacterMoveState : public CCharacterBaseState {
 
   void Enter() override;
   void Exit() override;
+  /// The ball, held in a warp entrance, comes out at the route's next node, `exit`, and runs on from there
+  /// at once. A route whose next node is not `exit` disagrees with the warp: the run fails.
+  void WarpTo(eng::Transform* exit);
 
   /// The route's node objects, as taken from the ball when the run began.
   std::vector<eng::ObjectRef<eng::Transform>> path;

@@ -191,11 +191,14 @@ void CBlockComponent::CreatePicture(eng::GameObject* copy) {
 
 void CBlockComponent::Lock(bool b) {
   if (!m_BaseBlockEnt) return;
-  if (m_BaseBlockEnt->Model.AmountLeft.Value() <= 0 && !b) return;
+  // An empty item stays hidden when unlocked, but it does lose its lock: the tray is unlocked while the
+  // last entrance of a course stands on the board, and that entrance must be draggable again once a
+  // deleted pair brings it back.
+  const bool empty = m_BaseBlockEnt->Model.AmountLeft.Value() <= 0;
   m_Locked = b;
   if (m_DragObject)
     if (auto* img = m_DragObject->image()) img->SetEnabled(!b);
-  if (m_Panel)
+  if (m_Panel && !(empty && !b))
     if (eng::GameObject* item = m_Panel->ElementObj()) item->SetActive(!b);
   if (m_BackgroundActive) m_BackgroundActive->SetActive(!b);
   if (m_BackgroundDeActive) m_BackgroundDeActive->SetActive(b);

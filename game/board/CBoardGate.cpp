@@ -5,7 +5,9 @@ namespace mossgrove {
 const GameStatic CBoardGate::s_GameState{"CBoardGate::s_Hooks", &CBoardGate::Reset, [] {
                                            const Hooks& h = s_Hooks;
                                            return !h.CheckAction && !h.IsPuzzle && !h.IsPlaying &&
-                                                  !h.SetPiceMoving && !h.ShowDeleteButton && !h.PlaySound;
+                                                  !h.SetPiceMoving && !h.ShowDeleteButton && !h.PlaySound &&
+                                                  !h.LockBlockPanel && !h.LockBallInWarp && !h.WarpBallTo &&
+                                                  !h.WarpExplosion;
                                          }};
 
 void CBoardGate::Install(Hooks hooks) {

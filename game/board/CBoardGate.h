@@ -2,15 +2,17 @@
 // CBoardGate is what the board asks of the parts of the game scene that sit above it: the tutorial's gate
 // (CTutorialController.CheckAction), the battle's state (taps count only in `Puzzle`, board turns only
 // while the game status is `Playing`, `IsPiceMoving` while a piece slides), the HUD's delete button and
-// the sound manager. The board never includes those parts; whoever owns them installs the answers when
-// the game scene is built and resets them when it ends. Until something is installed the board behaves
-// as outside any battle and tutorial: every action is allowed by the gate, the battle is not in `Puzzle`
-// (taps and board turns do nothing), and the HUD and sound calls go nowhere. Main thread only.
+// the sound manager, and the warp pieces' calls on the HUD's tray lock and on the running ball. The board
+// never includes those parts; whoever owns them installs the answers when the game scene is built and resets
+// them when it ends. Until something is installed the board behaves as outside any battle and tutorial: every
+// action is allowed by the gate, the battle is not in `Puzzle` (taps and board turns do nothing), and the HUD
+// and sound calls go nowhere. Main thread only.
 #include <functional>
 #include <string_view>
 
 #include "engine/core/Math.h"
 #include "game/board/eAction.h"
+#include "game/data/TableEnums.h"
 #include "game/util/GameState.h"
 
 namespace eng {
@@ -18,6 +20,8 @@ class GameObject;
 }
 
 namespace mossgrove {
+
+class CNodeEntity;
 
 class CBoardGate {
  public:
@@ -34,6 +38,14 @@ class CBoardGate {
     std::function<void(eng::Vec3 screenPos, bool show)> ShowDeleteButton;
     /// Plays a sound effect by id ("SE_06").
     std::function<void(std::string_view id)> PlaySound;
+    /// The HUD's tray lock: with `b` only the items of `DifpieceType` can be dragged, without it all others.
+    std::function<void(bool b, ePieceType DifpieceType)> LockBlockPanel;
+    /// The ball touched a warp entrance: sets its `Lock` and answers whether it is on a run.
+    std::function<bool()> LockBallInWarp;
+    /// 0.5 s later, with an exit: the held ball comes out at `exitNode` and runs on.
+    std::function<void(CNodeEntity* exitNode)> WarpBallTo;
+    /// 0.5 s later, without an exit: the run ends in the battle's explosion.
+    std::function<void()> WarpExplosion;
   };
 
   /// Replaces every answer at once; hooks left empty take the defaults above.
@@ -55,6 +67,16 @@ class CBoardGate {
   }
   static void PlaySound(std::string_view id) {
     if (s_Hooks.PlaySound) s_Hooks.PlaySound(id);
+  }
+  static void LockBlockPanel(bool b, ePieceType DifpieceType) {
+    if (s_Hooks.LockBlockPanel) s_Hooks.LockBlockPanel(b, DifpieceType);
+  }
+  static bool LockBallInWarp() { return s_Hooks.LockBallInWarp ? s_Hooks.LockBallInWarp() : false; }
+  static void WarpBallTo(CNodeEntity* exitNode) {
+    if (s_Hooks.WarpBallTo) s_Hooks.WarpBallTo(exitNode);
+  }
+  static void WarpExplosion() {
+    if (s_Hooks.WarpExplosion) s_Hooks.WarpExplosion();
   }
 
  private:

@@ -8,6 +8,7 @@
 #include "game/board/CRouteRule.h"
 #include "game/board/CTunnelController.h"
 #include "game/board/CTunnelEntity.h"
+#include "game/board/CWarpPieceEntity.h"
 #include "game/core/CControllerContainer.h"
 #include "game/data/CGameDataMapLoader.h"
 #include "game/data/CStageCourseModel.h"
@@ -175,7 +176,14 @@ std::vector<CNodeEntity*> CNodeController::GetPath(CNodeEntity* node, eng::Vec3 
   auto hasWay = [](CNodeEntity* a, CNodeEntity* b) { return a->IsHasWayTo(b, true); };
   // Directions are read in the board's own space, so turning the board never changes the route.
   auto position = [](CNodeEntity* n) { return n->Model.Data->vPosition; };
-  return CRouteRule::Walk<CNodeEntity*>(node, goal, dir, neighbours, hasWay, position);
+  // A paired warp entrance sends the ball on from its exit's node.
+  auto* pieces = CControllerContainer::Peek<CTunnelController>();
+  auto warpExit = [this, pieces](CNodeEntity* n) -> std::pair<bool, CNodeEntity*> {
+    auto* in = pieces ? dynamic_cast<CWarpInPieceEntity*>(pieces->PieceOn(&n->Model)) : nullptr;
+    CNodeEntity* exit = in && in->OutPiece ? GetEntity(in->OutPiece->Model.CurrentNode()) : nullptr;
+    return {exit != nullptr, exit};
+  };
+  return CRouteRule::Walk<CNodeEntity*>(node, goal, dir, neighbours, hasWay, position, warpExit);
 }
 
 }  // namespace mossgrove

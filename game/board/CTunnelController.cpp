@@ -4,18 +4,26 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/board/CAccelerationPieceEntity.h"
 #include "game/board/CBaseBlockEntity.h"
 #include "game/board/CBoardGate.h"
 #include "game/board/CInputController.h"
 #include "game/board/CInputHandler.h"
+#include "game/board/CJumpPieceEntity.h"
 #include "game/board/CNodeController.h"
 #include "game/board/CTunnelEntity.h"
+#include "game/board/CWarpPieceEntity.h"
 #include "game/core/CControllerContainer.h"
 
 namespace mossgrove {
 namespace {
 constexpr float kFadedAlpha = 0.1f;
+constexpr int kMaxWarpID = 99;
+
+ePieceType TypeOf(const CBaseBlockEntity* block) {
+  return block && block->Model.Data ? block->Model.Data->PieceType : ePieceType::Default;
 }
+}  // namespace
 
 CTunnelController::CTunnelController()
     : m_OnPutedTunnel(std::make_unique<eng::Subject<CTunnelEntity*>>()),
@@ -56,13 +64,76 @@ void CTunnelController::LoadObjects() {
 }
 
 std::unique_ptr<CTunnelEntity> CTunnelController::MakePiece(CBaseBlockEntity* block) {
-  // The jump, acceleration and warp kinds get their own classes with the special pieces; until then every
-  // kind is a plain piece with its own template.
-  return std::make_unique<CTunnelEntity>(m_CurTunnlID, block);
+  switch (TypeOf(block)) {
+    case ePieceType::Jump:
+      return std::make_unique<CJumpPieceEntity>(m_CurTunnlID, block);
+    case ePieceType::Acceleration:
+      return std::make_unique<CAccelerationPieceEntity>(m_CurTunnlID, block);
+    case ePieceType::Teleport_In:
+      return std::make_unique<CWarpInPieceEntity>(m_CurTunnlID, block);
+    case ePieceType::Teleport_Out:
+      return std::make_unique<CWarpOutPieceEntity>(m_CurTunnlID, block);
+    default:
+      return std::make_unique<CTunnelEntity>(m_CurTunnlID, block);
+  }
+}
+
+void CTunnelController::GetWarpInAndID(CTunnelEntity*& blockIn, int& ID) const {
+  std::vector<CWarpInPieceEntity*> entrances;
+  for (const auto& [id, p] : m_TunnelOnGrid)
+    if (auto* in = dynamic_cast<CWarpInPieceEntity*>(p)) entrances.push_back(in);
+  ID = 1;
+  for (int n = 1; n <= kMaxWarpID; ++n) {
+    const bool taken = std::any_of(entrances.begin(), entrances.end(),
+                                   [n](const CWarpInPieceEntity* in) { return in->IDWarp == n; });
+    if (!taken) {
+      ID = n;
+      break;
+    }
+    if (n == kMaxWarpID) ID = 1;
+  }
+  blockIn = nullptr;
+  for (CWarpInPieceEntity* in : entrances)
+    if (!in->OutPiece) {
+      blockIn = in;
+      if (in->IDWarp != 0) ID = in->IDWarp;
+      break;
+    }
+}
+
+void CTunnelController::PairWarp(CTunnelEntity* piece, CTunnelEntity* waiting, int number) {
+  if (auto* in = dynamic_cast<CWarpInPieceEntity*>(piece)) {
+    CBoardGate::LockBlockPanel(true, ePieceType::Teleport_Out);
+    in->SetID(number);
+  } else if (auto* out = dynamic_cast<CWarpOutPieceEntity*>(piece)) {
+    CBoardGate::LockBlockPanel(false, ePieceType::Teleport_Out);
+    out->SetID(number);
+    auto* entrance = dynamic_cast<CWarpInPieceEntity*>(waiting);
+    out->InPiece = entrance;
+    if (entrance) entrance->OutPiece = out;
+  }
+}
+
+void CTunnelController::UnpairWarp(CTunnelEntity* piece, bool recall) {
+  if (auto* in = dynamic_cast<CWarpInPieceEntity*>(piece)) {
+    CBoardGate::LockBlockPanel(false, ePieceType::Teleport_Out);
+    if (in->OutPiece && !recall) GetBack(in->OutPiece, true);
+    in->OutPiece = nullptr;
+    in->SetID(0);
+  } else if (auto* out = dynamic_cast<CWarpOutPieceEntity*>(piece)) {
+    if (!recall) CBoardGate::LockBlockPanel(true, ePieceType::Teleport_Out);
+    if (out->InPiece && !recall) GetBack(out->InPiece, true);
+    if (out->InPiece) out->InPiece->OutPiece = nullptr;
+    out->InPiece = nullptr;
+    out->SetID(0);
+  }
 }
 
 void CTunnelController::PutBlock(CBaseBlockEntity* block, CNodeEntity* node) {
   if (!block || !node || !block->Model.Data) return;
+  CTunnelEntity* waiting = nullptr;
+  int number = 1;
+  GetWarpInAndID(waiting, number);
   CTunnelEntity* piece = nullptr;
   auto pooled = std::find_if(m_TunnelTemp.begin(), m_TunnelTemp.end(), [block](CTunnelEntity* p) {
     return p->Model.Data && p->Model.Data->id == block->Model.Data->id;
@@ -93,14 +164,15 @@ void CTunnelController::PutBlock(CBaseBlockEntity* block, CNodeEntity* node) {
       return;
     }
   }
+  PairWarp(piece, waiting, number);
   piece->SetPosition(node->Position());
   piece->Model.SetCurrentNode(&node->Model);
   piece->ClearTrail();
 }
 
 void CTunnelController::GetBack(CTunnelEntity* piece, bool recall) {
-  (void)recall;
   if (!piece || !m_TunnelOnGrid.count(piece->Model.GameID)) return;
+  UnpairWarp(piece, recall);
   SetSelectedTunnel(nullptr, true);
   if (piece->BaseBlockEntity) piece->BaseBlockEntity->Model.GetBack();
   if (eng::Transform* t = piece->transform())

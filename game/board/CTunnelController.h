@@ -78,9 +78,19 @@ class CTunnelController : public IController {
   void AttachInputHandler(CInputHandler* handler) { m_InputHandler = handler; }
   CInputHandler* InputHandler() const { return m_InputHandler; }
   void RaiseRotatedTunnel(CTunnelEntity* piece);
+  /// The warp entrance waiting for its exit (null when none waits) and the number a warp piece put now
+  /// takes: the waiting entrance's own, else the smallest of 1 to 99 no entrance on the board shows (1
+  /// when all are taken). Run at the start of every PutBlock.
+  void GetWarpInAndID(CTunnelEntity*& blockIn, int& ID) const;
 
  private:
   std::unique_ptr<CTunnelEntity> MakePiece(CBaseBlockEntity* block);
+  // An entrance put locks the tray to exits and takes the number; an exit put frees the tray, takes the
+  // waiting entrance's number and pairs with it.
+  void PairWarp(CTunnelEntity* piece, CTunnelEntity* waiting, int number);
+  // Either piece of a pair taken back takes its partner back too (`recall` marks the partner) and the
+  // tray ends in its normal state.
+  void UnpairWarp(CTunnelEntity* piece, bool recall);
   void OnDraggingBlock(bool dragging);
   CNodeController* NodeController() const;
 

@@ -4,7 +4,8 @@
 // back headless: the clear screen opens and the saved record has one more apple. Two replays of one file
 // give the same log (time stamps aside), the same analytics and the same saved record; a replay recorded
 // takes in exactly the script's events, and that record replays to the same run; the same play written by
-// hand in verbs clears the course too.
+// hand in verbs clears the course too. A recorded clear of course 51 through a warp pair replays to the
+// clear as well.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -50,22 +51,22 @@ bool ClearShown() {
   return clear && clear->IsOpen();
 }
 
-// Plays course 11 in process as `--course 11` does, with the game's recorder writing every input event.
-Recording RecordCourse11() {
+// Plays a course in process as `--course ID` does, along a placement, with the game's recorder writing every
+// input event.
+Recording RecordCourse(uint32_t course, const std::vector<gamerun::Piece>& route) {
   Recording r;
-  const std::vector<gamerun::Piece> route = gamerun::FirstRoute(11);
   if (route.empty()) {
-    r.error = "the checker found no route of course 11";
+    r.error = "the checker found no route of course " + std::to_string(course);
     return r;
   }
   const fs::path dir = mtest::ScratchDir("e2e-replay-record");
-  r.script = dir / "course11.txt";
+  r.script = dir / ("course" + std::to_string(course) + ".txt");
   {
     GameSceneRun run(dir / "prefs", {});
     // As the program starts: no frame cap until the driver sets 30, so the frames fall at the program's
     // game times.
     eng::Application::SetTargetFrameRate(-1);
-    CQuickCourse::Request(11);
+    CQuickCourse::Request(course);
     eng::InputTape tape;
     if (!tape.Open("", r.script.string(), true)) {
       r.error = "the recorder did not open";
@@ -74,7 +75,7 @@ Recording RecordCourse11() {
     eng::DeviceClock::StartAt(tape.deviceClockStart());  // as the program does on the simulated clock
     CSplashScreen::LoadFirstScene();
     if (!run.Until([] { return GameSceneRun::InPuzzle() && GameSceneRun::TrayReady(); }, 3000))
-      r.error = "course 11 did not reach Puzzle";
+      r.error = "course " + std::to_string(course) + " did not reach Puzzle";
     else if (eng::Time::time() >= kPlayFrom)
       r.error = "Puzzle came later than the recorded play begins";
     if (r.error.empty()) {
@@ -91,7 +92,7 @@ Recording RecordCourse11() {
 }
 
 const Recording& Course11() {
-  static const Recording r = RecordCourse11();
+  static const Recording r = RecordCourse(11, gamerun::FirstRoute(11));
   return r;
 }
 
@@ -110,13 +111,15 @@ struct GameRun {
   int apples = -1;        // the saved record's Apple
 };
 
-GameRun RunGame(const fs::path& prefDir, double seconds, const std::vector<std::string>& extra) {
+GameRun RunGame(const fs::path& prefDir, double seconds, const std::vector<std::string>& extra,
+                uint32_t course = 11) {
   fs::remove_all(prefDir);
   fs::create_directories(prefDir);
   std::ostringstream secs;
   secs << seconds;
-  std::string cmd = Quote(MOSSGROVE_GAME_EXE) + " --headless -q --lang en --course 11 --seconds " +
-                    secs.str() + " --pref-dir " + Quote(prefDir.string());
+  std::string cmd = Quote(MOSSGROVE_GAME_EXE) + " --headless -q --lang en --course " +
+                    std::to_string(course) + " --seconds " + secs.str() + " --pref-dir " +
+                    Quote(prefDir.string());
   for (const std::string& a : extra) cmd += " " + Quote(a);
   cmd += " >/dev/null 2>&1";
   GameRun out;
@@ -266,6 +269,30 @@ TEST_F(Replay, TheSameRunWrittenByHandInVerbsClearsTheCourseToo) {
   const GameRun run = RunGame(dir / "prefs", seconds, {"--replay", hand.string()});
   ASSERT_EQ(run.status, 0) << run.log;
   EXPECT_TRUE(Has(run.log, "Battle: Glow -> Clear")) << run.log << "\n" << text;
+  EXPECT_EQ(run.apples, 1);
+}
+
+// Course 51 by a recorded script on the real program: the ball goes into a warp entrance, comes out of its
+// exit on the other island and takes the apple.
+TEST(ReplayWarp, ACourseClearedThroughAWarpPairReplaysToTheClear) {
+  std::vector<gamerun::Piece> warpRoute;
+  for (const auto& r : gamerun::Routes(51)) {
+    const bool warps = std::any_of(r.placement.begin(), r.placement.end(), [&](const auto& p) {
+      return p.kind == "WarpIn" && p.node != r.nodes.back();
+    });
+    if (warps) {
+      warpRoute = gamerun::Placement(r);
+      break;
+    }
+  }
+  ASSERT_FALSE(warpRoute.empty()) << "course 51 has no route through a warp";
+  const Recording rec = RecordCourse(51, warpRoute);
+  ASSERT_EQ(rec.error, "");
+  const fs::path dir = mtest::ScratchDir("e2e-replay-warp");
+  const GameRun run = RunGame(dir / "prefs", rec.clearAt + 2.0, {"--replay", rec.script.string()}, 51);
+  ASSERT_EQ(run.status, 0) << run.log;
+  EXPECT_TRUE(Has(run.log, "Battle: Glow -> Clear")) << run.log;
+  EXPECT_FALSE(Has(run.log, " -> Explosion")) << run.log;
   EXPECT_EQ(run.apples, 1);
 }
 

@@ -66,6 +66,38 @@ std::map<uint32_t, std::set<uint32_t>> EffectiveLinks(const mossgrove::DataMap<C
   return links;
 }
 
+// Every warp entrance of the tray needs an exit, and an exit comes only after an entrance: a tray with
+// more of one than the other would leave an entrance without its exit on some board.
+void CheckWarpTray(const mossgrove::DataMap<CSV::CSVTunnel>& tunnels, CourseResult& r) {
+  int ins = 0, outs = 0;
+  for (const auto& t : tunnels) {
+    if (t->PieceType == mossgrove::ePieceType::Teleport_In) ins += std::max(0, t->Amount);
+    if (t->PieceType == mossgrove::ePieceType::Teleport_Out) outs += std::max(0, t->Amount);
+  }
+  if (ins != outs)
+    r.problems.push_back(eng::Str("its tray has ", ins, " warp entrances and ", outs,
+                                  " exits: every entrance needs its exit"));
+}
+
+// Whether a route goes from its node i - 1 to node i through a warp: the piece there is an entrance, and
+// the search puts one on a route only where the ball warps on from it or at the goal.
+bool IsWarpStep(const RouteReport& route, size_t i) {
+  for (const auto& p : route.placement)
+    if (p.node == route.nodes[i - 1]) {
+      auto t = CSV::CSVTunnel::Get(p.tunnelId);
+      return t && t->PieceType == mossgrove::ePieceType::Teleport_In;
+    }
+  return false;
+}
+
+// The route search's warp role of a tray kind.
+int WarpRole(const CBaseBlockEntity* block) {
+  const auto type = block->Model.Data->PieceType;
+  if (type == mossgrove::ePieceType::Teleport_In) return CRouteSearch::kWarpIn;
+  if (type == mossgrove::ePieceType::Teleport_Out) return CRouteSearch::kWarpOut;
+  return CRouteSearch::kWarpNone;
+}
+
 }  // namespace
 
 void CourseCheck::CheckTables(uint32_t courseId, CourseResult& r) {
@@ -156,6 +188,7 @@ void CourseCheck::CheckTables(uint32_t courseId, CourseResult& r) {
       }
     }
   if (kinds == 0 || pieces == 0) r.problems.push_back("its tray offers no pieces");
+  if (tunnels) CheckWarpTray(*tunnels, r);
   if (nodes->size() < 6 || nodes->size() > 30)
     r.notes.push_back(eng::Str("a board of ", nodes->size(), " nodes (the guide asks 6 to 30)"));
   if (pieces < 3 || pieces > 12)
@@ -235,6 +268,7 @@ void CourseCheck::CheckBoard(CourseResult& r) {
   for (const auto& [id, b] : board.blocks->Blocks()) {
     kinds.push_back(b.get());
     problem.amounts.push_back(std::max(0, b->Model.Data->Amount));
+    problem.warp.push_back(WarpRole(b.get()));
   }
 
   // What every kind opens in every orientation on every node, each distinct answer kept once.
@@ -336,6 +370,7 @@ void CourseCheck::CheckHeights(CourseResult& r) {
   for (const auto& route : r.routeReports) {
     int climbs = 0;
     for (size_t i = 1; i < route.nodes.size(); ++i) {
+      if (IsWarpStep(route, i)) continue;  // no link: the ball goes through the warp
       const auto* a = nodes->Find(route.nodes[i - 1]);
       const auto* b = nodes->Find(route.nodes[i]);
       if (!a || !b) continue;

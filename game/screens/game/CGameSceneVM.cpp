@@ -132,6 +132,7 @@ void CGameSceneVM::InitComponent() {
   if (m_BtnResetPos) m_BtnResetPos->SetClickDelegate([this] { OnClickResetPos(); });
   SubscribeBoard();
   CBoardGate::hooks().ShowDeleteButton = [this](eng::Vec3 p, bool show) { ShowDeleteButton(p, show); };
+  CBoardGate::hooks().LockBlockPanel = [this](bool b, ePieceType t) { LockBlockPanel(b, t); };
   DefaultSwitchLanguage();
 }
 
@@ -295,6 +296,7 @@ void CGameSceneVM::DestroyAll() {
   m_Blocks.clear();
   CSoundManager::Instance()->StopAllMusic();
   CBoardGate::hooks().ShowDeleteButton = nullptr;
+  CBoardGate::hooks().LockBlockPanel = nullptr;
   m_BtnSetting = m_BtnFinish = m_BtnDelete = m_BtnAROn = m_BtnAROff = m_BtnResetPos = nullptr;
   m_TxtWarpOut = m_txtStage = nullptr;
   m_Background = nullptr;

@@ -88,8 +88,12 @@ Problem MakeProblem(std::mt19937& rng, int w, int h) {
   return p;
 }
 
-// Every placement, walked by the route rule.
-std::set<std::vector<int>> BruteForce(const Problem& p) {
+// The exits of the warp entrances under each way of pairing them, given the kind on each node (-1: none):
+// one empty pairing where a board has no warps, none where it cannot pair every entrance.
+using Pairings = std::function<std::vector<std::map<int, int>>(const std::vector<int>& kinds)>;
+
+// Every placement, walked by the route rule (under every pairing of its warps).
+std::set<std::vector<int>> BruteForce(const Problem& p, const Pairings& pairings = {}) {
   std::set<std::vector<int>> routes;
   std::vector<int> choice(p.nodes.size(), -1);
   std::vector<int> used(p.amounts.size(), 0);
@@ -103,11 +107,21 @@ std::set<std::vector<int>> BruteForce(const Problem& p) {
     if (i == p.nodes.size()) {
       const int s = choice[size_t(p.start)];
       if (s < 0 || !p.nodes[size_t(p.start)].options[size_t(s)].startOpen) return;
-      auto route = CRouteRule::Walk<int>(
-          p.start, p.goal, p.dir, [&](int n) { return p.nodes[size_t(n)].neighbours; },
-          [&](int a, int b) { return opens(a, b) && opens(b, a); },
-          [&](int n) { return p.nodes[size_t(n)].position; });
-      if (route.back() == p.goal) routes.insert(route);
+      std::vector<int> kinds(p.nodes.size(), -1);
+      for (size_t n = 0; n < p.nodes.size(); ++n)
+        if (choice[n] >= 0) kinds[n] = p.nodes[n].options[size_t(choice[n])].kind;
+      for (const auto& exitOf : pairings ? pairings(kinds) : std::vector<std::map<int, int>>{{}}) {
+        auto route = CRouteRule::Walk<int>(
+            p.start, p.goal, p.dir, [&](int n) { return p.nodes[size_t(n)].neighbours; },
+            [&](int a, int b) { return opens(a, b) && opens(b, a); },
+            [&](int n) { return p.nodes[size_t(n)].position; },
+            [&](int n) {
+              auto it = exitOf.find(n);
+              return it == exitOf.end() ? std::pair<bool, int>{false, 0}
+                                        : std::pair<bool, int>{true, it->second};
+            });
+        if (route.back() == p.goal) routes.insert(route);
+      }
       return;
     }
     place(i + 1);
@@ -260,4 +274,129 @@ TEST(CRouteSearchTest, StopsAtItsLimitAndSaysSo) {
     return;
   }
   FAIL() << "no random board had two routes";
+}
+
+// ---- Warps ------------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kIn = 4, kOut = 5;
+
+// The random board with a warp entrance and exit kind added (one opening each, in every direction).
+Problem WithWarps(Problem p, int pairs) {
+  p.warp = {CRouteSearch::kWarpNone, CRouteSearch::kWarpNone, CRouteSearch::kWarpNone,
+            CRouteSearch::kWarpNone, CRouteSearch::kWarpIn,   CRouteSearch::kWarpOut};
+  p.amounts.resize(4, 0);
+  p.amounts.push_back(pairs);
+  p.amounts.push_back(pairs);
+  int back = -1;
+  for (int d = 0; d < 4; ++d)
+    if (glm::length(kDirs[d] + p.dir) < 1e-4f) back = d;
+  for (auto& n : p.nodes)
+    for (int kind : {kIn, kOut})
+      for (int d = 0; d < 4; ++d) {
+        CRouteSearch::Option o;
+        o.kind = kind;
+        o.orientation = 100 + kind * 4 + d;
+        for (size_t k = 0; k < n.neighbours.size(); ++k)
+          if (DirIndex(p.nodes[size_t(n.neighbours[k])].position - n.position) == d)
+            o.open |= uint64_t(1) << k;
+        o.startOpen = d == back;
+        n.options.push_back(o);
+      }
+  return p;
+}
+
+// Every placement with as many exits as entrances, under every pairing of them, walked by the route rule
+// with warps: what the ball can be made to run to the goal.
+std::set<std::vector<int>> BruteForceWarps(const Problem& p) {
+  return BruteForce(p, [](const std::vector<int>& kinds) {
+    std::vector<int> ins, outs;
+    for (size_t n = 0; n < kinds.size(); ++n) {
+      if (kinds[n] == kIn) ins.push_back(int(n));
+      if (kinds[n] == kOut) outs.push_back(int(n));
+    }
+    std::vector<std::map<int, int>> all;
+    if (ins.size() != outs.size()) return all;
+    do {
+      std::map<int, int> exitOf;
+      for (size_t k = 0; k < ins.size(); ++k) exitOf[ins[k]] = outs[k];
+      all.push_back(exitOf);
+    } while (std::next_permutation(outs.begin(), outs.end()));
+    return all;
+  });
+}
+
+bool Linked(const Problem& p, int a, int b) {
+  const auto& nb = p.nodes[size_t(a)].neighbours;
+  return std::find(nb.begin(), nb.end(), b) != nb.end();
+}
+
+}  // namespace
+
+TEST(CRouteSearchTest, WithWarpsFindsExactlyTheRoutesSomePairedPlacementMakesTheBallRun) {
+  std::mt19937 rng(20261225);
+  int warped = 0, routes = 0;
+  for (int round = 0; round < 8; ++round) {
+    Problem p = WithWarps(MakeProblem(rng, round % 2 ? 3 : 2, round % 2 ? 2 : 3), round % 4 == 3 ? 2 : 1);
+    p.amounts[0] = std::min(p.amounts[0], 1);
+    p.amounts[1] = std::min(p.amounts[1], round % 2 ? 1 : 2);
+    p.amounts[2] = std::min(p.amounts[2], 1);
+    p.amounts[3] = 0;
+    const auto expected = BruteForceWarps(p);
+    const auto found = CRouteSearch::Solve(p);
+    std::set<std::vector<int>> got;
+    for (const auto& r : found.routes) {
+      EXPECT_TRUE(got.insert(r.nodes).second) << "a route is reported twice";
+      for (size_t i = 0; i + 1 < r.nodes.size(); ++i)
+        if (!Linked(p, r.nodes[i], r.nodes[i + 1])) ++warped;
+    }
+    EXPECT_EQ(got, expected) << "round " << round;
+    routes += int(expected.size());
+  }
+  EXPECT_GT(warped, 10) << "routes through a warp between unlinked nodes should be common";
+  EXPECT_GT(routes, 40);
+}
+
+// Two islands joined by nothing but a warp: every route goes through it, and a tray whose entrance has no
+// exit has no route at all (the ball would explode in the entrance).
+TEST(CRouteSearchTest, AcrossTwoIslandsOnlyAWarpPairReachesTheGoal) {
+  Problem p;
+  for (int x : {0, 1, 3, 4}) {
+    CRouteSearch::Node n;
+    n.id = uint32_t(p.nodes.size() + 1);
+    n.position = eng::Vec3(float(x), 0, 0);
+    p.nodes.push_back(n);
+  }
+  p.nodes[0].neighbours = {1};
+  p.nodes[1].neighbours = {0};
+  p.nodes[2].neighbours = {3};
+  p.nodes[3].neighbours = {2};
+  p.start = 0;
+  p.goal = 3;
+  p.dir = eng::Vec3(1, 0, 0);
+  for (auto& n : p.nodes) {
+    CRouteSearch::Option straight;
+    straight.kind = 0;
+    straight.open = (uint64_t(1) << n.neighbours.size()) - 1;
+    straight.startOpen = true;
+    n.options.push_back(straight);
+  }
+  p.amounts = {2, 0, 0, 0};
+  EXPECT_TRUE(CRouteSearch::Solve(WithWarps(p, 0)).routes.empty());
+  const auto paired = CRouteSearch::Solve(WithWarps(p, 1));
+  std::set<std::vector<int>> got;
+  for (const auto& r : paired.routes) got.insert(r.nodes);
+  EXPECT_EQ(got, (std::set<std::vector<int>>{{0, 1, 2, 3}, {0, 1, 3}, {0, 2, 3}, {0, 3}}));
+  for (const auto& r : paired.routes) {
+    // Pieces go down in an order the tray allows: each exit straight after its entrance.
+    for (size_t i = 0; i < r.placement.size(); ++i)
+      if (r.placement[i].kind == kIn) {
+        ASSERT_LT(i + 1, r.placement.size());
+        EXPECT_EQ(r.placement[i + 1].kind, kOut);
+      }
+  }
+  Problem unpaired = WithWarps(p, 1);
+  unpaired.amounts[kOut] = 0;
+  EXPECT_TRUE(CRouteSearch::Solve(unpaired).routes.empty());
 }
