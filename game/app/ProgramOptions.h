@@ -27,6 +27,7 @@ struct ProgramOptions {
   bool offline = false;       // --offline: the device answers that no network is reachable
   std::string webBase;        // --web-base: the web pages' https base address (empty: the shipped pages)
   std::string contentServer;  // --content-server: refresh the data from this http(s) server at start
+  bool stats = false;         // --stats: frames, frame times, CPU time and peak memory printed at the end
   bool checkData = false;     // --check-data: prove the data folder, print the faults, end
   std::string editMap;        // --edit-map W,H,D: the map editor instead of the game (empty: the game)
   int editOffset = 1;         // --offset N: the editor's grid spacing in authoring units
