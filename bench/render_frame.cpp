@@ -62,6 +62,8 @@ double Percentile(std::vector<double> v, double q) {
 // Draws frames of whatever scene is built, with the frame's wall time as the iteration time.
 void MeasureFrames(benchmark::State& state, const char* label) {
   std::vector<double> cpu, wall;
+  // The scene stands still: without this the renderer would show its first picture and draw no more.
+  eng::Graphics::SetRedrawEveryFrame(true);
   for (int i = 0; i < 3; ++i) eng::Graphics::RenderFrame();  // first uploads and atlas fills
   if (const char* dir = std::getenv("MOSSGROVE_BENCH_FRAMES")) {
     eng::Graphics::RequestCapture();

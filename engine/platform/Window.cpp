@@ -121,7 +121,10 @@ bool Window::Create(const WindowSettings& s) {
     m_context = ctx;
     m_gles = kind.gles;
     SDL_GL_MakeCurrent(win, ctx);
-    SDL_GL_SetSwapInterval(s.vsync);
+    if (SDL_GL_SetSwapInterval(s.vsync) != 0 && s.vsync != 0) {
+      LogInfo("Window: no vsync here; the frame cap alone paces the frames");
+      SDL_GL_SetSwapInterval(0);
+    }
     m_fullscreen = s.fullscreen;
     const Uint32 now = SDL_GetWindowFlags(win);
     m_minimized = (now & SDL_WINDOW_MINIMIZED) != 0;
@@ -195,6 +198,18 @@ bool Window::HandleFullscreenKey(const SDL_Event& e) {
 
 void Window::HandleWindowEvent(const SDL_Event& e) {
   switch (e.window.event) {
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+      m_redrawRequested = true;
+      break;
+    default:
+      break;
+  }
+  switch (e.window.event) {
     case SDL_WINDOWEVENT_CLOSE:
       Application::Quit();
       break;
@@ -242,6 +257,7 @@ void Window::SetFullscreen(bool fullscreen) {
     return;
   }
   m_fullscreen = fullscreen;
+  m_redrawRequested = true;
   RefreshSizes();
   NotifyListeners(m_fullscreenListeners, fullscreen);
 }

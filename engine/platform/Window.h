@@ -32,7 +32,8 @@ struct WindowSettings {
   bool fullscreen = false;  // desktop fullscreen at start
   bool resizable = true;
   bool hidden = false;  // benchmarks and tests draw without showing anything
-  /// Swap interval: 1 waits for the display's refresh, 0 does not (the frame cap paces instead).
+  /// Swap interval: 1 waits for the display's refresh, 0 does not (the frame cap paces instead). Where
+  /// the driver has no vsync, 0 is used; the frame cap paces in both cases.
   int vsync = 0;
 };
 
@@ -86,6 +87,13 @@ class Window {
 
   /// True when the context is OpenGL ES (the shaders' #version line depends on it).
   bool isGles() const { return m_gles; }
+  /// True once after the system may have lost the window's picture (shown, exposed, restored, resized):
+  /// the renderer then draws the next frame even if nothing in it changed.
+  bool TakeRedrawRequest() {
+    const bool r = m_redrawRequested;
+    m_redrawRequested = false;
+    return r;
+  }
   /// Shows the frame that was drawn (after the renderer is done).
   void SwapBuffers();
 
@@ -124,6 +132,7 @@ class Window {
   bool m_focused = true;
   bool m_minimized = false;
   bool m_fullscreen = false;
+  bool m_redrawRequested = true;
   Listener m_nextListener = 1;
   std::function<void(const SDL_Event&)> m_inputHandler;
   std::vector<Slot<std::function<void(bool)>>> m_fullscreenListeners;

@@ -15,6 +15,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
+#include "engine/render/detail/FrameSignature.h"
 #include "engine/render/detail/Frustum.h"
 #include "engine/render/detail/RenderDevice.h"
 #include "engine/render/detail/RenderDeviceAccess.h"
@@ -22,6 +23,13 @@
 
 namespace eng {
 namespace {
+
+// One camera's share of a frame: its pass and what it draws, kept until the frame is drawn.
+struct PassWork {
+  detail::CameraPass pass;
+  std::vector<DrawItem> items;
+  std::vector<const DrawItem*> sorted;
+};
 
 struct State {
   std::unique_ptr<detail::RenderDevice> device;
@@ -32,8 +40,11 @@ struct State {
   bool captureReady = false;
   std::vector<uint8_t> capture;
   int captureWidth = 0, captureHeight = 0;
-  std::vector<DrawItem> items;  // reused between cameras and frames
-  std::vector<const DrawItem*> sorted;
+  std::vector<PassWork> passes;  // one per camera, reused between frames
+  bool redrawEveryFrame = false;
+  bool presentedOnce = false;  // false: the next frame is drawn whatever its signature
+  uint64_t presentedSignature = 0;
+  long presentedFrames = 0;
 };
 
 State& S() {
@@ -121,6 +132,7 @@ RenderDevice* CurrentDevice() {
 
 bool Graphics::Init(Window* window) {
   State& s = S();
+  s.presentedOnce = false;
   s.device.reset();
   s.window = window;
   if (window) {
@@ -138,6 +150,7 @@ bool Graphics::Init(Window* window) {
 
 void Graphics::InitNull() {
   State& s = S();
+  s.presentedOnce = false;
   s.device = detail::MakeNullDevice();
   s.window = nullptr;
 }
@@ -145,6 +158,9 @@ void Graphics::InitNull() {
 void Graphics::Shutdown() {
   State& s = S();
   s.device.reset();
+  s.passes.clear();
+  s.presentedOnce = false;
+  s.redrawEveryFrame = false;
   s.window = nullptr;
   s.captureRequested = s.captureReady = false;
   s.capture.clear();
@@ -200,18 +216,22 @@ void Graphics::RenderFrame() {
   const int width = s.window ? s.window->drawableWidth() : Screen::width();
   const int height = s.window ? s.window->drawableHeight() : Screen::height();
   detail::RenderDevice& dev = *s.device;
-  dev.BeginFrame(width, height);
 
+  // Everything the frame would draw is collected first; it is drawn only when it differs from the
+  // picture on screen.
   const detail::LightingState lighting = CurrentLighting();
   const std::vector<Camera*> cameras = Camera::allCameras();
+  if (s.passes.size() < cameras.size()) s.passes.resize(cameras.size());
+  size_t passCount = 0;
   for (size_t ci = 0; ci < cameras.size(); ++ci) {
     Camera& cam = *cameras[ci];
-    detail::CameraPass pass = MakePass(cam, static_cast<int>(ci), width, height);
-    if (pass.viewportWidth <= 0 || pass.viewportHeight <= 0) continue;
-    pass.lighting = lighting;
-    const detail::Frustum frustum = detail::Frustum::FromMatrix(pass.view.viewProjection);
+    PassWork& work = s.passes[passCount];
+    work.pass = MakePass(cam, static_cast<int>(ci), width, height);
+    if (work.pass.viewportWidth <= 0 || work.pass.viewportHeight <= 0) continue;
+    work.pass.lighting = lighting;
+    const detail::Frustum frustum = detail::Frustum::FromMatrix(work.pass.view.viewProjection);
     const uint32_t mask = cam.cullingMask();
-    s.items.clear();
+    work.items.clear();
     for (Renderer* r : renderers) {
       if (!r->isActiveAndEnabled() || r->drawnByCanvas()) continue;
       const int layer = r->gameObject()->layer();
@@ -221,13 +241,13 @@ void Graphics::RenderFrame() {
         continue;
       }
       r->MarkSeen();
-      r->CollectDraws(pass.view, s.items);
+      r->CollectDraws(work.pass.view, work.items);
     }
-    for (size_t i = 0; i < s.items.size(); ++i) s.items[i].sequence = i;
-    detail::SortForDrawing(s.items, s.sorted);
-    dev.DrawCamera(pass, s.sorted);
+    for (size_t i = 0; i < work.items.size(); ++i) work.items[i].sequence = i;
+    detail::SortForDrawing(work.items, work.sorted);
+    ++passCount;
     ++s.stats.cameras;
-    s.stats.drawItems += static_cast<uint32_t>(s.items.size());
+    s.stats.drawItems += static_cast<uint32_t>(work.items.size());
   }
 
   std::vector<const UiDrawList*> lists;
@@ -236,31 +256,61 @@ void Graphics::RenderFrame() {
   std::stable_sort(lists.begin(), lists.end(), [](const UiDrawList* a, const UiDrawList* b) {
     return a->sortingOrder < b->sortingOrder;
   });
-  if (!lists.empty()) dev.DrawUi(lists, width, height, lighting);
   s.stats.canvasLists = static_cast<uint32_t>(lists.size());
 
-  if (s.captureRequested || screenshotDue) {
-    std::vector<uint8_t> frame;
-    const bool ok = dev.ReadFrame(width, height, frame);
-    if (screenshotDue) {
-      if (ok)
-        Screenshot::Deliver(frame.data(), width, height);
-      else
-        Screenshot::Fail(dev.isNull() ? "there is no window to capture (headless run)"
-                                      : "the frame could not be read");
-    }
-    if (s.captureRequested && ok) {
-      s.capture = std::move(frame);
-      s.captureWidth = width;
-      s.captureHeight = height;
-      s.captureReady = true;
-      s.captureRequested = false;
-    }
+  detail::FrameSignature signature(width, height);
+  for (size_t i = 0; i < passCount; ++i) signature.AddPass(s.passes[i].pass, s.passes[i].sorted);
+  signature.AddUi(lists);
+  const bool windowAsks = s.window && s.window->TakeRedrawRequest();
+  const bool due = !s.presentedOnce || signature.value() != s.presentedSignature || s.captureRequested ||
+                   screenshotDue || windowAsks || s.redrawEveryFrame;
+  if (due) {
+    dev.BeginFrame(width, height);
+    for (size_t i = 0; i < passCount; ++i) dev.DrawCamera(s.passes[i].pass, s.passes[i].sorted);
+    if (!lists.empty()) dev.DrawUi(lists, width, height, lighting);
+    if (s.captureRequested || screenshotDue) DeliverCaptures(screenshotDue, width, height);
+    dev.EndFrame();
+    s.stats.drawCalls = dev.drawCalls();
+    s.stats.drawn = !dev.isNull();
+    s.stats.presented = true;
+    s.presentedOnce = true;
+    s.presentedSignature = signature.value();
+    ++s.presentedFrames;
   }
-  dev.EndFrame();
-  s.stats.drawCalls = dev.drawCalls();
-  s.stats.drawn = !dev.isNull();
   ReportVisibility(renderers);
+}
+
+void Graphics::DeliverCaptures(bool screenshotDue, int width, int height) {
+  State& s = S();
+  detail::RenderDevice& dev = *s.device;
+  std::vector<uint8_t> frame;
+  const bool ok = dev.ReadFrame(width, height, frame);
+  if (screenshotDue) {
+    if (ok)
+      Screenshot::Deliver(frame.data(), width, height);
+    else
+      Screenshot::Fail(dev.isNull() ? "there is no window to capture (headless run)"
+                                    : "the frame could not be read");
+  }
+  if (s.captureRequested && ok) {
+    s.capture = std::move(frame);
+    s.captureWidth = width;
+    s.captureHeight = height;
+    s.captureReady = true;
+    s.captureRequested = false;
+  }
+}
+
+void Graphics::SetRedrawEveryFrame(bool every) {
+  S().redrawEveryFrame = every;
+}
+
+long Graphics::presentedFrames() {
+  return S().presentedFrames;
+}
+
+void Graphics::Invalidate() {
+  S().presentedOnce = false;
 }
 
 }  // namespace eng

@@ -4,7 +4,10 @@
 // and bursts move on; every enabled camera, lowest depth first, draws the renderers on its layers that lie
 // in its view (opaque ones by render queue, front to back; then transparent ones by sorting order, render
 // queue and distance, back to front); the canvases' draw lists go over everything; the frame is shown;
-// behaviours hear which renderers became visible or invisible. While the window is minimised nothing is
+// behaviours hear which renderers became visible or invisible. What a frame would draw is collected
+// first, and the frame is drawn and shown only when that differs from the picture last shown (its
+// signature: detail/FrameSignature.h), when a picture is asked for, or when the window needs repainting:
+// a screen where nothing moves costs no drawing at all, and nothing outside the renderer has to ask. While the window is minimised nothing is
 // drawn. The null device runs the same walk (culling and visibility included) and draws nothing, so
 // headless runs see the same visibility as windowed ones.
 //
@@ -27,6 +30,8 @@ struct FrameStats {
   uint32_t drawCalls = 0;  // GL draw calls (0 with the null device)
   uint32_t canvasLists = 0;
   bool drawn = false;  // false when the frame was skipped (minimised) or headless
+  /// A new picture was made: drawn and shown, or on the null device the walk that stands for it.
+  bool presented = false;
 };
 
 class Graphics {
@@ -55,9 +60,18 @@ class Graphics {
   static bool TakeCapture(std::vector<uint8_t>& rgba, int& width, int& height);
 
   static const FrameStats& lastFrameStats();
+  /// Frames drawn and shown since the process started (the null device counts the frames it would show).
+  static long presentedFrames();
+  /// Draws every frame, changed or not (benchmarks that time the drawing itself).
+  static void SetRedrawEveryFrame(bool every);
+  /// The next frame is drawn whatever it shows (the picture on screen was lost).
+  static void Invalidate();
   /// Waits until the GPU has finished everything drawn so far (benchmarks time whole frames with it; on
   /// Mesa's llvmpipe the raster work runs on its own threads after RenderFrame returns). No-op headless.
   static void WaitForGpu();
+
+ private:
+  static void DeliverCaptures(bool screenshotDue, int width, int height);
 };
 
 }  // namespace eng

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/render/ContentId.h"
 #include "engine/core/Math.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
@@ -46,6 +47,8 @@ class Material {
   void SetVector(std::string_view name, Vec4 value);
   const std::shared_ptr<Texture>& GetTexture(std::string_view name) const;
   void SetTexture(std::string_view name, std::shared_ptr<Texture> texture);
+  /// Every texture property the material holds, by name.
+  const std::map<std::string, std::shared_ptr<Texture>, std::less<>>& textures() const { return m_textures; }
 
   /// Shortcuts for "_Color" and "_MainTex".
   Color color() const { return GetColor("_Color"); }
@@ -66,6 +69,8 @@ class Material {
 
   /// Counts changes (a tween or a transparency switch); caches compare it.
   uint64_t version() const { return m_version; }
+  /// This object's name for the process's life (a copy has its own).
+  const ContentId& contentId() const { return m_contentId; }
 
  private:
   std::string m_name;
@@ -77,6 +82,7 @@ class Material {
   std::set<std::string, std::less<>> m_keywords;
   int m_renderQueue = -1;
   uint64_t m_version = 1;
+  ContentId m_contentId;
 };
 
 }  // namespace eng

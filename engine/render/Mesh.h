@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/ContentId.h"
 #include "engine/core/Math.h"
 #include "engine/render/Bounds.h"
 #include "engine/render/UiDrawList.h"
@@ -63,6 +64,8 @@ class Mesh {
   const Bounds& bounds() const { return m_bounds; }
 
   uint64_t version() const { return m_version; }
+  /// This object's name for the process's life (a copy has its own).
+  const ContentId& contentId() const { return m_contentId; }
   /// Marks the geometry for sending again after direct edits.
   void MarkChanged() { ++m_version; }
 
@@ -85,6 +88,7 @@ class Mesh {
   MeshTopology m_topology = MeshTopology::Triangles;
   Bounds m_bounds;
   uint64_t m_version = 1;
+  ContentId m_contentId;
   mutable GpuState m_gpu;
 };
 

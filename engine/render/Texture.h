@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/ContentId.h"
 #include "engine/core/Math.h"
 
 namespace eng {
@@ -69,6 +70,8 @@ class Texture {
 
   /// Counts changes; the renderer compares it with what it sent.
   uint64_t version() const { return m_version; }
+  /// This object's name for the process's life (a copy has its own).
+  const ContentId& contentId() const { return m_contentId; }
   virtual bool isRenderTexture() const { return false; }
 
   /// The renderer's GPU state of this picture (opaque to everyone else).
@@ -99,6 +102,7 @@ class Texture {
   FilterMode m_filter = FilterMode::Bilinear;
   WrapMode m_wrap = WrapMode::Clamp;
   uint64_t m_version = 1;
+  ContentId m_contentId;
   mutable GpuState m_gpu;
 };
 

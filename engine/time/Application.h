@@ -5,9 +5,12 @@ namespace eng {
 
 class Application {
  public:
+  /// The cap every frame runs under from the very first one, until a script sets its own.
+  static constexpr int kDefaultFrameRate = 30;
+  /// The frame rate cap in frames per second; always above 0: no frame ever runs uncapped.
   static int targetFrameRate() { return s_targetFrameRate; }
-  /// Caps the frame rate (frames per second); 0 or less means no cap.
-  static void SetTargetFrameRate(int fps) { s_targetFrameRate = fps; }
+  /// Caps the frame rate (frames per second); 0 or less puts the default cap back.
+  static void SetTargetFrameRate(int fps) { s_targetFrameRate = fps > 0 ? fps : kDefaultFrameRate; }
   static bool runInBackground() { return s_runInBackground; }
   /// When false, a window without focus stops the game's frames (input is still read).
   static void SetRunInBackground(bool run) { s_runInBackground = run; }
@@ -24,7 +27,7 @@ class Application {
   static void SetStepsFrames(bool steps) { s_stepsFrames = steps; }
   /// Back to the start values (a new run, tests).
   static void Reset() {
-    s_targetFrameRate = -1;
+    s_targetFrameRate = kDefaultFrameRate;
     s_runInBackground = true;
     s_focused = true;
     s_quitRequested = false;
@@ -32,7 +35,7 @@ class Application {
   }
 
  private:
-  static inline int s_targetFrameRate = -1;
+  static inline int s_targetFrameRate = kDefaultFrameRate;
   static inline bool s_runInBackground = true;
   static inline bool s_focused = true;
   static inline bool s_quitRequested = false;

@@ -21,9 +21,8 @@ double RealClock::Now() const {
 void RealClock::SleepUntil(double t) {
   double left = t - Now();
   if (left <= 0) return;
-  // Sleep most of the way, then spin briefly: sleep_for overshoots by up to a millisecond or two.
-  if (left > 0.002) std::this_thread::sleep_for(std::chrono::duration<double>(left - 0.0015));
-  while (Now() < t) std::this_thread::yield();
+  // One sleep: a spin to the exact microsecond would burn a core for a frame time nobody sees.
+  std::this_thread::sleep_for(std::chrono::duration<double>(left));
 }
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 #include "engine/time/FrameLoop.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Lifetime.h"
@@ -15,8 +16,7 @@ namespace eng {
 FrameLoop::FrameLoop(Clock& clock) : m_clock(clock) {}
 
 void FrameLoop::AdvanceTime() {
-  int fps = Application::targetFrameRate();
-  double frame = fps > 0 ? 1.0 / fps : 1.0 / 60.0;
+  const double frame = 1.0 / Application::targetFrameRate();
   m_clock.BeginFrame(frame);
   double now = m_clock.Now();
   double real = m_lastFrameStart < 0 ? (m_clock.IsSimulated() ? frame : 0.0) : now - m_lastFrameStart;
@@ -55,6 +55,7 @@ void FrameLoop::RunFixedSteps() {
 }
 
 void FrameLoop::RunFrame() {
+  const auto workStart = std::chrono::steady_clock::now();
   AdvanceTime();
   const double frameStart = m_lastFrameStart;
 
@@ -87,9 +88,9 @@ void FrameLoop::RunFrame() {
   if (m_render && !paused) m_render();
   DestroyQueue::Flush(Time::time());
 
+  m_lastWorkSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - workStart).count();
   // 7. Sleep to the frame cap.
-  int fps = Application::targetFrameRate();
-  if (!m_clock.IsSimulated() && fps > 0) m_clock.SleepUntil(frameStart + 1.0 / fps);
+  if (!m_clock.IsSimulated()) m_clock.SleepUntil(frameStart + 1.0 / Application::targetFrameRate());
 }
 
 }  // namespace eng

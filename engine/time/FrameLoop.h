@@ -28,6 +28,8 @@ class FrameLoop {
   void SetRenderStage(std::function<void()> stage) { m_render = std::move(stage); }
 
   Clock& clock() { return m_clock; }
+  /// The last frame's work in seconds of the machine's clock: everything but the sleep to the frame cap.
+  double lastWorkSeconds() const { return m_lastWorkSeconds; }
   /// Most fixed steps in one frame; a longer stall drops game time rather than spiralling.
   static constexpr int kMaxFixedSteps = 8;
   /// The longest frame delta the game sees (a stall is not replayed as one giant step).
@@ -40,6 +42,7 @@ class FrameLoop {
   Clock& m_clock;
   double m_lastFrameStart = -1;
   double m_lastScaledDelta = 0;
+  double m_lastWorkSeconds = 0;
   std::function<void()> m_input;
   std::function<void()> m_physics;
   std::function<void()> m_render;

@@ -1,4 +1,5 @@
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -28,6 +29,7 @@
 #include "engine/time/Clock.h"
 #include "engine/time/FrameLoop.h"
 #include "engine/time/Routine.h"
+#include "engine/time/RunStats.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "game/app/CSplashScreen.h"
@@ -139,9 +141,11 @@ int RunProgram(const ProgramOptions& options) {
   InstallProgramServices(services);
   eng::PreferenceStore& prefs = eng::PreferenceStore::Current();
 
+  eng::RunStats stats;
   eng::Window* window = nullptr;
   if (!options.headless) {
     eng::WindowSettings settings;
+    settings.vsync = 1;  // where the display has it; the frame cap holds either way
     settings.fullscreen =
         options.windowMode == 2 || (options.windowMode == 0 && prefs.GetInt(kFullscreenKey, 0) != 0);
     window = eng::Window::Open(settings);
@@ -149,6 +153,7 @@ int RunProgram(const ProgramOptions& options) {
       eng::LogError("no window could be opened; run with --headless to play without one");
       return 1;
     }
+    stats.SetWindowMapped(eng::RunStats::UnixNanos());
     window->AddFullscreenListener([&prefs](bool on) { prefs.SetInt(kFullscreenKey, on ? 1 : 0); });
     window->AddFocusListener([](bool focused) { eng::Audio::SetMuted(!focused); });
     eng::Graphics::Init(window);
@@ -190,6 +195,7 @@ int RunProgram(const ProgramOptions& options) {
 #endif
   while (!eng::Application::quitRequested()) {
     loop.RunFrame();
+    if (options.stats) stats.AddFrame(loop.lastWorkSeconds(), eng::Graphics::lastFrameStats().presented);
 #ifdef MOSSGROVE_CRASH_HOOK
     if (crashAt >= 0 && eng::Time::time() >= crashAt) std::raise(SIGSEGV);
 #endif
@@ -201,6 +207,7 @@ int RunProgram(const ProgramOptions& options) {
   ShutdownProgramServices();
   if (window) eng::Window::Close();
   bool screenshotFailed = eng::Screenshot::scheduled() && !eng::Screenshot::written();
+  if (options.stats) std::fputs(stats.Report().c_str(), stdout);
   eng::SetLogFile("");
   return screenshotFailed ? 1 : 0;
 }

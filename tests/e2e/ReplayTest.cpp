@@ -63,9 +63,9 @@ Recording RecordCourse(uint32_t course, const std::vector<gamerun::Piece>& route
   r.script = dir / ("course" + std::to_string(course) + ".txt");
   {
     GameSceneRun run(dir / "prefs", {});
-    // As the program starts: no frame cap until the driver sets 30, so the frames fall at the program's
-    // game times.
-    eng::Application::SetTargetFrameRate(-1);
+    // As the program starts: capped at 30 from the first frame, so the frames fall at the program's game
+    // times.
+    eng::Application::SetTargetFrameRate(eng::Application::kDefaultFrameRate);
     CQuickCourse::Request(course);
     eng::InputTape tape;
     if (!tape.Open("", r.script.string(), true)) {
