@@ -292,13 +292,15 @@ void Graphics::DeliverCaptures(bool screenshotDue, int width, int height) {
       Screenshot::Fail(dev.isNull() ? "there is no window to capture (headless run)"
                                     : "the frame could not be read");
   }
+  // A request is answered by this frame either way: one that cannot be read (the null device) must not
+  // keep every later frame drawing.
   if (s.captureRequested && ok) {
     s.capture = std::move(frame);
     s.captureWidth = width;
     s.captureHeight = height;
     s.captureReady = true;
-    s.captureRequested = false;
   }
+  s.captureRequested = false;
 }
 
 void Graphics::SetRedrawEveryFrame(bool every) {

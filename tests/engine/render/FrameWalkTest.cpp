@@ -1,6 +1,9 @@
 // The frame walk with the null device (headless): culling by view and layer, visibility reports to
-// behaviours, trails and bursts moving on, draw order, and a screenshot that cannot be taken.
+// behaviours, trails and bursts moving on, draw order, a screenshot that cannot be taken, and which
+// frames are shown: only those whose picture changed (the null device counts what it would show).
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "engine/camera/Camera.h"
 #include "engine/core/Behaviour.h"
@@ -8,6 +11,10 @@
 #include "engine/core/Lifetime.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/Light.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/Texture.h"
 #include "engine/render/ParticleBurst.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/TrailRenderer.h"
@@ -140,6 +147,88 @@ TEST_F(FrameWalk, HeadlessScreenshotFailsAndEndsTheRun) {
   EXPECT_TRUE(eng::Screenshot::failed());
   EXPECT_FALSE(eng::Screenshot::written());
   EXPECT_TRUE(eng::Application::quitRequested());
+}
+
+// Each change to what a frame draws shows exactly one new frame, and only that frame; what changes
+// nothing on screen shows none. No code outside the renderer says a frame is needed.
+TEST_F(FrameWalk, AFrameIsShownOnlyWhenItsPictureChanged) {
+  auto texture = std::make_shared<eng::Texture>(4, 4, eng::Color{0.5f, 0.5f, 0.5f, 1});
+  auto material = mtest::scenes::Lit(eng::Color{0.2f, 0.6f, 0.3f, 1});
+  material->SetMainTexture(texture);
+  auto mesh = std::make_shared<eng::Mesh>(*eng::Primitives::Cube(1.0f));
+  eng::GameObject* box = mtest::scenes::Shape("Box", mesh, material, eng::Vec3(0, 0.5f, 0));
+  eng::GameObject* unseen = Box(eng::Vec3(0, 0.5f, -30));  // behind the camera
+  eng::UiDrawList canvas;
+  canvas.AddQuad(eng::UiDrawCommand{}, eng::Vec2(10, 10), eng::Vec2(60, 40), eng::Vec2(0), eng::Vec2(1),
+                 eng::Color32{});
+  eng::Graphics::SetCanvasSource([&canvas](std::vector<const eng::UiDrawList*>& out) { out.push_back(&canvas); });
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    long shown;
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [] {}, 0},
+      {"a box moves", [&] { box->transform()->Translate(eng::Vec3(0.1f, 0, 0)); }, 1},
+      {"a box set where it already is", [&] { box->transform()->SetPosition(box->transform()->position()); }, 0},
+      {"a box nobody sees moves", [&] { unseen->transform()->Translate(eng::Vec3(0.1f, 0, 0)); }, 0},
+      {"the material's colour", [&] { material->SetColor(eng::Color{0.9f, 0.1f, 0.1f, 1}); }, 1},
+      {"a pixel of its texture", [&] { texture->SetPixel(1, 1, eng::Color{1, 0, 0, 1}); }, 1},
+      {"the mesh's geometry",
+       [&] {
+         std::vector<eng::Vec3> p = mesh->positions();
+         p[0].y += 0.2f;
+         mesh->SetPositions(std::move(p));
+       },
+       1},
+      {"the renderer is switched off", [&] { box->GetComponent<eng::MeshRenderer>()->SetEnabled(false); }, 1},
+      {"and on again", [&] { box->GetComponent<eng::MeshRenderer>()->SetEnabled(true); }, 1},
+      {"the camera turns", [&] { cam->transform()->Rotate(eng::Vec3(0, 2, 0)); }, 1},
+      {"the camera's background", [&] { cam->SetBackgroundColor(eng::Color{0, 0, 1, 1}); }, 1},
+      {"the light dims", [] { eng::Light::MainDirectional()->SetIntensity(0.3f); }, 1},
+      {"a canvas vertex's colour", [&] { canvas.vertices[0].color = eng::Color32{255, 0, 0, 255}; }, 1},
+      {"a picture is asked for", [] { eng::Graphics::RequestCapture(); }, 1},
+  };
+  sim.RunFrames(3);
+  for (const Case& c : cases) {
+    const long before = eng::Graphics::presentedFrames();
+    c.change();
+    sim.RunFrames(1);
+    EXPECT_EQ(eng::Graphics::presentedFrames() - before, c.shown) << c.what;
+    EXPECT_EQ(eng::Graphics::lastFrameStats().presented, c.shown == 1) << c.what;
+    sim.RunFrames(10);
+    EXPECT_EQ(eng::Graphics::presentedFrames() - before, c.shown) << c.what << ": shown again unchanged";
+  }
+  eng::Graphics::SetRedrawEveryFrame(true);
+  const long before = eng::Graphics::presentedFrames();
+  sim.RunFrames(5);
+  EXPECT_EQ(eng::Graphics::presentedFrames() - before, 5) << "asked to draw every frame";
+  eng::Graphics::SetCanvasSource({});
+}
+
+// A moving effect keeps frames coming while it moves, then lets the picture rest.
+TEST_F(FrameWalk, ABurstIsShownEveryFrameWhileItsParticlesFly) {
+  Box(eng::Vec3(0, 0.5f, 0));
+  sim.RunFrames(3);
+  eng::GameObject* go = eng::GameObject::Create("Burst");
+  go->transform()->SetPosition(eng::Vec3(0, 1, 0));
+  auto* burst = go->AddComponent<eng::ParticleBurst>();
+  burst->count = 12;
+  burst->lifetime = {0.3f, 0.3f};
+  int flyingFrames = 0;
+  for (int i = 0; i < 20; ++i) {
+    const long before = eng::Graphics::presentedFrames();
+    sim.RunFrames(1);
+    const bool flying = burst->particleCount() > 0;
+    if (flying) {
+      ++flyingFrames;
+      EXPECT_EQ(eng::Graphics::presentedFrames() - before, 1) << "frame " << i << " with particles in the air";
+    }
+  }
+  EXPECT_GE(flyingFrames, 8);
+  const long rest = eng::Graphics::presentedFrames();
+  sim.RunFrames(10);
+  EXPECT_EQ(eng::Graphics::presentedFrames(), rest) << "the burst is over";
 }
 
 TEST(DrawOrder, OpaqueFrontToBackThenTransparentBySortingOrderAndBackToFront) {
