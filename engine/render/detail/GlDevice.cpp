@@ -59,6 +59,7 @@ struct MeshProgram {
   GLint model = -1, viewProj = -1, normalMatrix = -1, mainST = -1, mainTex = -1, color = -1, cutoff = -1,
         premultiply = -1, emission = -1, gloss = -1, lightDir = -1, lightColor = -1, ambientSky = -1,
         ambientGround = -1, cameraPos = -1;
+  bool passSet = false;  // this camera pass's uniforms are set
   void Locate() {
     model = glGetUniformLocation(id, "uModel");
     viewProj = glGetUniformLocation(id, "uViewProj");
@@ -124,6 +125,9 @@ class GlDevice final : public RenderDevice {
   void BindTexture(const Texture* t, const RenderTexture* forbidden);
   void BindVao(GLuint vao);
   void SetPassUniforms(MeshProgram& p, const CameraPass& pass);
+  void ForgetPassUniforms() {
+    for (MeshProgram* p : {&m_lit, &m_unlit, &m_litCutout, &m_unlitCutout}) p->passSet = false;
+  }
   void DrawItemNow(const DrawItem& item, const CameraPass& pass);
   void DrawScreenItem(const DrawItem& item, const MaterialState& ms, const CameraPass& pass);
   void DrawUiList(const UiDrawList& list, int width, int height);
@@ -132,7 +136,7 @@ class GlDevice final : public RenderDevice {
   static bool ReadPixelsFlipped(int width, int height, std::vector<uint8_t>& rgba);
 
   Window& m_window;
-  MeshProgram m_lit, m_unlit;
+  MeshProgram m_lit, m_unlit, m_litCutout, m_unlitCutout;
   UiProgram m_ui;
   GlScreenProgram m_screenCopy, m_oilPainting;
   // Where the oil painting is painted at its picture's own size before it is stretched over the view.
@@ -144,7 +148,6 @@ class GlDevice final : public RenderDevice {
   GLuint m_uiVao = 0, m_uiVbo = 0, m_uiIbo = 0;
   StateCache m_cache;
   uint32_t m_drawCalls = 0;
-  bool m_litPassSet = false, m_unlitPassSet = false;
   bool m_reportedError = false;
 };
 
@@ -153,6 +156,8 @@ GlDevice::~GlDevice() {
   DeleteGlGarbage();
   glDeleteProgram(m_lit.id);
   glDeleteProgram(m_unlit.id);
+  glDeleteProgram(m_litCutout.id);
+  glDeleteProgram(m_unlitCutout.id);
   glDeleteProgram(m_ui.id);
   glDeleteProgram(m_screenCopy.id);
   glDeleteProgram(m_oilPainting.id);
@@ -176,13 +181,17 @@ bool GlDevice::Start() {
   std::string error;
   m_lit.id = BuildGlProgram(GlProgramKind::Lit, gles, &error);
   if (m_lit.id) m_unlit.id = BuildGlProgram(GlProgramKind::Unlit, gles, &error);
-  if (m_unlit.id) m_ui.id = BuildGlProgram(GlProgramKind::Ui, gles, &error);
+  if (m_unlit.id) m_litCutout.id = BuildGlProgram(GlProgramKind::LitCutout, gles, &error);
+  if (m_litCutout.id) m_unlitCutout.id = BuildGlProgram(GlProgramKind::UnlitCutout, gles, &error);
+  if (m_unlitCutout.id) m_ui.id = BuildGlProgram(GlProgramKind::Ui, gles, &error);
   if (!m_ui.id) {
     LogError(Str("Graphics: shader build failed: ", error));
     return false;
   }
   m_lit.Locate();
   m_unlit.Locate();
+  m_litCutout.Locate();
+  m_unlitCutout.Locate();
   m_ui.Locate();
   // Without them full-screen pictures are left out; everything else still draws.
   m_screenCopy = BuildGlScreenProgram(false, gles, &error);
@@ -323,7 +332,7 @@ void GlDevice::DrawCamera(const CameraPass& pass, const std::vector<const DrawIt
     m_cache.depthWrite = 1;
     glClear(clear);
   }
-  m_litPassSet = m_unlitPassSet = false;
+  ForgetPassUniforms();
   for (const DrawItem* item : items) DrawItemNow(*item, pass);
   glDisable(GL_SCISSOR_TEST);
   if (fb) glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -338,11 +347,11 @@ void GlDevice::DrawItemNow(const DrawItem& item, const CameraPass& pass) {
     DrawScreenItem(item, ms, pass);
     return;
   }
-  MeshProgram& p = ms.lit ? m_lit : m_unlit;
-  bool& passSet = ms.lit ? m_litPassSet : m_unlitPassSet;
-  if (!passSet) {
+  const bool cutout = ms.cutoff >= 0.0f;
+  MeshProgram& p = ms.lit ? (cutout ? m_litCutout : m_lit) : (cutout ? m_unlitCutout : m_unlit);
+  if (!p.passSet) {
     SetPassUniforms(p, pass);
-    passSet = true;
+    p.passSet = true;
   }
   UseProgram(p.id);
   SetBlend(ms.blend, ToGl(ms.src), ToGl(ms.dst));
@@ -377,7 +386,7 @@ void GlDevice::DrawScreenItem(const DrawItem& item, const MaterialState& ms, con
   const GLuint vao = EnsureGlMesh(*item.mesh);
   if (!vao) return;
   // The pass uniforms belong to the mesh programs; they are set again after this one.
-  m_litPassSet = m_unlitPassSet = false;
+  ForgetPassUniforms();
   UseProgram(p.id);
   SetBlend(false, GL_ONE, GL_ZERO);
   SetDepth(false, false);
@@ -607,9 +616,9 @@ void GlDevice::DrawUiMeshBatch(const UiMeshBatch& batch, int width, int height, 
   glClear(GL_DEPTH_BUFFER_BIT);
   std::vector<const DrawItem*> sorted;
   SortForDrawing(batch.items, sorted);
-  m_litPassSet = m_unlitPassSet = false;
+  ForgetPassUniforms();
   for (const DrawItem* item : sorted) DrawItemNow(*item, pass);
-  m_litPassSet = m_unlitPassSet = false;
+  ForgetPassUniforms();
   SetDepth(false, false);
   SetCull(false);
 }

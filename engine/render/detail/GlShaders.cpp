@@ -31,7 +31,10 @@ void main() {
 )";
 
 // Soft lighting for a toy-like look: the key light wraps a little past the terminator, the fill is a
-// sky-to-ground ambient, and a mild highlight follows the material's glossiness.
+// sky-to-ground ambient, and a mild highlight follows the material's glossiness. The cut-out test is
+// compiled only into the cut-out variant: a shader that may discard keeps a software rasteriser from
+// testing depth before shading, so opaque surfaces would be shaded even where they end up hidden. A matte
+// material (no gloss) skips the highlight's power.
 const char* kLitFragment = R"(
 in vec3 vWorldPos;
 in vec3 vNormal;
@@ -51,17 +54,22 @@ uniform vec3 uCameraPos;
 layout(location = 0) out vec4 fragColor;
 void main() {
   vec4 albedo = texture(uMainTex, vUv) * uColor * vColor;
+#ifdef CUTOUT
   if (albedo.a < uCutoff) discard;
+#endif
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
   vec3 l = -uLightDir;
   float ndl = dot(n, l);
   float diffuse = clamp((ndl + 0.3) / 1.3, 0.0, 1.0);
   vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-  vec3 v = normalize(uCameraPos - vWorldPos);
-  vec3 h = normalize(l + v);
-  float shininess = exp2(uGloss * 8.0 + 2.0);
-  float highlight = pow(max(dot(n, h), 0.0), shininess) * uGloss * 0.35 * step(0.0, ndl);
+  float highlight = 0.0;
+  if (uGloss > 0.0) {
+    vec3 v = normalize(uCameraPos - vWorldPos);
+    vec3 h = normalize(l + v);
+    float shininess = exp2(uGloss * 8.0 + 2.0);
+    highlight = pow(max(dot(n, h), 0.0), shininess) * uGloss * 0.35 * step(0.0, ndl);
+  }
   vec3 rgb = albedo.rgb * (ambient + uLightColor * diffuse);
   float alpha = albedo.a;
   if (uPremultiply > 0.5) rgb *= alpha;
@@ -82,7 +90,9 @@ uniform float uPremultiply;
 layout(location = 0) out vec4 fragColor;
 void main() {
   vec4 c = texture(uMainTex, vUv) * uColor * vColor;
+#ifdef CUTOUT
   if (c.a < uCutoff) discard;
+#endif
   if (uPremultiply > 0.5) c.rgb *= c.a;
   fragColor = c;
 }
@@ -141,11 +151,13 @@ GLuint Compile(GLenum type, const std::string& src, std::string* error) {
 }  // namespace
 
 uint32_t BuildGlProgram(GlProgramKind kind, bool gles, std::string* error) {
+  const bool cutout = kind == GlProgramKind::LitCutout || kind == GlProgramKind::UnlitCutout;
   const char* vs = kind == GlProgramKind::Ui ? kUiVertex : kMeshVertex;
-  const char* fs = kind == GlProgramKind::Lit     ? kLitFragment
-                   : kind == GlProgramKind::Unlit ? kUnlitFragment
-                                                  : kUiFragment;
-  return LinkGlProgram(vs, fs, gles, error);
+  const char* fs = kind == GlProgramKind::Lit || kind == GlProgramKind::LitCutout       ? kLitFragment
+                   : kind == GlProgramKind::Unlit || kind == GlProgramKind::UnlitCutout ? kUnlitFragment
+                                                                                        : kUiFragment;
+  const std::string fragment = std::string(cutout ? "#define CUTOUT\n" : "") + fs;
+  return LinkGlProgram(vs, fragment.c_str(), gles, error);
 }
 
 uint32_t LinkGlProgram(const char* vs, const char* fs, bool gles, std::string* error) {

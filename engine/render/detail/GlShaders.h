@@ -7,7 +7,8 @@
 
 namespace eng::detail {
 
-enum class GlProgramKind { Lit, Unlit, Ui };
+/// The mesh programs come plain and with the alpha cut-out (which may discard); the canvas has its own.
+enum class GlProgramKind { Lit, Unlit, LitCutout, UnlitCutout, Ui };
 
 /// Compiles and links a program; 0 (with `error` set) on failure.
 uint32_t BuildGlProgram(GlProgramKind kind, bool gles, std::string* error);
