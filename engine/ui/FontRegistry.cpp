@@ -35,44 +35,85 @@ std::shared_ptr<Font> FontRegistry::AddFile(std::string name, const std::string&
 
 void FontRegistry::Add(std::shared_ptr<Font> font) {
   if (!font) return;
-  for (auto& f : m_fonts) {
-    if (f->name() == font->name()) {
-      if (m_default == f) m_default = font;
-      f = font;
-      return;
-    }
+  if (Entry* e = EntryNamed(font->name())) {
+    e->load = nullptr;
+    e->font = std::move(font);
+    return;
   }
-  m_fonts.push_back(font);
+  std::string name = font->name();
+  m_fonts.push_back(Entry{std::move(name), nullptr, std::move(font)});
+}
+
+void FontRegistry::AddLazy(std::string name, Loader load) {
+  if (!load) return;
+  if (Entry* e = EntryNamed(name)) {
+    e->load = std::move(load);
+    e->font.reset();
+    return;
+  }
+  m_fonts.push_back(Entry{std::move(name), std::move(load), nullptr});
+}
+
+FontRegistry::Entry* FontRegistry::EntryNamed(std::string_view name) const {
+  for (Entry& e : m_fonts)
+    if (e.name == name) return &e;
+  return nullptr;
+}
+
+std::shared_ptr<Font> FontRegistry::Resolve(Entry& e) const {
+  if (e.font || !e.load) return e.font;
+  Loader load = std::move(e.load);
+  e.load = nullptr;  // one try: a font that does not load is not read again
+  std::string error;
+  std::vector<uint8_t> bytes = load();
+  e.font = bytes.empty() ? nullptr : Font::Load(std::move(bytes), e.name, &error);
+  if (!e.font) LogError(Str("font ", e.name, ": ", error.empty() ? "the font file cannot be read" : error));
+  return e.font;
 }
 
 std::shared_ptr<Font> FontRegistry::Find(std::string_view name) const {
-  for (auto& f : m_fonts)
-    if (f->name() == name) return f;
-  for (auto& f : m_fonts)
-    if (f->familyName() + " " + f->styleName() == name) return f;
-  for (auto& f : m_fonts)
-    if (f->familyName() == name) return f;
+  if (Entry* e = EntryNamed(name))
+    if (auto f = Resolve(*e)) return f;
+  for (Entry& e : m_fonts)
+    if (auto f = Resolve(e); f && f->familyName() + " " + f->styleName() == name) return f;
+  for (Entry& e : m_fonts)
+    if (auto f = Resolve(e); f && f->familyName() == name) return f;
   return nullptr;
 }
 
 std::shared_ptr<Font> FontRegistry::defaultFont() const {
-  if (m_default) return m_default;
-  return m_fonts.empty() ? nullptr : m_fonts.front();
+  if (!m_defaultName.empty())
+    if (Entry* e = EntryNamed(m_defaultName))
+      if (auto f = Resolve(*e)) return f;
+  for (Entry& e : m_fonts)
+    if (auto f = Resolve(e)) return f;
+  return nullptr;
 }
 
 void FontRegistry::SetDefault(std::string_view name) {
-  if (auto f = Find(name)) m_default = f;
+  if (EntryNamed(name)) {
+    m_defaultName = std::string(name);
+  } else if (auto f = Find(name)) {
+    m_defaultName = f->name();
+  }
 }
 
 std::vector<std::string> FontRegistry::names() const {
   std::vector<std::string> out;
-  for (auto& f : m_fonts) out.push_back(f->name());
+  for (const Entry& e : m_fonts) out.push_back(e.name);
+  return out;
+}
+
+std::vector<std::shared_ptr<Font>> FontRegistry::loaded() const {
+  std::vector<std::shared_ptr<Font>> out;
+  for (const Entry& e : m_fonts)
+    if (e.font) out.push_back(e.font);
   return out;
 }
 
 void FontRegistry::Clear() {
   m_fonts.clear();
-  m_default.reset();
+  m_defaultName.clear();
 }
 
 }  // namespace eng::ui

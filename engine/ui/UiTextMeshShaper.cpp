@@ -53,11 +53,11 @@ bool UiTextMeshShaper::Shape(const TextMeshRequest& req, TextMeshShape& out) {
 uint64_t UiTextMeshShaper::generation() const {
   auto& reg = FontRegistry::Instance();
   uint64_t sum = 0;
-  for (const std::string& n : reg.names())
-    if (auto f = reg.Find(n)) {
-      sum += f->atlasGeneration();
-      for (auto& fb : f->fallbacks()) sum += fb->atlasGeneration();
-    }
+  // A font not loaded yet has drawn no glyph: only the loaded ones can have changed their atlases.
+  for (const std::shared_ptr<Font>& f : reg.loaded()) {
+    sum += f->atlasGeneration();
+    for (auto& fb : f->fallbacks()) sum += fb->atlasGeneration();
+  }
   return sum;
 }
 

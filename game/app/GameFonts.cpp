@@ -43,16 +43,20 @@ int GameFonts::RegisterFromDataFolder(const std::string& dataDir) {
   std::sort(files.begin(), files.end());
   eng::ui::FontRegistry& registry = eng::ui::FontRegistry::Instance();
   int count = 0;
+  // Each face is read from its package when a text first asks for it.
   for (const fs::path& file : files) {
-    auto bytes = eng::PackageReader::ReadFile(file.string());
-    if (!bytes) continue;
-    auto package = eng::PackageReader::OpenAs(*bytes, file.string(), eng::PackageKind::Font);
-    if (!package) continue;
-    auto font = eng::AssetDecoder::ReadFont(*package, file.string());
-    if (!font) continue;
-    if (registry.Add(nameOf(file.stem().string()), std::move(font->bytes))) ++count;
+    registry.AddLazy(nameOf(file.stem().string()), [path = file.string()]() -> std::vector<uint8_t> {
+      auto bytes = eng::PackageReader::ReadFile(path);
+      if (!bytes) return {};
+      auto package = eng::PackageReader::OpenAs(*bytes, path, eng::PackageKind::Font);
+      if (!package) return {};
+      auto font = eng::AssetDecoder::ReadFont(*package, path);
+      if (!font) return {};
+      return std::move(font->bytes);
+    });
+    ++count;
   }
-  if (registry.Find(kDefaultFont)) registry.SetDefault(kDefaultFont);
+  registry.SetDefault(kDefaultFont);
   eng::LogInfo(eng::Str("fonts: ", count, " registered"));
   return count;
 }

@@ -10,7 +10,8 @@ class GameFonts {
  public:
   /// The face texts without a font of their own use.
   static constexpr const char* kDefaultFont = "A-OTF-UDShinGoPro-Regular";
-  /// Registers every font package of the folder; answers how many were registered.
+  /// Registers every font package of the folder, each read and loaded when a text first asks for it;
+  /// answers how many were registered.
   static int RegisterFromDataFolder(const std::string& dataDir);
 };
 

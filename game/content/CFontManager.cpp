@@ -1,5 +1,7 @@
 #include "game/content/CFontManager.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/render/Shader.h"
 #include "engine/ui/FontRegistry.h"
@@ -22,11 +24,12 @@ const std::vector<std::string>& CFontManager::m_DynamicFonts() {
 void CFontManager::Init() {
   m_FontDict.clear();
   // The faces stand in for the originals under the names the content uses; their own family names
-  // ("M PLUS 1", "M PLUS 2") are shared by several weights, so the content names are the keys.
-  auto& registry = eng::ui::FontRegistry::Instance();
+  // ("M PLUS 1", "M PLUS 2") are shared by several weights, so the content names are the keys. A face is
+  // loaded when a text first asks for it.
+  const std::vector<std::string> registered = eng::ui::FontRegistry::Instance().names();
   for (const std::string& name : m_DynamicFonts()) {
-    if (auto font = registry.Find(name)) {
-      m_FontDict[name] = font;
+    if (std::find(registered.begin(), registered.end(), name) != registered.end()) {
+      m_FontDict[name] = nullptr;
     } else {
       eng::LogWarning("font " + name + " is not in the data folder");
     }
@@ -39,6 +42,7 @@ std::shared_ptr<eng::ui::Font> CFontManager::GetFont(const std::string& s) const
     eng::LogWarning("Not found font " + s);
     return nullptr;
   }
+  if (!it->second) it->second = eng::ui::FontRegistry::Instance().Find(s);
   return it->second;
 }
 

@@ -23,11 +23,12 @@ class CFontManager : public Singleton<CFontManager> {
 
   /// A new map of the nine faces. A face that is not available is logged and left out.
   void Init();
-  /// The face registered under `s`; none (logged "Not found font " + s) when there is none.
+  /// The face registered under `s` (loaded now if no text has used it yet); none (logged "Not found
+  /// font " + s) when there is none.
   std::shared_ptr<eng::ui::Font> GetFont(const std::string& s) const;
 
  private:
-  std::map<std::string, std::shared_ptr<eng::ui::Font>> m_FontDict;
+  mutable std::map<std::string, std::shared_ptr<eng::ui::Font>> m_FontDict;  // null until first asked for
 };
 
 /// DynamicShader holds the shader names the content uses and the hooks loaded objects pass through; the

@@ -1,7 +1,11 @@
 // Line breaking and placement of English and Japanese text with the M PLUS fonts.
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
+#include "engine/ui/FontRegistry.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextLayout.h"
 #include "tests/engine/ui/UiTestSupport.h"
@@ -144,6 +148,43 @@ TEST_F(TextLines, TextComponentRastersAtScreenSizeAndFitsBest) {
   // An unknown font name keeps the current font and says so.
   EXPECT_FALSE(text->SetFontByName("No Such Font"));
   EXPECT_EQ(text->activeFont(), font.get());
+}
+
+// A face registered with a loader costs nothing until a text asks for it by name; it is read once, and
+// one that cannot be read is said on the log once and answers no font.
+TEST(FontRegistryTest, ALazyFaceIsReadOnItsFirstUseAndOnlyOnce) {
+  auto& reg = FontRegistry::Instance();
+  reg.Clear();
+  int reads = 0, brokenReads = 0;
+  reg.AddLazy("Lazy Bold", [&reads] {
+    ++reads;
+    std::ifstream in(std::string(uitest::kFontDir) + "Mplus1-Bold.otf", std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  });
+  reg.AddLazy("Broken", [&brokenReads] {
+    ++brokenReads;
+    return std::vector<uint8_t>{};
+  });
+  reg.SetDefault("Lazy Bold");
+  EXPECT_EQ(reg.names(), (std::vector<std::string>{"Lazy Bold", "Broken"}));
+  EXPECT_TRUE(reg.loaded().empty());
+  EXPECT_EQ(reads, 0) << "registering or naming the default read the face";
+
+  std::shared_ptr<Font> bold = reg.Find("Lazy Bold");
+  ASSERT_TRUE(bold) << "fonts-mplus must be installed";
+  EXPECT_EQ(bold->name(), "Lazy Bold");
+  EXPECT_EQ(reg.Find("Lazy Bold"), bold);
+  EXPECT_EQ(reg.defaultFont(), bold);
+  EXPECT_EQ(reads, 1);
+  EXPECT_EQ(brokenReads, 0);
+  EXPECT_EQ(reg.loaded().size(), 1u);
+
+  eng::LogCapture log;
+  EXPECT_EQ(reg.Find("Broken"), nullptr);
+  EXPECT_EQ(reg.Find("Broken"), nullptr);
+  EXPECT_EQ(brokenReads, 1);
+  EXPECT_EQ(log.Count("font Broken: the font file cannot be read"), 1);
+  reg.Clear();
 }
 
 }  // namespace
