@@ -38,6 +38,7 @@ std::shared_ptr<Texture> ImageTexture(Shared& s, int index) {
   if (!slot) {
     const Image& img = s.model.images[static_cast<size_t>(index)];
     slot = std::make_shared<Texture>(img.width, img.height, img.rgba);
+    slot->SetReleasePixelsAfterUpload(true);  // a model's picture is only drawn
   }
   return slot;
 }

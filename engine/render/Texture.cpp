@@ -99,7 +99,14 @@ void Texture::SetPixels(const PixelRect& rect, const uint8_t* rgba) {
   MarkChanged(PixelRect{x0, y0, x1 - x0, y1 - y0});
 }
 
+void Texture::ReleasePixelsAfterUpload() {
+  if (!m_releaseAfterUpload || m_pixels.empty()) return;
+  std::vector<uint8_t>().swap(m_pixels);
+  m_pixelsReleased = true;
+}
+
 void Texture::Reset(int width, int height, std::vector<uint8_t> rgba) {
+  m_pixelsReleased = false;
   m_width = std::max(1, width);
   m_height = std::max(1, height);
   m_pixels = std::move(rgba);

@@ -64,6 +64,15 @@ class Texture {
   void Reset(int width, int height, std::vector<uint8_t> rgba);
   /// Direct access for writers that fill many pixels; call MarkChanged afterwards.
   std::vector<uint8_t>& MutablePixels() { return m_pixels; }
+  /// A picture that is only ever drawn (a package's picture) may let its pixels go once the GPU holds
+  /// them: afterwards the CPU side reads as transparent and writes change nothing. Off by default; the
+  /// null device never uploads, so headless runs keep the pixels.
+  void SetReleasePixelsAfterUpload(bool release) { m_releaseAfterUpload = release; }
+  bool releasePixelsAfterUpload() const { return m_releaseAfterUpload; }
+  /// True once the pixels went to the GPU and were let go.
+  bool pixelsReleased() const { return m_pixelsReleased; }
+  /// (renderer) Lets the pixels go after an upload, when the texture asked for it.
+  void ReleasePixelsAfterUpload();
   /// Marks the whole picture (or the given rows) for sending to the GPU again.
   void MarkChanged();
   void MarkChanged(const PixelRect& rect);
@@ -103,6 +112,8 @@ class Texture {
   WrapMode m_wrap = WrapMode::Clamp;
   uint64_t m_version = 1;
   ContentId m_contentId;
+  bool m_releaseAfterUpload = false;
+  bool m_pixelsReleased = false;
   mutable GpuState m_gpu;
 };
 

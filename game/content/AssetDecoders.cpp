@@ -133,6 +133,8 @@ void InstallAssetDecoders() {
         auto a = NewAsset(p.kind, path);
         a->texture = std::make_shared<eng::Texture>(img->width, img->height, std::move(img->rgba));
         a->texture->SetName(FileStem(path));
+        // A package picture is only drawn: once on the GPU its pixels need not stay in memory too.
+        a->texture->SetReleasePixelsAfterUpload(true);
         return a;
       });
   LoadHelper::SetDecoder(

@@ -64,7 +64,13 @@ void UploadRows(const Texture& t, bool full) {
   const int rows = bottom - top + 1;
   std::vector<uint8_t> flipped(static_cast<size_t>(w) * rows * 4);
   const uint8_t* src = t.pixels().data();
-  for (int r = 0; r < rows; ++r) {
+  // Pixels let go after an earlier upload are not there for a new context: it gets a transparent
+  // picture and the log says why, instead of reading freed memory.
+  const bool missing = t.pixels().size() < static_cast<size_t>(w) * h * 4;
+  if (missing && t.pixelsReleased()) {
+    LogError(Str("picture ", t.name(), ": its pixels were let go after upload; drawn transparent"));
+  }
+  for (int r = 0; !missing && r < rows; ++r) {
     const int cpuRow = bottom - r;  // GL row (h-1-bottom)+r
     std::memcpy(&flipped[static_cast<size_t>(r) * w * 4], src + static_cast<size_t>(cpuRow) * w * 4,
                 static_cast<size_t>(w) * 4);
@@ -175,6 +181,7 @@ uint32_t EnsureGlTexture(const Texture& t) {
     UploadRows(t, false);
   }
   g.uploadedVersion = t.version();
+  const_cast<Texture&>(t).ReleasePixelsAfterUpload();
   return g.name;
 }
 
