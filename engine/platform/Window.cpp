@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <vector>
 
@@ -111,6 +112,9 @@ bool Window::Create(const WindowSettings& s) {
       LogWarning(Str("Window: no ", kind.label, " window: ", SDL_GetError()));
       continue;
     }
+    m_mappedUnixNs = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
     SDL_GLContext ctx = SDL_GL_CreateContext(win);
     if (!ctx) {
       LogWarning(Str("Window: no ", kind.label, " context: ", SDL_GetError()));

@@ -75,6 +75,9 @@ class Window {
     int height = 0;
   };
   ScreenRect screenRect() const;
+  /// The wall clock (Unix nanoseconds) when the window was mapped (SDL's X11 back end waits for the map
+  /// before the window is made), for start-up figures.
+  long long mappedAtUnixNanos() const { return m_mappedUnixNs; }
 
   bool focused() const { return m_focused; }
   bool minimized() const { return m_minimized; }
@@ -133,6 +136,7 @@ class Window {
   bool m_minimized = false;
   bool m_fullscreen = false;
   bool m_redrawRequested = true;
+  long long m_mappedUnixNs = 0;
   Listener m_nextListener = 1;
   std::function<void(const SDL_Event&)> m_inputHandler;
   std::vector<Slot<std::function<void(bool)>>> m_fullscreenListeners;

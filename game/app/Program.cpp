@@ -126,6 +126,27 @@ int RunProgram(const ProgramOptions& options) {
   if (!tape.Open(options.replayFile, options.recordFile, simulatedClock)) return 2;
   // On the simulated clock the device's date moves with the frames, from where the replay says.
   if (simulatedClock) eng::DeviceClock::StartAt(tape.deviceClockStart());
+  // The window first, so the player sees it while the services are set up.
+  eng::PreferenceStore& prefs = eng::PreferenceStore::Current();
+  eng::RunStats stats;
+  eng::Window* window = nullptr;
+  if (!options.headless) {
+    eng::WindowSettings settings;
+    settings.vsync = 1;  // where the display has it; the frame cap holds either way
+    settings.fullscreen =
+        options.windowMode == 2 || (options.windowMode == 0 && prefs.GetInt(kFullscreenKey, 0) != 0);
+    window = eng::Window::Open(settings);
+    if (!window) {
+      eng::LogError("no window could be opened; run with --headless to play without one");
+      return 1;
+    }
+    stats.SetWindowMapped(window->mappedAtUnixNanos());
+    window->AddFullscreenListener([&prefs](bool on) { prefs.SetInt(kFullscreenKey, on ? 1 : 0); });
+    window->AddFocusListener([](bool focused) { eng::Audio::SetMuted(!focused); });
+    eng::Graphics::Init(window);
+  } else {
+    eng::Graphics::InitNull();
+  }
   ProgramServiceSettings services;
   services.dataDir = *dataDir;
   services.prefDir = prefDir;
@@ -139,27 +160,7 @@ int RunProgram(const ProgramOptions& options) {
   if (!options.lang.empty())
     services.language = options.lang == "ja" ? eLanguage::Japanese : eLanguage::English;
   InstallProgramServices(services);
-  eng::PreferenceStore& prefs = eng::PreferenceStore::Current();
 
-  eng::RunStats stats;
-  eng::Window* window = nullptr;
-  if (!options.headless) {
-    eng::WindowSettings settings;
-    settings.vsync = 1;  // where the display has it; the frame cap holds either way
-    settings.fullscreen =
-        options.windowMode == 2 || (options.windowMode == 0 && prefs.GetInt(kFullscreenKey, 0) != 0);
-    window = eng::Window::Open(settings);
-    if (!window) {
-      eng::LogError("no window could be opened; run with --headless to play without one");
-      return 1;
-    }
-    stats.SetWindowMapped(eng::RunStats::UnixNanos());
-    window->AddFullscreenListener([&prefs](bool on) { prefs.SetInt(kFullscreenKey, on ? 1 : 0); });
-    window->AddFocusListener([](bool focused) { eng::Audio::SetMuted(!focused); });
-    eng::Graphics::Init(window);
-  } else {
-    eng::Graphics::InitNull();
-  }
   // Headless runs play into the recording null output; without a sound device it plays silently too.
   eng::Audio::Init(options.headless ? eng::Audio::Output::Null : eng::Audio::Output::Device);
   if (!options.screenshotFile.empty())
