@@ -7,9 +7,9 @@
 // behaviours hear which renderers became visible or invisible. What a frame would draw is collected
 // first, and the frame is drawn and shown only when that differs from the picture last shown (its
 // signature: detail/FrameSignature.h), when a picture is asked for, or when the window needs repainting:
-// a screen where nothing moves costs no drawing at all, and nothing outside the renderer has to ask. While the window is minimised nothing is
-// drawn. The null device runs the same walk (culling and visibility included) and draws nothing, so
-// headless runs see the same visibility as windowed ones.
+// a screen where nothing moves costs no drawing at all, and nothing outside the renderer has to ask. While
+// the window is minimised nothing is drawn. The null device runs the same walk (culling and visibility
+// included) and draws nothing, so headless runs see the same visibility as windowed ones.
 //
 // Owned by the program: Init at start after the window opens, Shutdown before the window closes.
 #include <cstdint>

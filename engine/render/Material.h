@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/render/ContentId.h"
 #include "engine/core/Math.h"
+#include "engine/render/ContentId.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/ContentId.h"
 #include "engine/core/Math.h"
 #include "engine/render/Bounds.h"
+#include "engine/render/ContentId.h"
 #include "engine/render/UiDrawList.h"
 
 namespace eng {

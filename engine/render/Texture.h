@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/ContentId.h"
 #include "engine/core/Math.h"
+#include "engine/render/ContentId.h"
 
 namespace eng {
 

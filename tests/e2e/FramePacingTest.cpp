@@ -51,8 +51,8 @@ TEST(FramePacing, NoScreenFromTheFirstFrameOnRunsUncapped) {
   run.finger.TouchUp(1, at);
   for (int i = 0; i < 1500 && !InGame(); ++i) frame("the loading into the first course");
   ASSERT_TRUE(InGame());
-  EXPECT_EQ(uncapped, 0) << uncapped << " of " << frames << " frames ran faster than 30 a second, the first on "
-                         << firstUncapped;
+  EXPECT_EQ(uncapped, 0) << uncapped << " of " << frames
+                         << " frames ran faster than 30 a second, the first on " << firstUncapped;
 }
 
 TEST(FramePacing, AnIdleHomeShowsNoNewFrameWhileATweenedOneShowsEvery) {
@@ -69,11 +69,12 @@ TEST(FramePacing, AnIdleHomeShowsNoNewFrameWhileATweenedOneShowsEvery) {
   ASSERT_NE(cam, nullptr);
   const eng::Vec3 home = cam->transform()->position();
   eng::Tween sway = eng::tween::Move(cam->transform(), home + eng::Vec3(0.3f, 0, 0), 0.5f)
-                               .SetLoops(-1, eng::LoopType::Yoyo);
+                        .SetLoops(-1, eng::LoopType::Yoyo);
   run.Frames(1);
   const long movingFrom = eng::Graphics::presentedFrames();
   run.Frames(30);
-  EXPECT_EQ(eng::Graphics::presentedFrames() - movingFrom, 30) << "the tweened camera's frames were not all shown";
+  EXPECT_EQ(eng::Graphics::presentedFrames() - movingFrom, 30)
+      << "the tweened camera's frames were not all shown";
   sway.Kill();
   cam->transform()->SetPosition(home);
   run.Frames(2);

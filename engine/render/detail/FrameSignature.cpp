@@ -108,7 +108,8 @@ void FrameSignature::AddUi(const std::vector<const UiDrawList*>& lists) {
       Mix(static_cast<uint64_t>(c.firstIndex) << 32 | c.indexCount);
       Mix(static_cast<uint64_t>(c.clip) | static_cast<uint64_t>(c.mask) << 8 |
           static_cast<uint64_t>(c.stencilRef) << 16 | static_cast<uint64_t>(c.writeColor) << 24 |
-          static_cast<uint64_t>(c.blend) << 32 | static_cast<uint64_t>(static_cast<uint32_t>(c.meshBatch)) << 40);
+          static_cast<uint64_t>(c.blend) << 32 |
+          static_cast<uint64_t>(static_cast<uint32_t>(c.meshBatch)) << 40);
       if (c.clip) {
         MixValue(c.clipX);
         MixValue(c.clipY);

@@ -13,10 +13,10 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/Light.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/Primitives.h"
-#include "engine/render/Texture.h"
 #include "engine/render/ParticleBurst.h"
+#include "engine/render/Primitives.h"
 #include "engine/render/Screenshot.h"
+#include "engine/render/Texture.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/render/detail/RenderQueueSort.h"
 #include "engine/time/Application.h"
@@ -161,7 +161,8 @@ TEST_F(FrameWalk, AFrameIsShownOnlyWhenItsPictureChanged) {
   eng::UiDrawList canvas;
   canvas.AddQuad(eng::UiDrawCommand{}, eng::Vec2(10, 10), eng::Vec2(60, 40), eng::Vec2(0), eng::Vec2(1),
                  eng::Color32{});
-  eng::Graphics::SetCanvasSource([&canvas](std::vector<const eng::UiDrawList*>& out) { out.push_back(&canvas); });
+  eng::Graphics::SetCanvasSource(
+      [&canvas](std::vector<const eng::UiDrawList*>& out) { out.push_back(&canvas); });
   struct Case {
     const char* what;
     std::function<void()> change;
@@ -170,10 +171,19 @@ TEST_F(FrameWalk, AFrameIsShownOnlyWhenItsPictureChanged) {
   const std::vector<Case> cases = {
       {"nothing", [] {}, 0},
       {"a box moves", [&] { box->transform()->Translate(eng::Vec3(0.1f, 0, 0)); }, 1},
-      {"a box set where it already is", [&] { box->transform()->SetPosition(box->transform()->position()); }, 0},
+      {"a box set where it already is", [&] { box->transform()->SetPosition(box->transform()->position()); },
+       0},
       {"a box nobody sees moves", [&] { unseen->transform()->Translate(eng::Vec3(0.1f, 0, 0)); }, 0},
-      {"the material's colour", [&] { material->SetColor(eng::Color{0.9f, 0.1f, 0.1f, 1}); }, 1},
-      {"a pixel of its texture", [&] { texture->SetPixel(1, 1, eng::Color{1, 0, 0, 1}); }, 1},
+      {"the material's colour",
+       [&] {
+         material->SetColor(eng::Color{0.9f, 0.1f, 0.1f, 1});
+       },
+       1},
+      {"a pixel of its texture",
+       [&] {
+         texture->SetPixel(1, 1, eng::Color{1, 0, 0, 1});
+       },
+       1},
       {"the mesh's geometry",
        [&] {
          std::vector<eng::Vec3> p = mesh->positions();
@@ -184,9 +194,17 @@ TEST_F(FrameWalk, AFrameIsShownOnlyWhenItsPictureChanged) {
       {"the renderer is switched off", [&] { box->GetComponent<eng::MeshRenderer>()->SetEnabled(false); }, 1},
       {"and on again", [&] { box->GetComponent<eng::MeshRenderer>()->SetEnabled(true); }, 1},
       {"the camera turns", [&] { cam->transform()->Rotate(eng::Vec3(0, 2, 0)); }, 1},
-      {"the camera's background", [&] { cam->SetBackgroundColor(eng::Color{0, 0, 1, 1}); }, 1},
+      {"the camera's background",
+       [&] {
+         cam->SetBackgroundColor(eng::Color{0, 0, 1, 1});
+       },
+       1},
       {"the light dims", [] { eng::Light::MainDirectional()->SetIntensity(0.3f); }, 1},
-      {"a canvas vertex's colour", [&] { canvas.vertices[0].color = eng::Color32{255, 0, 0, 255}; }, 1},
+      {"a canvas vertex's colour",
+       [&] {
+         canvas.vertices[0].color = eng::Color32{255, 0, 0, 255};
+       },
+       1},
       {"a picture is asked for", [] { eng::Graphics::RequestCapture(); }, 1},
   };
   sim.RunFrames(3);
@@ -222,7 +240,8 @@ TEST_F(FrameWalk, ABurstIsShownEveryFrameWhileItsParticlesFly) {
     const bool flying = burst->particleCount() > 0;
     if (flying) {
       ++flyingFrames;
-      EXPECT_EQ(eng::Graphics::presentedFrames() - before, 1) << "frame " << i << " with particles in the air";
+      EXPECT_EQ(eng::Graphics::presentedFrames() - before, 1)
+          << "frame " << i << " with particles in the air";
     }
   }
   EXPECT_GE(flyingFrames, 8);
