@@ -4,6 +4,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/tween/Tween.h"
+#include "game/core/DriverSettings.h"
 
 namespace mossgrove {
 
@@ -47,8 +48,16 @@ void CJumpPieceEntity::SplashBlock() {
 }
 
 void CJumpPieceEntity::GlowAndTransparent() {
-  // The plain glow covers the spring too: it is one of the piece's renderers.
   CTunnelEntity::GlowAndTransparent();
+  // Then the spring takes the driver's standard material, in its own colour. The glow just started on the
+  // spring's old material stops first: that material goes with the change.
+  eng::Renderer* r = m_JumpMesh.get();
+  DriverObjects* driver = DriverObjects::Running();
+  if (!r || !driver || !driver->StandardMaterial) return;
+  eng::tween::KillAll(r);
+  eng::tween::KillAll(r->material());
+  r->SetSharedMaterial(driver->StandardMaterial);
+  r->material()->SetColor("_Color", m_LastColor);
 }
 
 }  // namespace mossgrove

@@ -14,6 +14,7 @@
 #include "game/board/CJumpPieceEntity.h"
 #include "game/board/CTunnelController.h"
 #include "game/board/CWarpPieceEntity.h"
+#include "game/core/DriverSettings.h"
 #include "tests/game/board/BoardFixtures.h"
 
 using namespace mossgrove;
@@ -170,6 +171,35 @@ TEST(WarpPieces, TheRouteGoesOnFromAPairedEntrancesExit) {
   EXPECT_EQ(s.Path(), (std::vector<uint32_t>{1, 2, 4})) << "the goal 8 has no piece yet";
   ASSERT_NE(s.Place(kStraight, 8), nullptr);
   EXPECT_EQ(s.Path(), (std::vector<uint32_t>{1, 2, 4, 8}));
+}
+
+TEST(WarpPieces, OnTheGlowTheSpringTakesTheDriversStandardMaterialInItsOwnColour) {
+  BoardScene s(Board(), NoTray());
+  ASSERT_EQ(s.error(), "");
+  auto* jump = dynamic_cast<CJumpPieceEntity*>(s.Place(kJump, 5));
+  ASSERT_NE(jump, nullptr);
+  eng::Renderer* spring = jump->JumpMesh();
+  ASSERT_NE(spring, nullptr);
+  const eng::Color own = spring->material()->GetColor("_Color");
+  // Without a driver the glow is the plain one.
+  jump->GlowAndTransparent();
+  EXPECT_NE(spring->sharedMaterial()->name(), "StandardMaterial");
+  s.Wait(1.0);
+  struct NoObject : DriverObjects {
+    eng::GameObject* DriverObject() override { return nullptr; }
+  } driver;
+  DriverObjects::SetRunning(&driver);
+  jump->GlowAndTransparent();
+  EXPECT_EQ(spring->sharedMaterial()->shaderName(), driver.StandardMaterial->shaderName());
+  EXPECT_EQ(spring->sharedMaterial()->name(), "StandardMaterial");
+  EXPECT_TRUE(Near(spring->material()->GetColor("_Color"), own)) << "the spring keeps its colour";
+  EXPECT_TRUE(Near(driver.StandardMaterial->GetColor("_Color"), eng::Color{1, 1, 1, 1}))
+      << "the driver's material itself is left as it is";
+  // The glow's timers and tweens run out on the new material.
+  s.Wait(1.0);
+  jump->SetAlpha(0.5f);
+  EXPECT_NEAR(spring->material()->GetColor("_Color").a, 0.5f, 1e-4f);
+  DriverObjects::SetRunning(nullptr);
 }
 
 TEST(WarpPieces, TheSpringFadesWithTheJumpPieceAndFlashesRedWhenItBlocksAMove) {
