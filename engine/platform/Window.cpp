@@ -254,6 +254,11 @@ void Window::NotifyFocus(bool focused) {
   NotifyListeners(m_focusListeners, focused);
 }
 
+void Window::Raise() {
+  SDL_RaiseWindow(AsWindow(m_window));
+  m_redrawRequested = true;
+}
+
 void Window::SetFullscreen(bool fullscreen) {
   if (fullscreen == m_fullscreen) return;
   if (SDL_SetWindowFullscreen(AsWindow(m_window), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {

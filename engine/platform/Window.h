@@ -86,6 +86,9 @@ class Window {
   bool fullscreen() const { return m_fullscreen; }
   /// Enters or leaves desktop fullscreen; the fullscreen listeners hear of a change.
   void SetFullscreen(bool fullscreen);
+  /// Brings the window to the front and asks for the keyboard focus (back from a window of our own, such
+  /// as a web page shown over it), and repaints it.
+  void Raise();
   void ToggleFullscreen() { SetFullscreen(!m_fullscreen); }
 
   /// True when the context is OpenGL ES (the shaders' #version line depends on it).

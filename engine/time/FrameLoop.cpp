@@ -84,8 +84,9 @@ void FrameLoop::RunFrame() {
     Time::s_deltaTime = 0;
   }
 
-  // 6. Render, then the deferred destroys.
-  if (m_render && !paused) m_render();
+  // 6. Render, then the deferred destroys. A paused game still renders: the picture is the same, so the
+  // renderer shows it again only when the window asks to be repainted (uncovered, resized).
+  if (m_render) m_render();
   DestroyQueue::Flush(Time::time());
 
   m_lastWorkSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - workStart).count();

@@ -128,6 +128,9 @@ void CWebviewManager::CloseWebview() {
   m_object = nullptr;
   m_holder = nullptr;
   RestoreRunInBackground();
+  // The player is back in the game: its window takes the keyboard again (a desktop without a window
+  // manager gives it back to nobody) and repaints what the page covered.
+  if (eng::Window* window = eng::Window::Current()) window->Raise();
 }
 
 void CWebviewManager::RestoreRunInBackground() {

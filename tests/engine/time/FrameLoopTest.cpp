@@ -122,13 +122,22 @@ TEST_F(FrameLoopTest, RoutinesEndWithTheirOwnerOrWhenItIsDeactivated) {
   EXPECT_EQ(Routines::RunningCount(), 0u);
 }
 
-TEST_F(FrameLoopTest, UnfocusedWithoutRunInBackgroundFreezesGameTime) {
+TEST_F(FrameLoopTest, UnfocusedWithoutRunInBackgroundFreezesGameTimeButStillRenders) {
+  // The render stage still runs, so a paused window uncovered by another one is repainted (the renderer
+  // skips frames whose picture has not changed).
+  int renders = 0;
+  sim.loop().SetRenderStage([&renders] { ++renders; });
+  GameObject::Create("stepper")->AddComponent<Stepper>();
   Application::SetRunInBackground(false);
   sim.RunFrames(3);
   double before = Time::time();
   Application::SetFocused(false);
+  g_order.clear();
+  renders = 0;
   sim.RunFrames(10);
   EXPECT_DOUBLE_EQ(Time::time(), before);
+  EXPECT_TRUE(g_order.empty()) << "no update while paused";
+  EXPECT_EQ(renders, 10);
   Application::SetFocused(true);
   sim.RunFrames(1);
   EXPECT_GT(Time::time(), before);
