@@ -11,6 +11,8 @@ namespace mossgrove {
 
 CNoteARVM::CNoteARVM() {
   SetPanelName(Panel_Name::NoteAR);
+  // Over the HUD's canvas: the ready-go count opens a second after the note and must not cover it.
+  m_eMediatorLayer = eMediatorLayer::Layer1;
 }
 
 void CNoteARVM::InitComponent() {
