@@ -12,6 +12,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "game/board/CBaseBlockController.h"
 #include "game/board/CBaseBlockEntity.h"
+#include "game/board/CCourseLoader.h"
 #include "game/board/CHighlightNode.h"
 #include "game/board/CMapController.h"
 #include "game/board/CNodeController.h"
@@ -409,6 +410,19 @@ void CourseCheck::CompareWithTable(CourseResult& r) {
   if (r.tableMaxPattern > kMaxCoursePatterns)
     r.problems.push_back(eng::Str("MaxPattern ", r.tableMaxPattern, " is above ", kMaxCoursePatterns,
                                   ", so the Red medal could never be earned"));
+}
+
+void CourseCheck::CheckSelectedCourse(uint32_t courseId, CourseResult& result) {
+  CheckTables(courseId, result);
+  std::string error;
+  if (mossgrove::CCourseLoader::BuildBoard(&error)) {
+    CheckBoard(result);
+    CheckHeights(result);
+    CompareWithTable(result);
+  } else {
+    result.problems.push_back(error);
+  }
+  mossgrove::CCourseLoader::DestroyBoard();
 }
 
 }  // namespace coursecheck

@@ -53,6 +53,9 @@ class CourseCheck {
   static void CheckHeights(CourseResult& result);
   /// The numbers against the course table: LongestRoad, MaxPattern, the 45-route cap, solvability.
   static void CompareWithTable(CourseResult& result);
+  /// Every check of the selected course in their one order: the tables, then its board built, checked,
+  /// measured against the table and taken down again. A board that cannot be built is a problem.
+  static void CheckSelectedCourse(uint32_t courseId, CourseResult& result);
 };
 
 }  // namespace coursecheck

@@ -159,15 +159,7 @@ int Run(int argc, char** argv) {
     if (!selected) {
       result.problems.push_back(error);
     } else {
-      coursecheck::CourseCheck::CheckTables(id, result);
-      if (mossgrove::CCourseLoader::BuildBoard(&error)) {
-        coursecheck::CourseCheck::CheckBoard(result);
-        coursecheck::CourseCheck::CheckHeights(result);
-        coursecheck::CourseCheck::CompareWithTable(result);
-      } else {
-        result.problems.push_back(error);
-      }
-      mossgrove::CCourseLoader::DestroyBoard();
+      coursecheck::CourseCheck::CheckSelectedCourse(id, result);
     }
     Print(result, quiet);
     if (!result.ok()) ++failed;

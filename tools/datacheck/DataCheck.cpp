@@ -216,16 +216,7 @@ void CheckCourse(uint32_t id, DataCheckResult& result) {
     result.faults.push_back(CourseTablesFault(id, error));
     return;
   }
-  coursecheck::CourseCheck::CheckTables(id, course);
-  if (mossgrove::CCourseLoader::BuildBoard(&error)) {
-    // The course checker's own order of checks (tools/coursecheck/main.cpp).
-    coursecheck::CourseCheck::CheckBoard(course);
-    coursecheck::CourseCheck::CheckHeights(course);
-    coursecheck::CourseCheck::CompareWithTable(course);
-  } else {
-    course.problems.push_back(error);
-  }
-  mossgrove::CCourseLoader::DestroyBoard();
+  coursecheck::CourseCheck::CheckSelectedCourse(id, course);
   ++result.courses;
   for (const auto& p : course.problems) result.faults.push_back(eng::Str("course ", id, ": ", p));
 }
