@@ -15,7 +15,6 @@ void SortForDrawing(const std::vector<DrawItem>& items, std::vector<const DrawIt
     if (ta != tb) return !ta;
     if (!ta) {
       if (a->queue != b->queue) return a->queue < b->queue;
-      if (a->material != b->material) return a->material < b->material;
       if (a->distance != b->distance) return a->distance < b->distance;
       return a->sequence < b->sequence;
     }

@@ -1,6 +1,7 @@
 #pragma once
-// The order one camera draws its items in. Opaque items (queue up to 2500) first, by queue, then grouped
-// by material, then front to back (so hidden pixels are rejected early). Transparent items after them,
+// The order one camera draws its items in. Opaque items (queue up to 2500) first, by queue, then front to
+// back whatever their material (so hidden pixels are rejected before they are shaded: a large floor
+// behind the table is drawn last and shades only where it shows). Transparent items after them,
 // by sorting order, then queue, then back to front (so what is behind shows through what is in front),
 // equal keys keeping the order they were collected in. Internal to engine/render.
 #include <vector>

@@ -251,8 +251,8 @@ TEST_F(FrameWalk, ABurstIsShownEveryFrameWhileItsParticlesFly) {
 }
 
 TEST(DrawOrder, OpaqueFrontToBackThenTransparentBySortingOrderAndBackToFront) {
-  eng::Material opaque, glass;
-  std::vector<eng::DrawItem> items(6);
+  eng::Material opaque, stone, glass;
+  std::vector<eng::DrawItem> items(8);
   auto set = [&](int i, int queue, int order, float distance, const eng::Material* m) {
     items[i].queue = queue;
     items[i].sortingOrder = order;
@@ -266,11 +266,15 @@ TEST(DrawOrder, OpaqueFrontToBackThenTransparentBySortingOrderAndBackToFront) {
   set(3, 2000, 0, 2.0f, &opaque);  // near box
   set(4, 3000, -1, 0.5f, &glass);  // a trail with sorting order -1: first of the transparent ones
   set(5, 2450, 0, 7.0f, &opaque);  // cut-out: after plain opaque
+  // Another opaque material is not drawn as a group: whatever is nearer is drawn first, so a software
+  // rasteriser shades less of what ends up hidden.
+  set(6, 2000, 0, 5.0f, &stone);  // a rock between the box and the wall
+  set(7, 2000, 0, 1.5f, &stone);  // a pebble before the box
   std::vector<const eng::DrawItem*> out;
   eng::detail::SortForDrawing(items, out);
   std::vector<uint64_t> order;
   for (auto* d : out) order.push_back(d->sequence);
-  EXPECT_EQ(order, (std::vector<uint64_t>{3, 1, 5, 4, 2, 0}));
+  EXPECT_EQ(order, (std::vector<uint64_t>{7, 3, 6, 1, 5, 4, 2, 0}));
 }
 
 }  // namespace
