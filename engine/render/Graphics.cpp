@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_map>
 
 #include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
@@ -11,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Light.h"
+#include "engine/render/Material.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
@@ -41,6 +43,15 @@ struct State {
   std::vector<uint8_t> capture;
   int captureWidth = 0, captureHeight = 0;
   std::vector<PassWork> passes;  // one per camera, reused between frames
+  // What each render texture was last drawn from, by the texture's content id: a texture whose passes
+  // would draw the same picture again keeps the one it holds.
+  struct TargetMemo {
+    uint64_t signature = 0;
+    uint32_t framebuffer = 0, context = 0;
+    int width = 0, height = 0;
+    long frame = 0;
+  };
+  std::unordered_map<uint64_t, TargetMemo> targets;
   bool redrawEveryFrame = false;
   bool presentedOnce = false;  // false: the next frame is drawn whatever its signature
   uint64_t presentedSignature = 0;
@@ -122,6 +133,22 @@ void ReportVisibility(const std::vector<Renderer*>& renderers) {
   }
 }
 
+bool SamplesRenderTexture(const Texture* t) {
+  return t && t->isRenderTexture();
+}
+
+// True when a pass's picture may depend on another render texture's pixels, which change without the
+// texture's version moving: such a pass is drawn every frame.
+bool SamplesRenderTexture(const std::vector<const DrawItem*>& items) {
+  for (const DrawItem* item : items) {
+    if (SamplesRenderTexture(item->texture)) return true;
+    if (!item->material) continue;
+    for (const auto& [name, texture] : item->material->textures())
+      if (SamplesRenderTexture(texture.get())) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 namespace detail {
@@ -133,6 +160,7 @@ RenderDevice* CurrentDevice() {
 bool Graphics::Init(Window* window) {
   State& s = S();
   s.presentedOnce = false;
+  s.targets.clear();
   s.device.reset();
   s.window = window;
   if (window) {
@@ -151,6 +179,7 @@ bool Graphics::Init(Window* window) {
 void Graphics::InitNull() {
   State& s = S();
   s.presentedOnce = false;
+  s.targets.clear();
   s.device = detail::MakeNullDevice();
   s.window = nullptr;
 }
@@ -159,6 +188,7 @@ void Graphics::Shutdown() {
   State& s = S();
   s.device.reset();
   s.passes.clear();
+  s.targets.clear();
   s.presentedOnce = false;
   s.redrawEveryFrame = false;
   s.window = nullptr;
@@ -265,8 +295,54 @@ void Graphics::RenderFrame() {
   const bool due = !s.presentedOnce || signature.value() != s.presentedSignature || s.captureRequested ||
                    screenshotDue || windowAsks || s.redrawEveryFrame;
   if (due) {
+    // A render texture's passes are drawn again only when their picture changed (the tray's piece
+    // pictures stand still while the ball runs); every camera drawing into one texture counts.
+    std::unordered_map<uint64_t, detail::FrameSignature> targetSignatures;
+    std::unordered_map<uint64_t, bool> targetVolatile;
+    for (size_t i = 0; i < passCount; ++i) {
+      const PassWork& work = s.passes[i];
+      if (!work.pass.target) continue;
+      const uint64_t id = work.pass.target->contentId().value();
+      auto [it, added] =
+          targetSignatures.try_emplace(id, work.pass.target->width(), work.pass.target->height());
+      it->second.AddPass(work.pass, work.sorted);
+      targetVolatile[id] = targetVolatile[id] || SamplesRenderTexture(work.sorted);
+    }
+    std::unordered_map<uint64_t, bool> skip;
+    for (const auto& [id, sig] : targetSignatures) {
+      auto memo = s.targets.find(id);
+      skip[id] = !s.redrawEveryFrame && !targetVolatile[id] && memo != s.targets.end() &&
+                 memo->second.signature == sig.value();
+    }
     dev.BeginFrame(width, height);
-    for (size_t i = 0; i < passCount; ++i) dev.DrawCamera(s.passes[i].pass, s.passes[i].sorted);
+    for (size_t i = 0; i < passCount; ++i) {
+      const PassWork& work = s.passes[i];
+      if (work.pass.target) {
+        const RenderTexture& rt = *work.pass.target;
+        const uint64_t id = rt.contentId().value();
+        auto memo = s.targets.find(id);
+        const bool intact = memo != s.targets.end() && rt.target().framebuffer == memo->second.framebuffer &&
+                            rt.target().context == memo->second.context && rt.width() == memo->second.width &&
+                            rt.height() == memo->second.height;
+        if (skip[id] && intact) continue;
+      }
+      dev.DrawCamera(work.pass, work.sorted);
+    }
+    for (const auto& [id, sig] : targetSignatures) {
+      State::TargetMemo& m = s.targets[id];
+      m.signature = sig.value();
+      m.frame = s.presentedFrames;
+    }
+    for (size_t i = 0; i < passCount; ++i) {
+      const PassWork& work = s.passes[i];
+      if (!work.pass.target) continue;
+      State::TargetMemo& m = s.targets[work.pass.target->contentId().value()];
+      m.framebuffer = work.pass.target->target().framebuffer;
+      m.context = work.pass.target->target().context;
+      m.width = work.pass.target->width();
+      m.height = work.pass.target->height();
+    }
+    std::erase_if(s.targets, [&](const auto& entry) { return entry.second.frame != s.presentedFrames; });
     if (!lists.empty()) dev.DrawUi(lists, width, height, lighting);
     if (s.captureRequested || screenshotDue) DeliverCaptures(screenshotDue, width, height);
     dev.EndFrame();
@@ -313,6 +389,7 @@ long Graphics::presentedFrames() {
 
 void Graphics::Invalidate() {
   S().presentedOnce = false;
+  S().targets.clear();
 }
 
 }  // namespace eng

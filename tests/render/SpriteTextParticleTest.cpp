@@ -2,6 +2,7 @@
 // camera drawing into a render texture that a quad in the scene shows.
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/ParticleBurst.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SpriteRenderer.h"
@@ -102,6 +103,51 @@ TEST_F(SpriteTextParticleScene, SpritesLabelsBurstAndRenderTexture) {
   // The render texture's centre shows the cube, not the camera's grey background.
   const uint8_t* c = &px[(64 * 128 + 64) * 4];
   EXPECT_GT(c[1], c[2] + 40) << "centre " << int(c[0]) << "," << int(c[1]) << "," << int(c[2]);
+}
+
+// The render texture keeps its picture while its camera would draw the same one again; a change in what
+// that camera sees draws it again (and the screen's own changes do not).
+TEST_F(SpriteTextParticleScene, ARenderTextureIsDrawnAgainOnlyWhenItsPictureChanges) {
+  scenes::CameraAndLight();
+  eng::GameObject* ground = scenes::Shape("Ground", eng::Primitives::Plane(7.0f),
+                                          scenes::Lit(scenes::Hex(0xD9C9AE)), eng::Vec3(0.0f));
+  auto rt = std::make_shared<eng::RenderTexture>(64, 64);
+  auto cubeMaterial = scenes::Lit(scenes::Hex(0xB4DD43));
+  scenes::Shape("Seen cube", eng::Primitives::Cube(1.0f), cubeMaterial, eng::Vec3(20, 0, 0));
+  eng::GameObject* rtCamGo = eng::GameObject::Create("Texture camera");
+  auto* rtCam = rtCamGo->AddComponent<eng::Camera>();
+  rtCam->SetTargetTexture(rt.get(), 64, 64);
+  rtCam->SetBackgroundColor(scenes::Hex(0x6B6258));
+  rtCam->SetDepth(-1);
+  rtCamGo->transform()->SetPosition(eng::Vec3(20, 2.5f, -2.5f));
+  rtCamGo->transform()->LookAt(eng::Vec3(20, 0, 0));
+  auto screenMat = std::make_shared<eng::Material>("Unlit/Texture");
+  screenMat->SetMainTexture(rt);
+  scenes::Shape("Screen", eng::Primitives::Quad(1.2f), screenMat, eng::Vec3(-0.2f, 1.3f, 2.0f));
+
+  auto centre = [&] {
+    const std::vector<uint8_t> px = rt->ReadPixels();
+    EXPECT_EQ(px.size(), 64u * 64u * 4u);
+    const size_t i = (32 * 64 + 32) * 4;
+    return px.size() > i + 2 ? eng::Color{px[i] / 255.0f, px[i + 1] / 255.0f, px[i + 2] / 255.0f, 1}
+                             : eng::Color{};
+  };
+  Draw();
+  const uint32_t everything = eng::Graphics::lastFrameStats().drawCalls;  // the screen's items and the cube
+  ASSERT_GT(everything, 1u);
+
+  ground->transform()->SetPosition(eng::Vec3(0, -0.1f, 0));  // only the screen's picture changes
+  Draw();
+  EXPECT_TRUE(eng::Graphics::lastFrameStats().presented);
+  EXPECT_EQ(eng::Graphics::lastFrameStats().drawCalls, everything - 1) << "the cube is not drawn again";
+  const eng::Color green = centre();
+  EXPECT_GT(green.g, green.b + 0.15f) << "the texture still shows the cube";
+
+  cubeMaterial->SetColor(scenes::Hex(0xE0413A));  // what the texture's camera sees changes
+  Draw();
+  EXPECT_EQ(eng::Graphics::lastFrameStats().drawCalls, everything);
+  const eng::Color red = centre();
+  EXPECT_GT(red.r, red.g + 0.15f) << "the texture shows the cube's new colour";
 }
 
 }  // namespace
