@@ -75,11 +75,16 @@ Camera* Camera::main() {
 
 std::vector<Camera*> Camera::allCameras() {
   std::vector<Camera*> out;
+  allCamerasInto(out);
+  return out;
+}
+
+void Camera::allCamerasInto(std::vector<Camera*>& out) {
+  out.clear();
   for (Camera* c : Registry())
     if (c->isActiveAndEnabled()) out.push_back(c);
   std::stable_sort(out.begin(), out.end(),
                    [](const Camera* a, const Camera* b) { return a->m_depth < b->m_depth; });
-  return out;
 }
 
 void Camera::SetFieldOfView(float degrees) {

@@ -48,6 +48,8 @@ class Camera : public Copyable<Camera> {
   /// Every enabled camera on a live object, in drawing order: lower depth first; equal depths keep the
   /// order in which the cameras were made.
   static std::vector<Camera*> allCameras();
+  /// The same into `out` (cleared first), so a caller asking every frame reuses its list.
+  static void allCamerasInto(std::vector<Camera*>& out);
 
   bool enabled() const { return m_enabled; }
   void SetEnabled(bool enabled) { m_enabled = enabled; }

@@ -43,6 +43,9 @@ struct State {
   std::vector<uint8_t> capture;
   int captureWidth = 0, captureHeight = 0;
   std::vector<PassWork> passes;  // one per camera, reused between frames
+  std::vector<Renderer*> renderers;  // this frame's renderers and cameras, lists reused between frames
+  std::vector<Camera*> cameras;
+  std::vector<const UiDrawList*> lists;
   // What each render texture was last drawn from, by the texture's content id: a texture whose passes
   // would draw the same picture again keeps the one it holds.
   struct TargetMemo {
@@ -188,6 +191,9 @@ void Graphics::Shutdown() {
   State& s = S();
   s.device.reset();
   s.passes.clear();
+  s.renderers.clear();
+  s.cameras.clear();
+  s.lists.clear();
   s.targets.clear();
   s.presentedOnce = false;
   s.redrawEveryFrame = false;
@@ -235,7 +241,8 @@ void Graphics::RenderFrame() {
   State& s = S();
   if (!s.device) return;
   s.stats = FrameStats{};
-  const std::vector<Renderer*> renderers = Renderer::All();
+  std::vector<Renderer*>& renderers = s.renderers;
+  Renderer::AllInto(renderers);
   const float dt = Time::deltaTime();
   for (Renderer* r : renderers)
     if (r->isActiveAndEnabled()) r->PrepareFrame(dt);
@@ -250,7 +257,8 @@ void Graphics::RenderFrame() {
   // Everything the frame would draw is collected first; it is drawn only when it differs from the
   // picture on screen.
   const detail::LightingState lighting = CurrentLighting();
-  const std::vector<Camera*> cameras = Camera::allCameras();
+  std::vector<Camera*>& cameras = s.cameras;
+  Camera::allCamerasInto(cameras);
   if (s.passes.size() < cameras.size()) s.passes.resize(cameras.size());
   size_t passCount = 0;
   for (size_t ci = 0; ci < cameras.size(); ++ci) {
@@ -280,7 +288,8 @@ void Graphics::RenderFrame() {
     s.stats.drawItems += static_cast<uint32_t>(work.items.size());
   }
 
-  std::vector<const UiDrawList*> lists;
+  std::vector<const UiDrawList*>& lists = s.lists;
+  lists.clear();
   if (s.canvasSource) s.canvasSource(lists);
   std::erase(lists, nullptr);
   std::stable_sort(lists.begin(), lists.end(), [](const UiDrawList* a, const UiDrawList* b) {

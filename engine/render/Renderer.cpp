@@ -35,16 +35,21 @@ Renderer::~Renderer() {
 }
 
 std::vector<Renderer*> Renderer::All() {
+  std::vector<Renderer*> out;
+  AllInto(out);
+  return out;
+}
+
+void Renderer::AllInto(std::vector<Renderer*>& out) {
   auto& list = Registry();
   if (g_needsCompaction) {
     std::erase_if(list, [](const ObjectRef<Renderer>& r) { return !r; });
     g_needsCompaction = false;
   }
-  std::vector<Renderer*> out;
+  out.clear();
   out.reserve(list.size());
   for (auto& r : list)
     if (Renderer* p = r.get()) out.push_back(p);
-  return out;
 }
 
 bool Renderer::isActiveAndEnabled() const {

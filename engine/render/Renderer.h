@@ -69,6 +69,8 @@ class Renderer : public Component {
 
   /// Every renderer that exists (destroyed ones are skipped). For the renderer module's frame walk.
   static std::vector<Renderer*> All();
+  /// The same into `out` (cleared first), so a caller walking them every frame reuses its list.
+  static void AllInto(std::vector<Renderer*>& out);
 
   /// The renderer module marks what cameras saw; the visibility reports come from these marks.
   void MarkSeen() { m_seenThisFrame = true; }
