@@ -45,6 +45,49 @@ void Walk(GameObject& go, bool blocks, Vec2 p, Canvas* canvas, size_t canvasInde
   for (size_t i = 0; i < go.children().size(); ++i)
     Walk(*go.children()[i], blocks, p, canvas, canvasIndex, depth, out);
 }
+// The graphics a canvas draws, counted as Walk numbers them.
+int CountGraphics(GameObject& go) {
+  if (!go.activeSelf()) return 0;
+  int n = 0;
+  for (auto& c : go.components()) {
+    auto* g = dynamic_cast<Graphic*>(c.get());
+    if (g && g->enabled() && g->maskRole() != MaskRole::Hole) ++n;
+  }
+  for (auto& child : go.children()) n += CountGraphics(*child);
+  return n;
+}
+
+// Walk backwards: the last drawn first, stopping at the first graphic the point hits. `fromBack` counts
+// the graphics passed, so the hit's drawing depth can be told afterwards.
+bool WalkBack(GameObject& go, bool blocks, Vec2 p, Canvas* canvas, int& fromBack, RaycastResult& out) {
+  if (!go.activeSelf()) return false;
+  if (auto* cg = go.GetComponent<CanvasGroup>())
+    blocks = cg->ignoreParentGroups() ? cg->blocksRaycasts() : blocks && cg->blocksRaycasts();
+  const auto& children = go.children();
+  for (size_t i = children.size(); i-- > 0;)
+    if (WalkBack(*children[i], blocks, p, canvas, fromBack, out)) return true;
+  const auto& components = go.components();
+  for (size_t i = components.size(); i-- > 0;) {
+    auto* g = dynamic_cast<Graphic*>(components[i].get());
+    if (!g || !g->enabled() || g->maskRole() == MaskRole::Hole) continue;
+    ++fromBack;
+    if (!blocks || !g->raycastTarget()) continue;
+    RectTransform* rt = g->rectTransform();
+    Vec2 local;
+    if (!rt || !rt->ScreenPointToLocal(p, local)) continue;
+    const Rect r = rt->rect();
+    if (local.x < r.x || local.x > r.xMax() || local.y < r.y || local.y > r.yMax()) continue;
+    if (!g->IsRaycastLocationValid(p)) continue;
+    out.gameObject = &go;
+    out.graphic = g;
+    out.canvas = canvas;
+    out.sortingOrder = canvas->sortingOrder();
+    out.screenPosition = p;
+    out.worldPosition = rt->TransformPoint(Vec3(local, 0.0f));
+    return true;
+  }
+  return false;
+}
 }  // namespace
 
 std::vector<RaycastResult> UiRaycaster::RaycastAll(Vec2 p) {
@@ -66,8 +109,17 @@ std::vector<RaycastResult> UiRaycaster::RaycastAll(Vec2 p) {
 }
 
 RaycastResult UiRaycaster::Raycast(Vec2 p) {
-  auto all = RaycastAll(p);
-  return all.empty() ? RaycastResult{} : all.front();
+  // The topmost hit without collecting the others: canvases from the last drawn, each walked backwards.
+  const std::vector<Canvas*> canvases = Canvas::ActiveRootCanvases();
+  for (size_t i = canvases.size(); i-- > 0;) {
+    RaycastResult hit;
+    int fromBack = 0;
+    GameObject& root = *canvases[i]->gameObject();
+    if (!WalkBack(root, true, p, canvases[i], fromBack, hit)) continue;
+    hit.depth = CountGraphics(root) - fromBack;
+    return hit;
+  }
+  return RaycastResult{};
 }
 
 }  // namespace eng::ui

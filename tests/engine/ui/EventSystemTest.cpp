@@ -102,6 +102,12 @@ TEST_F(Events, RaycastsFindTheTopmostGraphicInDrawingOrderAcrossCanvases) {
   EXPECT_EQ(hits[0].gameObject.get(), front);
   EXPECT_EQ(hits[1].gameObject.get(), child);
   EXPECT_EQ(hits[2].gameObject.get(), back);
+  // The topmost hit alone is the first of them, with the same drawing depth.
+  const RaycastResult first = UiRaycaster::Raycast(centre);
+  EXPECT_EQ(first.gameObject.get(), front);
+  EXPECT_EQ(first.depth, hits[0].depth);
+  EXPECT_EQ(UiRaycaster::Raycast(Vec2(270 - 120, 480)).depth,
+            UiRaycaster::RaycastAll(Vec2(270 - 120, 480))[0].depth);
 
   // A canvas with a higher sorting order is above, even if made first or drawn with fewer elements.
   Canvas* top = UiFactory::CreateCanvas("Top", 10);
