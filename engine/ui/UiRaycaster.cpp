@@ -15,6 +15,18 @@ struct Hit {
   size_t canvasIndex;
 };
 
+// True when the point falls on the graphic's rectangle and the graphic takes it there; `world` is where.
+bool HitsGraphic(Graphic& g, Vec2 p, Vec3& world) {
+  RectTransform* rt = g.rectTransform();
+  Vec2 local;
+  if (!rt || !rt->ScreenPointToLocal(p, local)) return false;
+  const Rect r = rt->rect();
+  if (local.x < r.x || local.x > r.xMax() || local.y < r.y || local.y > r.yMax()) return false;
+  if (!g.IsRaycastLocationValid(p)) return false;
+  world = rt->TransformPoint(Vec3(local, 0.0f));
+  return true;
+}
+
 void Walk(GameObject& go, bool blocks, Vec2 p, Canvas* canvas, size_t canvasIndex, int& depth,
           std::vector<Hit>& out) {
   if (!go.activeSelf()) return;
@@ -25,12 +37,8 @@ void Walk(GameObject& go, bool blocks, Vec2 p, Canvas* canvas, size_t canvasInde
     if (!g || !g->enabled() || g->maskRole() == MaskRole::Hole) continue;
     const int d = depth++;
     if (!blocks || !g->raycastTarget()) continue;
-    RectTransform* rt = g->rectTransform();
-    Vec2 local;
-    if (!rt || !rt->ScreenPointToLocal(p, local)) continue;
-    const Rect r = rt->rect();
-    if (local.x < r.x || local.x > r.xMax() || local.y < r.y || local.y > r.yMax()) continue;
-    if (!g->IsRaycastLocationValid(p)) continue;
+    Vec3 world;
+    if (!HitsGraphic(*g, p, world)) continue;
     Hit h;
     h.result.gameObject = &go;
     h.result.graphic = g;
@@ -38,7 +46,7 @@ void Walk(GameObject& go, bool blocks, Vec2 p, Canvas* canvas, size_t canvasInde
     h.result.sortingOrder = canvas->sortingOrder();
     h.result.depth = d;
     h.result.screenPosition = p;
-    h.result.worldPosition = rt->TransformPoint(Vec3(local, 0.0f));
+    h.result.worldPosition = world;
     h.canvasIndex = canvasIndex;
     out.push_back(h);
   }
@@ -72,18 +80,14 @@ bool WalkBack(GameObject& go, bool blocks, Vec2 p, Canvas* canvas, int& fromBack
     if (!g || !g->enabled() || g->maskRole() == MaskRole::Hole) continue;
     ++fromBack;
     if (!blocks || !g->raycastTarget()) continue;
-    RectTransform* rt = g->rectTransform();
-    Vec2 local;
-    if (!rt || !rt->ScreenPointToLocal(p, local)) continue;
-    const Rect r = rt->rect();
-    if (local.x < r.x || local.x > r.xMax() || local.y < r.y || local.y > r.yMax()) continue;
-    if (!g->IsRaycastLocationValid(p)) continue;
+    Vec3 world;
+    if (!HitsGraphic(*g, p, world)) continue;
     out.gameObject = &go;
     out.graphic = g;
     out.canvas = canvas;
     out.sortingOrder = canvas->sortingOrder();
     out.screenPosition = p;
-    out.worldPosition = rt->TransformPoint(Vec3(local, 0.0f));
+    out.worldPosition = world;
     return true;
   }
   return false;

@@ -27,6 +27,26 @@ std::shared_ptr<eng::Sprite> Disc(eng::Color c) {
   return std::make_shared<eng::Sprite>(t);
 }
 
+// A second camera looks at a cube from above into a render texture of size × size; a quad in the scene
+// shows it.
+std::shared_ptr<eng::RenderTexture> CubeOnATexture(int size, std::shared_ptr<eng::Material> cubeMaterial,
+                                                   eng::Vec3 cubeTurn, eng::Vec3 screenTurn) {
+  auto rt = std::make_shared<eng::RenderTexture>(size, size);
+  scenes::Shape("Seen cube", eng::Primitives::Cube(1.0f), std::move(cubeMaterial), eng::Vec3(20, 0, 0),
+                cubeTurn);
+  eng::GameObject* rtCamGo = eng::GameObject::Create("Texture camera");
+  auto* rtCam = rtCamGo->AddComponent<eng::Camera>();
+  rtCam->SetTargetTexture(rt.get(), size, size);
+  rtCam->SetBackgroundColor(scenes::Hex(0x6B6258));
+  rtCam->SetDepth(-1);
+  rtCamGo->transform()->SetPosition(eng::Vec3(20, 2.5f, -2.5f));
+  rtCamGo->transform()->LookAt(eng::Vec3(20, 0, 0));
+  auto screenMat = std::make_shared<eng::Material>("Unlit/Texture");
+  screenMat->SetMainTexture(rt);
+  scenes::Shape("Screen", eng::Primitives::Quad(1.2f), screenMat, eng::Vec3(-0.2f, 1.3f, 2.0f), screenTurn);
+  return rt;
+}
+
 class SpriteTextParticleScene : public RenderTest {
  protected:
   void SetUp() override {
@@ -78,21 +98,7 @@ TEST_F(SpriteTextParticleScene, SpritesLabelsBurstAndRenderTexture) {
   burst->count = 40;
   burst->startColor = scenes::Hex(0xFA6E35);
 
-  // A second camera looks at a cube from above into a render texture; a quad in the scene shows it.
-  auto rt = std::make_shared<eng::RenderTexture>(128, 128);
-  scenes::Shape("Seen cube", eng::Primitives::Cube(1.0f), scenes::Lit(scenes::Hex(0xB4DD43)),
-                eng::Vec3(20, 0, 0), eng::Vec3(0, 30, 0));
-  eng::GameObject* rtCamGo = eng::GameObject::Create("Texture camera");
-  auto* rtCam = rtCamGo->AddComponent<eng::Camera>();
-  rtCam->SetTargetTexture(rt.get(), 128, 128);
-  rtCam->SetBackgroundColor(scenes::Hex(0x6B6258));
-  rtCam->SetDepth(-1);
-  rtCamGo->transform()->SetPosition(eng::Vec3(20, 2.5f, -2.5f));
-  rtCamGo->transform()->LookAt(eng::Vec3(20, 0, 0));
-  auto screenMat = std::make_shared<eng::Material>("Unlit/Texture");
-  screenMat->SetMainTexture(rt);
-  scenes::Shape("Screen", eng::Primitives::Quad(1.2f), screenMat, eng::Vec3(-0.2f, 1.3f, 2.0f),
-                eng::Vec3(20, 0, 0));
+  auto rt = CubeOnATexture(128, scenes::Lit(scenes::Hex(0xB4DD43)), eng::Vec3(0, 30, 0), eng::Vec3(20, 0, 0));
 
   // Six frames: the burst is a fifth of a second into its flight.
   const Picture p = DrawAfter(6);
@@ -111,19 +117,8 @@ TEST_F(SpriteTextParticleScene, ARenderTextureIsDrawnAgainOnlyWhenItsPictureChan
   scenes::CameraAndLight();
   eng::GameObject* ground = scenes::Shape("Ground", eng::Primitives::Plane(7.0f),
                                           scenes::Lit(scenes::Hex(0xD9C9AE)), eng::Vec3(0.0f));
-  auto rt = std::make_shared<eng::RenderTexture>(64, 64);
   auto cubeMaterial = scenes::Lit(scenes::Hex(0xB4DD43));
-  scenes::Shape("Seen cube", eng::Primitives::Cube(1.0f), cubeMaterial, eng::Vec3(20, 0, 0));
-  eng::GameObject* rtCamGo = eng::GameObject::Create("Texture camera");
-  auto* rtCam = rtCamGo->AddComponent<eng::Camera>();
-  rtCam->SetTargetTexture(rt.get(), 64, 64);
-  rtCam->SetBackgroundColor(scenes::Hex(0x6B6258));
-  rtCam->SetDepth(-1);
-  rtCamGo->transform()->SetPosition(eng::Vec3(20, 2.5f, -2.5f));
-  rtCamGo->transform()->LookAt(eng::Vec3(20, 0, 0));
-  auto screenMat = std::make_shared<eng::Material>("Unlit/Texture");
-  screenMat->SetMainTexture(rt);
-  scenes::Shape("Screen", eng::Primitives::Quad(1.2f), screenMat, eng::Vec3(-0.2f, 1.3f, 2.0f));
+  auto rt = CubeOnATexture(64, cubeMaterial, eng::Vec3(0.0f), eng::Vec3(0.0f));
 
   auto centre = [&] {
     const std::vector<uint8_t> px = rt->ReadPixels();
