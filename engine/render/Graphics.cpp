@@ -43,7 +43,8 @@ struct State {
   std::vector<uint8_t> capture;
   int captureWidth = 0, captureHeight = 0;
   std::vector<PassWork> passes;  // one per camera, reused between frames
-  std::vector<Renderer*> renderers;  // this frame's renderers and cameras, lists reused between frames
+  // This frame's renderers, cameras and canvas lists, the lists reused between frames.
+  std::vector<Renderer*> renderers;
   std::vector<Camera*> cameras;
   std::vector<const UiDrawList*> lists;
   // What each render texture was last drawn from, by the texture's content id: a texture whose passes
