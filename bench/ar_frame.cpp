@@ -16,6 +16,7 @@
 #include <ctime>
 #include <vector>
 
+#include "bench/BenchFigures.h"
 #include "game/battle/CGameController.h"
 #include "tests/e2e/GameSceneRun.h"
 
@@ -24,18 +25,8 @@ namespace {
 using gamerun::GameSceneRun;
 using namespace mossgrove;
 
-double ThreadCpuSeconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return ts.tv_sec + ts.tv_nsec * 1e-9;
-}
-
-double Percentile(std::vector<double> v, double q) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  const size_t i = std::min(v.size() - 1, static_cast<size_t>(q * (v.size() - 1) + 0.5));
-  return v[i];
-}
+using bench::Percentile;
+using bench::ThreadCpuSeconds;
 
 void BM_ArAgainstNormal_Llvmpipe540x960(benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);

@@ -18,6 +18,7 @@
 #include <set>
 #include <vector>
 
+#include "bench/BenchFigures.h"
 #include "game/board/CNodeEntity.h"
 #include "tests/e2e/GameSceneRun.h"
 
@@ -28,18 +29,8 @@ using namespace mossgrove;
 
 constexpr uint32_t kCourse = 21;
 
-double ThreadCpuSeconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return ts.tv_sec + ts.tv_nsec * 1e-9;
-}
-
-double Percentile(std::vector<double> v, double q) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  const size_t i = std::min(v.size() - 1, static_cast<size_t>(q * (v.size() - 1) + 0.5));
-  return v[i];
-}
+using bench::Percentile;
+using bench::ThreadCpuSeconds;
 
 // The longest walk along the board's links from the start node (depth first, links in their order).
 std::vector<CNodeEntity*> LongWalk() {

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchFigures.h"
 #include "engine/core/Lifetime.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Window.h"
@@ -46,18 +47,8 @@ bool StartRenderer() {
   return ok;
 }
 
-double ThreadCpuSeconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return ts.tv_sec + ts.tv_nsec * 1e-9;
-}
-
-double Percentile(std::vector<double> v, double q) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  const size_t i = std::min(v.size() - 1, static_cast<size_t>(q * (v.size() - 1) + 0.5));
-  return v[i];
-}
+using bench::Percentile;
+using bench::ThreadCpuSeconds;
 
 // Draws frames of whatever scene is built, with the frame's wall time as the iteration time.
 void MeasureFrames(benchmark::State& state, const char* label) {
