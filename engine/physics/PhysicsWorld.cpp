@@ -251,38 +251,117 @@ void SyncOne(Impl& w, Collider* c) {
   }
 }
 
-// The closest hit among the colliders on the mask's layers. Layers are read from the objects at the time
-// of the query, so a layer change needs no sync. Bullet's convex ray test only reports a surface the ray
-// enters through, so a cast from inside a box, ball or hull does not see it (the tests hold it to that).
-struct MaskedClosestRay : btCollisionWorld::ClosestRayResultCallback {
-  MaskedClosestRay(const btVector3& from, const btVector3& to, uint32_t mask, bool triggers)
-      : ClosestRayResultCallback(from, to), m_mask(mask), m_triggers(triggers) {}
+// Whether a cast considers a collider: on one of the mask's layers (read from the object at the time of the
+// query, so a layer change needs no sync), and not a trigger when the cast ignores them.
+bool CastSees(const btCollisionObject* o, uint32_t mask, bool triggers) {
+  const auto* c = static_cast<const Collider*>(o->getUserPointer());
+  if (!c || !c->gameObject()) return false;
+  if (!triggers && c->isTrigger()) return false;
+  const int layer = c->gameObject()->layer();
+  return layer >= 0 && layer < 32 && ((mask >> layer) & 1u);
+}
 
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-    auto* c = static_cast<Collider*>(o->getUserPointer());
-    if (!c || !c->gameObject()) return false;
-    if (!m_triggers && c->isTrigger()) return false;
-    const int layer = c->gameObject()->layer();
-    return layer >= 0 && layer < 32 && ((m_mask >> layer) & 1u);
+// A segment against a box in the box's own frame (the slab method), exactly. Bullet's convex ray test
+// approximates: with a box turned at some angles it reported the thin wall beside a tube's axis on the
+// axis itself, 0.0048 short of the end, so a joined route read as blocked once the board was tilted.
+// Answers the fraction where the segment enters and the face it enters through; a segment starting
+// inside sees nothing of the box, as with Bullet's test.
+bool SegmentEntersBox(const btVector3& from, const btVector3& to, const btVector3& half, btScalar& fraction,
+                      btVector3& normal) {
+  const btVector3 d = to - from;
+  btScalar enter = -BT_LARGE_FLOAT, leave = BT_LARGE_FLOAT;
+  int face = -1;
+  for (int i = 0; i < 3; ++i) {
+    if (btFabs(d[i]) < btScalar(1e-9)) {
+      if (from[i] < -half[i] || from[i] > half[i]) return false;
+      continue;
+    }
+    btScalar near = (-half[i] - from[i]) / d[i], far = (half[i] - from[i]) / d[i];
+    if (near > far) std::swap(near, far);
+    if (near > enter) {
+      enter = near;
+      face = i;
+    }
+    leave = std::min(leave, far);
+    if (enter > leave) return false;
+  }
+  if (face < 0 || enter < 0 || enter > 1) return false;
+  fraction = enter;
+  normal.setZero();
+  normal[face] = d[face] > 0 ? -1 : 1;
+  return true;
+}
+
+// Collects what the broadphase finds along the segment and keeps the closest surface: boxes by the exact
+// test above, every other shape by Bullet's own test of that one object.
+struct ClosestAlongSegment : btBroadphaseRayCallback {
+  ClosestAlongSegment(const btVector3& from, const btVector3& to, uint32_t mask, bool triggers)
+      : from(from), to(to), mask(mask), triggers(triggers) {
+    btVector3 dir = to - from;
+    const btScalar length = dir.length();
+    if (length > 0) dir /= length;
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? BT_LARGE_FLOAT : btScalar(1) / dir[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0.0 ? 1 : 0;
+    }
+    m_lambda_max = dir.dot(to - from);
   }
 
-  uint32_t m_mask;
-  bool m_triggers;
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (best == btScalar(0)) return false;  // nothing can be nearer than the start
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (!CastSees(o, mask, triggers)) return true;
+    const btCollisionShape* shape = o->getCollisionShape();
+    const btTransform& x = o->getWorldTransform();
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+      const btTransform inv = x.inverse();
+      btScalar fraction = 0;
+      btVector3 local;
+      if (SegmentEntersBox(inv * from, inv * to,
+                           static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), fraction, local) &&
+          fraction < best) {
+        Keep(o, fraction, x.getBasis() * local);
+      }
+      return true;
+    }
+    btCollisionWorld::ClosestRayResultCallback one(from, to);
+    one.m_closestHitFraction = best;
+    btTransform start, end;
+    start.setIdentity();
+    start.setOrigin(from);
+    end.setIdentity();
+    end.setOrigin(to);
+    btCollisionWorld::rayTestSingle(start, end, const_cast<btCollisionObject*>(o), shape, x, one);
+    if (one.hasHit() && one.m_closestHitFraction < best) Keep(o, one.m_closestHitFraction, one.m_hitNormalWorld);
+    return true;
+  }
+
+  void Keep(const btCollisionObject* o, btScalar fraction, const btVector3& n) {
+    best = fraction;
+    hit = o;
+    normal = n;
+  }
+
+  btVector3 from, to;
+  uint32_t mask;
+  bool triggers;
+  btScalar best = 1;
+  const btCollisionObject* hit = nullptr;
+  btVector3 normal{0, 0, 0};
 };
 
 std::optional<RaycastHit> Cast(Vec3 from, Vec3 to, uint32_t mask, QueryTriggers triggers) {
-  MaskedClosestRay cb(ToBt(from), ToBt(to), mask, triggers == QueryTriggers::Collide);
-  World().world.rayTest(cb.m_rayFromWorld, cb.m_rayToWorld, cb);
-  if (!cb.hasHit()) return std::nullopt;
+  ClosestAlongSegment cb(ToBt(from), ToBt(to), mask, triggers == QueryTriggers::Collide);
+  World().broadphase.rayTest(cb.from, cb.to, cb);
+  if (!cb.hit) return std::nullopt;
   RaycastHit hit;
-  hit.collider = static_cast<Collider*>(cb.m_collisionObject->getUserPointer());
+  hit.collider = static_cast<Collider*>(cb.hit->getUserPointer());
   hit.gameObject = hit.collider->gameObject();
-  hit.point = FromBt(cb.m_hitPointWorld);
-  Vec3 n = FromBt(cb.m_hitNormalWorld);
+  hit.point = FromBt(cb.from.lerp(cb.to, cb.best));
+  Vec3 n = FromBt(cb.normal);
   float len = glm::length(n);
   hit.normal = len > 0 ? n / len : Vec3(0.0f);
-  hit.distance = glm::length(to - from) * static_cast<float>(cb.m_closestHitFraction);
+  hit.distance = glm::length(to - from) * static_cast<float>(cb.best);
   return hit;
 }
 

@@ -193,4 +193,33 @@ INSTANTIATE_TEST_SUITE_P(Stages3And4, StageCoursePictures,
                                   (i.param.language == eLanguage::Japanese ? "Japanese" : "English");
                          });
 
+// Players tilt and turn the board while they look for a way. A joined route stays joined at every angle the
+// drags reach (the board's line casts pass between the walls beside each tube's axis), and the ball then
+// rolls it to the apple. Drags of these sizes used to leave a flat and a two-height course reading blocked.
+TEST(TiltedBoard, AJoinedRouteStaysJoinedAtEveryAngleAndIsCleared) {
+  for (uint32_t course : {11u, 31u}) {
+    const auto routes = gamerun::Routes(course);
+    ASSERT_FALSE(routes.empty()) << "course " << course << " has no route";
+    const auto& route = routes.front();
+    GameSceneRun run(mtest::ScratchDir("e2e-tilted-board"), GameSceneRun::Options{});
+    ASSERT_TRUE(run.BootToHome());
+    ASSERT_TRUE(run.PlayCourse(course));
+    ASSERT_EQ(PlaceTurningTheBoard(run, gamerun::Placement(route)), "");
+    for (eng::Vec2 drag : {eng::Vec2(0, -120), eng::Vec2(200, 240), eng::Vec2(0, -360), eng::Vec2(-350, 80),
+                           eng::Vec2(200, 300), eng::Vec2(0, -500)}) {
+      const eng::Vec2 at = run.Beside();
+      run.Drag(at, at + drag, 12);
+      run.Wait(0.2);
+      std::vector<uint32_t> walks;
+      for (CNodeEntity* n : GameSceneRun::nodes()->GetPath(GameSceneRun::nodes()->GetNode(route.nodes.front()),
+                                                           CStageCourseModel::courseData->StartMoveDir))
+        walks.push_back(n->id());
+      ASSERT_EQ(walks, route.nodes) << "course " << course << " after a drag of " << drag.x << ", " << drag.y;
+    }
+    ASSERT_TRUE(run.PressFinish());
+    EXPECT_TRUE(run.Until([] { return GameSceneRun::battle()->CurBattleState() == eBattleState::Clear; }, 900))
+        << "course " << course << " was not cleared on the tilted board";
+  }
+}
+
 }  // namespace

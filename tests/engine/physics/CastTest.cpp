@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <random>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Layers.h"
@@ -305,3 +306,33 @@ TEST_F(CastTest, InstantiatedCopyCarriesItsOwnCollider) {
 }
 
 }  // namespace
+
+// A tube piece's walls: four thin boxes round an open axis, 0.011 to 0.014 from its centre. A segment along
+// the axis into the centre passes between them, and one through a wall meets that wall's face, however the
+// piece is turned. Bullet's approximate convex test met a wall on the axis at about one turn in twenty.
+TEST_F(CastTest, ThinWallsBesideASegmentAreMetOnlyWhereTheyStand) {
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> angle(-180.0f, 180.0f);
+  int falseHits = 0, missedWalls = 0;
+  for (int turn = 0; turn < 2000; ++turn) {
+    GameObject* piece = GameObject::Create("piece");
+    piece->transform()->SetPosition({0.1f, -0.05f, 0.2f});
+    piece->transform()->SetRotation(math::Euler(angle(random), angle(random), angle(random)));
+    for (int side = 0; side < 4; ++side) {
+      const int axis = side / 2;  // walls across x and across y; z is the tube's open axis
+      Vec3 centre(0.0f), size(0.022f);
+      centre[axis] = side % 2 ? -0.0125f : 0.0125f;
+      size[axis] = 0.003f;
+      piece->AddComponent<BoxCollider>(size)->SetCenter(centre);
+    }
+    const Transform* t = piece->transform();
+    if (PhysicsWorld::Linecast(t->TransformPoint({0, 0, -0.05f}), t->TransformPoint({0, 0, 0}))) ++falseHits;
+    auto wall = PhysicsWorld::Linecast(t->TransformPoint({0.05f, 0, 0}), t->TransformPoint({0, 0, 0}));
+    if (!wall || std::fabs(wall->distance - 0.036f) > 1e-4f ||
+        glm::dot(wall->normal, t->TransformDirection({1, 0, 0})) < 0.999f)
+      ++missedWalls;
+    DestroyImmediate(piece);
+  }
+  EXPECT_EQ(falseHits, 0) << "of 2000 turns, a wall was met on the open axis";
+  EXPECT_EQ(missedWalls, 0) << "of 2000 turns, the wall across the segment was not met at its face";
+}
