@@ -318,7 +318,8 @@ struct ClosestAlongSegment : btBroadphaseRayCallback {
       btScalar fraction = 0;
       btVector3 local;
       if (SegmentEntersBox(inv * from, inv * to,
-                           static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), fraction, local) &&
+                           static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), fraction,
+                           local) &&
           fraction < best) {
         Keep(o, fraction, x.getBasis() * local);
       }
@@ -332,7 +333,8 @@ struct ClosestAlongSegment : btBroadphaseRayCallback {
     end.setIdentity();
     end.setOrigin(to);
     btCollisionWorld::rayTestSingle(start, end, const_cast<btCollisionObject*>(o), shape, x, one);
-    if (one.hasHit() && one.m_closestHitFraction < best) Keep(o, one.m_closestHitFraction, one.m_hitNormalWorld);
+    if (one.hasHit() && one.m_closestHitFraction < best)
+      Keep(o, one.m_closestHitFraction, one.m_hitNormalWorld);
     return true;
   }
 

@@ -211,13 +211,15 @@ TEST(TiltedBoard, AJoinedRouteStaysJoinedAtEveryAngleAndIsCleared) {
       run.Drag(at, at + drag, 12);
       run.Wait(0.2);
       std::vector<uint32_t> walks;
-      for (CNodeEntity* n : GameSceneRun::nodes()->GetPath(GameSceneRun::nodes()->GetNode(route.nodes.front()),
-                                                           CStageCourseModel::courseData->StartMoveDir))
+      for (CNodeEntity* n :
+           GameSceneRun::nodes()->GetPath(GameSceneRun::nodes()->GetNode(route.nodes.front()),
+                                          CStageCourseModel::courseData->StartMoveDir))
         walks.push_back(n->id());
       ASSERT_EQ(walks, route.nodes) << "course " << course << " after a drag of " << drag.x << ", " << drag.y;
     }
     ASSERT_TRUE(run.PressFinish());
-    EXPECT_TRUE(run.Until([] { return GameSceneRun::battle()->CurBattleState() == eBattleState::Clear; }, 900))
+    EXPECT_TRUE(
+        run.Until([] { return GameSceneRun::battle()->CurBattleState() == eBattleState::Clear; }, 900))
         << "course " << course << " was not cleared on the tilted board";
   }
 }
