@@ -19,6 +19,7 @@
 #include "engine/render/Screenshot.h"
 #include "engine/render/detail/FrameSignature.h"
 #include "engine/render/detail/Frustum.h"
+#include "engine/render/detail/RedrawRegion.h"
 #include "engine/render/detail/RenderDevice.h"
 #include "engine/render/detail/RenderDeviceAccess.h"
 #include "engine/render/detail/RenderQueueSort.h"
@@ -47,6 +48,7 @@ struct State {
   std::vector<Renderer*> renderers;
   std::vector<Camera*> cameras;
   std::vector<const UiDrawList*> lists;
+  std::vector<bool> drawPass;  // per pass of this frame: drawn (a render texture's may keep its picture)
   // What each render texture was last drawn from, by the texture's content id: a texture whose passes
   // would draw the same picture again keeps the one it holds.
   struct TargetMemo {
@@ -56,6 +58,8 @@ struct State {
     long frame = 0;
   };
   std::unordered_map<uint64_t, TargetMemo> targets;
+  // What differs from the picture on screen, so a frame draws only that part of the window.
+  detail::RedrawRegion region;
   bool redrawEveryFrame = false;
   bool presentedOnce = false;  // false: the next frame is drawn whatever its signature
   uint64_t presentedSignature = 0;
@@ -137,6 +141,24 @@ void ReportVisibility(const std::vector<Renderer*>& renderers) {
   }
 }
 
+// The part of the window this frame draws: what changed since the picture shown, or all of it.
+detail::PixelRect RedrawRect(State& s, int width, int height, size_t passCount, bool whole) {
+  const detail::PixelRect window{0, 0, width, height};
+  // Benchmarks of the frame's cost draw it whole; so does a headless run, which draws nothing anyway.
+  if (s.device->isNull() || s.redrawEveryFrame) {
+    s.region.Forget();
+    return window;
+  }
+  s.region.Begin(width, height);
+  for (size_t i = 0; i < passCount; ++i) {
+    const PassWork& work = s.passes[i];
+    if (!work.pass.target) s.region.AddPass(work.pass, work.items, work.sorted);
+  }
+  s.region.AddUi(s.lists);
+  const detail::PixelRect changed = s.region.Take(s.device->keepsFrame(width, height));
+  return whole ? window : changed;
+}
+
 bool SamplesRenderTexture(const Texture* t) {
   return t && t->isRenderTexture();
 }
@@ -163,6 +185,7 @@ RenderDevice* CurrentDevice() {
 
 bool Graphics::Init(Window* window) {
   State& s = S();
+  s.region.Forget();
   s.presentedOnce = false;
   s.targets.clear();
   s.device.reset();
@@ -182,6 +205,7 @@ bool Graphics::Init(Window* window) {
 
 void Graphics::InitNull() {
   State& s = S();
+  s.region.Forget();
   s.presentedOnce = false;
   s.targets.clear();
   s.device = detail::MakeNullDevice();
@@ -190,6 +214,7 @@ void Graphics::InitNull() {
 
 void Graphics::Shutdown() {
   State& s = S();
+  s.region.Forget();
   s.device.reset();
   s.passes.clear();
   s.renderers.clear();
@@ -324,20 +349,25 @@ void Graphics::RenderFrame() {
       skip[id] = !s.redrawEveryFrame && !targetVolatile[id] && memo != s.targets.end() &&
                  memo->second.signature == sig.value();
     }
-    dev.BeginFrame(width, height);
+    std::vector<bool>& drawPass = s.drawPass;
+    drawPass.assign(passCount, true);
+    bool targetDrawn = false;
     for (size_t i = 0; i < passCount; ++i) {
       const PassWork& work = s.passes[i];
-      if (work.pass.target) {
-        const RenderTexture& rt = *work.pass.target;
-        const uint64_t id = rt.contentId().value();
-        auto memo = s.targets.find(id);
-        const bool intact = memo != s.targets.end() && rt.target().framebuffer == memo->second.framebuffer &&
-                            rt.target().context == memo->second.context && rt.width() == memo->second.width &&
-                            rt.height() == memo->second.height;
-        if (skip[id] && intact) continue;
-      }
-      dev.DrawCamera(work.pass, work.sorted);
+      if (!work.pass.target) continue;
+      const RenderTexture& rt = *work.pass.target;
+      const uint64_t id = rt.contentId().value();
+      auto memo = s.targets.find(id);
+      const bool intact = memo != s.targets.end() && rt.target().framebuffer == memo->second.framebuffer &&
+                          rt.target().context == memo->second.context && rt.width() == memo->second.width &&
+                          rt.height() == memo->second.height;
+      drawPass[i] = !(skip[id] && intact);
+      targetDrawn = targetDrawn || drawPass[i];
     }
+    const detail::PixelRect redraw = RedrawRect(s, width, height, passCount, windowAsks || targetDrawn);
+    dev.BeginFrame(width, height, redraw);
+    for (size_t i = 0; i < passCount; ++i)
+      if (drawPass[i]) dev.DrawCamera(s.passes[i].pass, s.passes[i].sorted);
     for (const auto& [id, sig] : targetSignatures) {
       State::TargetMemo& m = s.targets[id];
       m.signature = sig.value();
@@ -357,6 +387,7 @@ void Graphics::RenderFrame() {
     if (s.captureRequested || screenshotDue) DeliverCaptures(screenshotDue, width, height);
     dev.EndFrame();
     s.stats.drawCalls = dev.drawCalls();
+    s.stats.redrawnPixels = redraw.area();
     s.stats.drawn = !dev.isNull();
     s.stats.presented = true;
     s.presentedOnce = true;
@@ -399,6 +430,7 @@ long Graphics::presentedFrames() {
 
 void Graphics::Invalidate() {
   S().presentedOnce = false;
+  S().region.Forget();
   S().targets.clear();
 }
 

@@ -29,6 +29,8 @@ struct FrameStats {
   uint32_t culled = 0;     // renderers left out by the view test
   uint32_t drawCalls = 0;  // GL draw calls (0 with the null device)
   uint32_t canvasLists = 0;
+  /// Pixels of the window drawn this frame; the rest kept the picture of the frame before.
+  long redrawnPixels = 0;
   bool drawn = false;  // false when the frame was skipped (minimised) or headless
   /// A new picture was made: drawn and shown, or on the null device the walk that stands for it.
   bool presented = false;

@@ -1,4 +1,7 @@
 // Lit opaque and see-through meshes drawn by the GL renderer and compared with their reference pictures.
+#include <functional>
+
+#include "engine/core/Lifetime.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Graphics.h"
 #include "tests/render/RenderTestSupport.h"
@@ -31,6 +34,49 @@ TEST_F(MeshScene, ReopenedWindowDrawsTheSameScene) {
   ASSERT_NE(eng::Window::Open(ws), nullptr);
   ASSERT_TRUE(eng::Graphics::Init(eng::Window::Current()));
   ExpectMatchesReference(Draw(), "transparent");
+}
+
+// A frame in which a few things change draws only their part of the window over the last picture, and
+// shows exactly what drawing the whole window would: a cube moves behind see-through spheres, a sphere
+// changes colour, a cube comes and one goes.
+TEST_F(MeshScene, APartlyRedrawnFrameShowsWhatAWholeOneWould) {
+  scenes::Transparent();
+  eng::GameObject* mover = scenes::Shape("Mover", eng::Primitives::Cube(0.5f),
+                                         scenes::Lit(scenes::Hex(0x7E57C2)), eng::Vec3(-0.2f, 0.5f, 1.2f));
+  auto fade = scenes::Lit(scenes::Hex(0x20AFEA, 0.45f), 2);
+  scenes::Shape("Fade", eng::Primitives::Sphere(0.5f, 24, 16), fade, eng::Vec3(0.6f, 0.6f, -0.2f));
+  eng::GameObject* leaving = scenes::Shape("Leaving", eng::Primitives::Cube(0.4f),
+                                           scenes::Lit(scenes::Hex(0xE0413A)), eng::Vec3(1.8f, 0.2f, -1.0f));
+  ASSERT_FALSE(Draw().empty());
+  const long window = 540L * 960L;
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const std::vector<Case> cases = {
+      {"a cube moves behind the spheres", [&] { mover->transform()->Translate(eng::Vec3(0.35f, 0.1f, 0)); }},
+      {"a see-through sphere changes colour", [&] { fade->SetColor(scenes::Hex(0xFC4F32, 0.5f)); }},
+      {"a cube goes", [&] { eng::DestroyImmediate(leaving); }},
+      {"a cube comes",
+       [&] {
+         scenes::Shape("Coming", eng::Primitives::Cube(0.3f), scenes::Lit(scenes::Hex(0xB4DD43)),
+                       eng::Vec3(-1.0f, 0.3f, -1.2f));
+       }},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    const Picture part = Draw();
+    const long drawn = eng::Graphics::lastFrameStats().redrawnPixels;
+    EXPECT_GT(drawn, 0) << c.what;
+    EXPECT_LT(drawn, window / 4) << c.what << ": only the part that changed is drawn";
+    eng::Graphics::Invalidate();
+    const Picture whole = Draw();
+    EXPECT_EQ(eng::Graphics::lastFrameStats().redrawnPixels, window) << c.what;
+    ASSERT_EQ(part.rgba.size(), whole.rgba.size());
+    size_t differing = 0;
+    for (size_t k = 0; k < part.rgba.size(); ++k) differing += part.rgba[k] != whole.rgba[k];
+    EXPECT_EQ(differing, 0u) << c.what;
+  }
 }
 
 }  // namespace

@@ -79,6 +79,12 @@ void FrameSignature::MixItem(const DrawItem& item) {
 }
 
 void FrameSignature::AddPass(const CameraPass& pass, const std::vector<const DrawItem*>& items) {
+  AddPassHeader(pass);
+  Mix(items.size());
+  for (const DrawItem* item : items) MixItem(*item);
+}
+
+void FrameSignature::AddPassHeader(const CameraPass& pass) {
   MixTexture(pass.target);
   Mix(static_cast<uint64_t>(static_cast<uint32_t>(pass.viewportX)) << 32 |
       static_cast<uint32_t>(pass.viewportY));
@@ -88,8 +94,6 @@ void FrameSignature::AddPass(const CameraPass& pass, const std::vector<const Dra
   MixValue(pass.background);
   MixView(pass.view);
   MixValue(pass.lighting);
-  Mix(items.size());
-  for (const DrawItem* item : items) MixItem(*item);
 }
 
 void FrameSignature::AddUi(const std::vector<const UiDrawList*>& lists) {

@@ -25,6 +25,9 @@ class FrameSignature {
   explicit FrameSignature(int width, int height);
   void AddPass(const CameraPass& pass, const std::vector<const DrawItem*>& items);
   void AddUi(const std::vector<const UiDrawList*>& lists);
+  /// A pass without its items: target, viewport, clears, matrices and lighting.
+  void AddPassHeader(const CameraPass& pass);
+  void AddItem(const DrawItem& item) { MixItem(item); }
   uint64_t value() const { return m_hash; }
 
  private:

@@ -106,7 +106,10 @@ class GlDevice final : public RenderDevice {
   bool Start();
 
   bool isNull() const override { return false; }
-  void BeginFrame(int width, int height) override;
+  void BeginFrame(int width, int height, const PixelRect& redraw) override;
+  bool keepsFrame(int width, int height) const override {
+    return m_frameKept && m_frame.framebuffer && m_frame.width == width && m_frame.height == height;
+  }
   void DrawCamera(const CameraPass& pass, const std::vector<const DrawItem*>& items) override;
   void DrawUi(const std::vector<const UiDrawList*>& lists, int width, int height,
               const LightingState& lighting) override;
@@ -134,6 +137,9 @@ class GlDevice final : public RenderDevice {
   void DrawUiMeshBatch(const UiMeshBatch& batch, int width, int height, float sx, float sy);
   void BeginUiDrawing(int width, int height);
   static bool ReadPixelsFlipped(int width, int height, std::vector<uint8_t>& rgba);
+  bool EnsureFrameTarget(int width, int height);
+  // The scissor of a draw into the window: `r` within this frame's redraw rectangle.
+  void ScissorWindow(const PixelRect& r);
 
   Window& m_window;
   MeshProgram m_lit, m_unlit, m_litCutout, m_unlitCutout;
@@ -146,6 +152,16 @@ class GlDevice final : public RenderDevice {
   } m_paint;
   bool PaintAtPictureSize(const Texture& picture, const MaterialState& ms, GLsizei indexCount);
   GLuint m_uiVao = 0, m_uiVbo = 0, m_uiIbo = 0;
+  // The window's picture is drawn here and copied to the window at the end of each frame, so it outlives
+  // the buffer swap and a frame may draw only what changed (m_redraw) over the last one.
+  struct FrameTarget {
+    GLuint framebuffer = 0, color = 0, depth = 0;
+    int width = 0, height = 0;
+    bool failed = false;
+  } m_frame;
+  bool m_frameKept = false;  // m_frame holds the last finished frame
+  GLuint m_windowFb = 0;     // where this frame's window drawing goes: m_frame, or the window itself
+  PixelRect m_redraw;
   StateCache m_cache;
   uint32_t m_drawCalls = 0;
   bool m_reportedError = false;
@@ -162,6 +178,9 @@ GlDevice::~GlDevice() {
   glDeleteProgram(m_screenCopy.id);
   glDeleteProgram(m_oilPainting.id);
   glDeleteFramebuffers(1, &m_paint.framebuffer);
+  glDeleteFramebuffers(1, &m_frame.framebuffer);
+  glDeleteTextures(1, &m_frame.color);
+  glDeleteRenderbuffers(1, &m_frame.depth);
   glDeleteTextures(1, &m_paint.texture);
   glDeleteVertexArrays(1, &m_uiVao);
   glDeleteBuffers(1, &m_uiVbo);
@@ -280,12 +299,63 @@ void GlDevice::BindVao(GLuint vao) {
   m_cache.vao = vao;
 }
 
-void GlDevice::BeginFrame(int width, int height) {
+bool GlDevice::EnsureFrameTarget(int width, int height) {
+  if (m_frame.failed) return false;
+  if (m_frame.framebuffer && m_frame.width == width && m_frame.height == height) return true;
+  m_frameKept = false;
+  if (!m_frame.framebuffer) {
+    glGenFramebuffers(1, &m_frame.framebuffer);
+    glGenTextures(1, &m_frame.color);
+    glGenRenderbuffers(1, &m_frame.depth);
+  }
+  glBindTexture(GL_TEXTURE_2D, m_frame.color);
+  // Laid out as the window's pixels usually are (blue first), so the copy to the window can stay a copy.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, m_window.isGles() ? GL_RGBA : GL_BGRA,
+               GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  m_cache.texture = ~0u;
+  glBindRenderbuffer(GL_RENDERBUFFER, m_frame.depth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, m_frame.framebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_frame.color, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_frame.depth);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    LogError("Graphics: the frame's own buffer cannot be made; every frame is drawn whole into the window");
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &m_frame.framebuffer);
+    glDeleteTextures(1, &m_frame.color);
+    glDeleteRenderbuffers(1, &m_frame.depth);
+    m_frame = FrameTarget{};
+    m_frame.failed = true;
+    return false;
+  }
+  m_frame.width = width;
+  m_frame.height = height;
+  return true;
+}
+
+void GlDevice::ScissorWindow(const PixelRect& r) {
+  const int x0 = std::max(r.x, m_redraw.x), y0 = std::max(r.y, m_redraw.y);
+  const int x1 = std::min(r.x + r.width, m_redraw.x + m_redraw.width);
+  const int y1 = std::min(r.y + r.height, m_redraw.y + m_redraw.height);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+}
+
+void GlDevice::BeginFrame(int width, int height, const PixelRect& redraw) {
   DeleteGlGarbage();
   m_cache.Invalidate();
   m_drawCalls = 0;
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glDisable(GL_SCISSOR_TEST);
+  const bool own = width > 0 && height > 0 && EnsureFrameTarget(width, height);
+  m_windowFb = own ? m_frame.framebuffer : 0;
+  // Drawing only part of the window needs the last picture under it.
+  m_redraw = own && m_frameKept ? redraw : PixelRect{0, 0, width, height};
+  m_frameKept = false;
+  glBindFramebuffer(GL_FRAMEBUFFER, m_windowFb);
+  ScissorWindow(PixelRect{0, 0, width, height});
   glViewport(0, 0, width, height);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthMask(GL_TRUE);
@@ -294,6 +364,7 @@ void GlDevice::BeginFrame(int width, int height) {
   glClearColor(0, 0, 0, 1);
   glClearStencil(0);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
   glActiveTexture(GL_TEXTURE0);
 }
 
@@ -312,15 +383,21 @@ void GlDevice::SetPassUniforms(MeshProgram& p, const CameraPass& pass) {
 }
 
 void GlDevice::DrawCamera(const CameraPass& pass, const std::vector<const DrawItem*>& items) {
-  GLuint fb = 0;
+  GLuint fb = m_windowFb;
   if (pass.target) {
     fb = EnsureGlTarget(*pass.target);
     if (!fb) return;
   }
   glBindFramebuffer(GL_FRAMEBUFFER, fb);
   glViewport(pass.viewportX, pass.viewportY, pass.viewportWidth, pass.viewportHeight);
-  glEnable(GL_SCISSOR_TEST);  // a camera drawing part of the target clears only its part
-  glScissor(pass.viewportX, pass.viewportY, pass.viewportWidth, pass.viewportHeight);
+  // A camera drawing part of the target clears only its part; in the window, only what is redrawn.
+  const PixelRect viewport{pass.viewportX, pass.viewportY, pass.viewportWidth, pass.viewportHeight};
+  if (pass.target) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(viewport.x, viewport.y, viewport.width, viewport.height);
+  } else {
+    ScissorWindow(viewport);
+  }
   GLbitfield clear = 0;
   if (pass.clearColor) {
     glClearColor(pass.background.r, pass.background.g, pass.background.b, pass.background.a);
@@ -335,7 +412,7 @@ void GlDevice::DrawCamera(const CameraPass& pass, const std::vector<const DrawIt
   ForgetPassUniforms();
   for (const DrawItem* item : items) DrawItemNow(*item, pass);
   glDisable(GL_SCISSOR_TEST);
-  if (fb) glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (fb != m_windowFb) glBindFramebuffer(GL_FRAMEBUFFER, m_windowFb);
 }
 
 void GlDevice::DrawItemNow(const DrawItem& item, const CameraPass& pass) {
@@ -401,7 +478,7 @@ void GlDevice::DrawScreenItem(const DrawItem& item, const MaterialState& ms, con
                        m_screenCopy.id &&
                        PaintAtPictureSize(*texture, ms, static_cast<GLsizei>(item.mesh->gpu().indexCount));
   if (painted) {
-    glBindFramebuffer(GL_FRAMEBUFFER, pass.target ? EnsureGlTarget(*pass.target) : 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, pass.target ? EnsureGlTarget(*pass.target) : m_windowFb);
     glViewport(pass.viewportX, pass.viewportY, pass.viewportWidth, pass.viewportHeight);
     glEnable(GL_SCISSOR_TEST);
     UseProgram(m_screenCopy.id);
@@ -460,7 +537,7 @@ bool GlDevice::PaintAtPictureSize(const Texture& picture, const MaterialState& m
 }
 
 void GlDevice::BeginUiDrawing(int width, int height) {
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, m_windowFb);
   glViewport(0, 0, width, height);
   UseProgram(m_ui.id);
   glUniform1i(m_ui.mainTex, 0);
@@ -505,6 +582,7 @@ void GlDevice::DrawUiList(const UiDrawList& list, int width, int height) {
                GL_STREAM_DRAW);
 
   glStencilMask(0xFF);
+  ScissorWindow(PixelRect{0, 0, width, height});
   glClear(GL_STENCIL_BUFFER_BIT);
   const auto total = static_cast<uint32_t>(list.indices.size());
   for (const UiDrawCommand& c : list.commands) {
@@ -522,14 +600,13 @@ void GlDevice::DrawUiList(const UiDrawList& list, int width, int height) {
     const uint32_t count = std::min(c.indexCount, total - first);
     if (count == 0) continue;
     if (c.clip) {
-      glEnable(GL_SCISSOR_TEST);
       const GLint x = static_cast<GLint>(std::floor(c.clipX * sx)),
                   y = static_cast<GLint>(std::floor(c.clipY * sy));
       const GLint x1 = static_cast<GLint>(std::ceil((c.clipX + c.clipWidth) * sx));
       const GLint y1 = static_cast<GLint>(std::ceil((c.clipY + c.clipHeight) * sy));
-      glScissor(x, y, std::max(0, x1 - x), std::max(0, y1 - y));
+      ScissorWindow(PixelRect{x, y, std::max(0, x1 - x), std::max(0, y1 - y)});
     } else {
-      glDisable(GL_SCISSOR_TEST);
+      ScissorWindow(PixelRect{0, 0, width, height});
     }
     float alphaClip = -1.0f;
     bool colour = true;
@@ -600,15 +677,14 @@ void GlDevice::DrawUiMeshBatch(const UiMeshBatch& batch, int width, int height, 
   // The batch was laid out for the list's reference size: the view maps that size onto the whole drawable.
   glDisable(GL_STENCIL_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glEnable(GL_SCISSOR_TEST);
   if (batch.clip) {
     const GLint x = static_cast<GLint>(std::floor(batch.clipX * sx));
     const GLint y = static_cast<GLint>(std::floor(batch.clipY * sy));
     const GLint x1 = static_cast<GLint>(std::ceil((batch.clipX + batch.clipWidth) * sx));
     const GLint y1 = static_cast<GLint>(std::ceil((batch.clipY + batch.clipHeight) * sy));
-    glScissor(x, y, std::max(0, x1 - x), std::max(0, y1 - y));
+    ScissorWindow(PixelRect{x, y, std::max(0, x1 - x), std::max(0, y1 - y)});
   } else {
-    glScissor(0, 0, width, height);
+    ScissorWindow(PixelRect{0, 0, width, height});
   }
   // Depth only matters among the batch's own items: the cameras' depth is gone inside the rectangle.
   glDepthMask(GL_TRUE);
@@ -635,7 +711,7 @@ bool GlDevice::ReadPixelsFlipped(int width, int height, std::vector<uint8_t>& rg
 }
 
 bool GlDevice::ReadFrame(int width, int height, std::vector<uint8_t>& rgba) {
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, m_windowFb);
   if (!ReadPixelsFlipped(width, height, rgba)) return false;
   // The window is opaque whatever alpha the drawing left behind.
   for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
@@ -647,7 +723,7 @@ bool GlDevice::ReadTexture(RenderTexture& texture, std::vector<uint8_t>& rgba) {
   if (!fb) return false;
   glBindFramebuffer(GL_FRAMEBUFFER, fb);
   const bool ok = ReadPixelsFlipped(texture.width(), texture.height(), rgba);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, m_windowFb);
   return ok;
 }
 
@@ -656,6 +732,16 @@ void GlDevice::EndFrame() {
   if (err != GL_NO_ERROR && !m_reportedError) {
     LogError(Str("Graphics: GL error 0x", std::hex, err, " during the frame"));
     m_reportedError = true;
+  }
+  if (m_windowFb) {
+    // The whole picture goes to the window: what the swap leaves in its back buffer is undefined.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_windowFb);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, m_frame.width, m_frame.height, 0, 0, m_frame.width, m_frame.height,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    m_frameKept = true;
   }
   m_window.SwapBuffers();
 }

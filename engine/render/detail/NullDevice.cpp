@@ -7,7 +7,7 @@ namespace {
 class NullDevice final : public RenderDevice {
  public:
   bool isNull() const override { return true; }
-  void BeginFrame(int, int) override {}
+  void BeginFrame(int, int, const PixelRect&) override {}
   void DrawCamera(const CameraPass&, const std::vector<const DrawItem*>&) override {}
   void DrawUi(const std::vector<const UiDrawList*>&, int, int, const LightingState&) override {}
   bool ReadFrame(int, int, std::vector<uint8_t>&) override { return false; }

@@ -23,6 +23,14 @@ struct LightingState {
   Color ambientGround{0, 0, 0, 1};
 };
 
+/// A rectangle of the window's pixels, origin at the bottom left.
+struct PixelRect {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool empty() const { return width <= 0 || height <= 0; }
+  long area() const { return empty() ? 0 : static_cast<long>(width) * height; }
+  friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+
 struct CameraPass {
   RenderView view;
   RenderTexture* target = nullptr;                                          // null: the window
@@ -37,8 +45,13 @@ class RenderDevice {
  public:
   virtual ~RenderDevice() = default;
   virtual bool isNull() const = 0;
-  /// Starts a frame on the window's drawable of the given size.
-  virtual void BeginFrame(int width, int height) = 0;
+  /// Starts a frame on the window's drawable of the given size. Only `redraw` of the window is drawn
+  /// this frame (cameras and canvases alike); the rest keeps the picture of the frame before, which is
+  /// shown again whole.
+  virtual void BeginFrame(int width, int height, const PixelRect& redraw) = 0;
+  /// True when the device still holds the last finished frame's picture at this size, so a frame may
+  /// draw only part of the window.
+  virtual bool keepsFrame(int /*width*/, int /*height*/) const { return false; }
   /// Draws sorted items (opaque first, then transparent, as ordered by the caller).
   virtual void DrawCamera(const CameraPass& pass, const std::vector<const DrawItem*>& items) = 0;
   /// Draws canvas lists over everything, in the given order, on the window; their 3D batches are lit
