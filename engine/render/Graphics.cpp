@@ -37,6 +37,7 @@ struct State {
   std::unique_ptr<detail::RenderDevice> device;
   Window* window = nullptr;
   Graphics::CanvasSource canvasSource;
+  const UiDrawList* overlay = nullptr;  // drawn over every canvas while set
   FrameStats stats;
   bool captureRequested = false;
   bool captureReady = false;
@@ -195,6 +196,7 @@ void Graphics::Shutdown() {
   s.renderers.clear();
   s.cameras.clear();
   s.lists.clear();
+  s.overlay = nullptr;
   s.targets.clear();
   s.presentedOnce = false;
   s.redrawEveryFrame = false;
@@ -236,6 +238,10 @@ const FrameStats& Graphics::lastFrameStats() {
 
 void Graphics::WaitForGpu() {
   if (S().device) S().device->Finish();
+}
+
+void Graphics::SetOverlay(const UiDrawList* list) {
+  S().overlay = list;
 }
 
 void Graphics::RenderFrame() {
@@ -296,6 +302,7 @@ void Graphics::RenderFrame() {
   std::stable_sort(lists.begin(), lists.end(), [](const UiDrawList* a, const UiDrawList* b) {
     return a->sortingOrder < b->sortingOrder;
   });
+  if (s.overlay) lists.push_back(s.overlay);
   s.stats.canvasLists = static_cast<uint32_t>(lists.size());
 
   detail::FrameSignature signature(width, height);

@@ -32,6 +32,7 @@
 #include "engine/time/Routine.h"
 #include "engine/time/RunStats.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/StatsOverlay.h"
 #include "engine/ui/UiSystem.h"
 #include "game/app/CSplashScreen.h"
 #include "game/app/Driver.h"
@@ -201,9 +202,16 @@ int RunProgram(const ProgramOptions& options) {
 #ifdef MOSSGROVE_CRASH_HOOK
   const double crashAt = CrashAt();
 #endif
+  // With --stats, F3 shows the frame figures over the game.
+  std::unique_ptr<eng::ui::StatsOverlay> overlay;
+  if (options.stats) overlay = std::make_unique<eng::ui::StatsOverlay>();
   while (!eng::Application::quitRequested()) {
     loop.RunFrame();
-    if (options.stats) stats.AddFrame(loop.lastWorkSeconds(), eng::Graphics::lastFrameStats().presented);
+    if (options.stats) {
+      const bool presented = eng::Graphics::lastFrameStats().presented;
+      stats.AddFrame(loop.lastWorkSeconds(), presented);
+      overlay->AddFrame(eng::Time::realtimeSinceStartup(), loop.lastWorkSeconds(), presented);
+    }
 #ifdef MOSSGROVE_CRASH_HOOK
     if (crashAt >= 0 && eng::Time::time() >= crashAt) std::raise(SIGSEGV);
 #endif
@@ -212,6 +220,7 @@ int RunProgram(const ProgramOptions& options) {
   }
   // The normal application end: every scene goes, the driver (persistent) last, then the game state and
   // the services.
+  overlay.reset();
   ShutdownProgramServices();
   if (window) eng::Window::Close();
   bool screenshotFailed = eng::Screenshot::scheduled() && !eng::Screenshot::written();
