@@ -51,7 +51,7 @@ constexpr int kAtlasWidth = kSolidX + 4;
 std::shared_ptr<Texture> MakeFont() {
   std::vector<uint8_t> rgba(static_cast<size_t>(kAtlasWidth * kAtlasHeight * 4), 0);
   auto put = [&](int x, int y) {
-    const size_t i = static_cast<size_t>((y * kAtlasWidth + x) * 4);
+    const size_t i = (static_cast<size_t>(y) * kAtlasWidth + static_cast<size_t>(x)) * 4;
     rgba[i] = rgba[i + 1] = rgba[i + 2] = rgba[i + 3] = 255;
   };
   for (size_t g = 0; g < kGlyphs.size(); ++g)
