@@ -1,7 +1,5 @@
 #include "engine/audio/MixerLibrary.h"
 
-#include <memory>
-
 #include "engine/audio/MixerFunctions.h"
 #include "engine/core/SharedLibrary.h"
 
@@ -23,54 +21,35 @@ struct Functions {
   decltype(&::Mix_MasterVolume) masterVolume = nullptr;
 };
 
-struct Loaded {
-  std::string file = "libSDL2_mixer-2.0.so.0";
-  std::unique_ptr<SharedLibrary> library;
-  Functions fn;
-  bool ready = false;
-  std::string error;
-};
-
-Loaded& State() {
-  static Loaded loaded;
-  return loaded;
+LateLibrary<Functions>& Library() {
+  static LateLibrary<Functions> library("libSDL2_mixer-2.0.so.0");
+  return library;
 }
 
 const Functions& Fn() {
-  return State().fn;
+  return Library().fn();
 }
 }  // namespace
 
 namespace mixer {
 void UseFile(const char* file) {
-  if (!State().ready) State().file = file;
+  Library().UseFile(file);
 }
 
 bool Load() {
-  Loaded& s = State();
-  if (s.ready || (s.library && s.library->file() == s.file)) return s.ready;
-  s.library = std::make_unique<SharedLibrary>(s.file);
-  SharedLibrary& lib = *s.library;
-  Functions f;
-  const bool found = lib.Open() && lib.Find("Mix_Init", f.init) && lib.Find("Mix_Quit", f.quit) &&
-                     lib.Find("Mix_OpenAudio", f.openAudio) && lib.Find("Mix_CloseAudio", f.closeAudio) &&
-                     lib.Find("Mix_AllocateChannels", f.allocateChannels) &&
-                     lib.Find("Mix_LoadWAV_RW", f.loadWav) && lib.Find("Mix_FreeChunk", f.freeChunk) &&
-                     lib.Find("Mix_PlayChannel", f.playChannel) &&
-                     lib.Find("Mix_HaltChannel", f.haltChannel) && lib.Find("Mix_Playing", f.playing) &&
-                     lib.Find("Mix_GetChunk", f.getChunk) && lib.Find("Mix_Volume", f.volume) &&
-                     lib.Find("Mix_MasterVolume", f.masterVolume);
-  if (found) {
-    s.fn = f;
-    s.ready = true;
-  } else {
-    s.error = lib.error();
-  }
-  return s.ready;
+  return Library().Load([](SharedLibrary& lib, Functions& f) {
+    return lib.Find("Mix_Init", f.init) && lib.Find("Mix_Quit", f.quit) &&
+           lib.Find("Mix_OpenAudio", f.openAudio) && lib.Find("Mix_CloseAudio", f.closeAudio) &&
+           lib.Find("Mix_AllocateChannels", f.allocateChannels) && lib.Find("Mix_LoadWAV_RW", f.loadWav) &&
+           lib.Find("Mix_FreeChunk", f.freeChunk) && lib.Find("Mix_PlayChannel", f.playChannel) &&
+           lib.Find("Mix_HaltChannel", f.haltChannel) && lib.Find("Mix_Playing", f.playing) &&
+           lib.Find("Mix_GetChunk", f.getChunk) && lib.Find("Mix_Volume", f.volume) &&
+           lib.Find("Mix_MasterVolume", f.masterVolume);
+  });
 }
 
 const std::string& LoadError() {
-  return State().error;
+  return Library().error();
 }
 }  // namespace mixer
 

@@ -6,6 +6,7 @@
 // opened here, after the window is up.
 //
 // A library once opened stays loaded until the process ends: its exit handlers may still run then.
+#include <memory>
 #include <string>
 
 namespace eng {
@@ -38,6 +39,44 @@ class SharedLibrary {
   std::string m_file;
   void* m_handle = nullptr;
   bool m_tried = false;
+  std::string m_error;
+};
+
+/// A library opened late and the functions the program calls in it: `Functions` is a struct of function
+/// pointers, which stay null until the library is loaded (callers fail neutrally on a null one). The file
+/// may be changed until it loads; a file that failed is not tried again.
+template <class Functions>
+class LateLibrary {
+ public:
+  explicit LateLibrary(std::string file) : m_file(std::move(file)) {}
+
+  void UseFile(std::string file) {
+    if (!m_ready) m_file = std::move(file);
+  }
+  /// Opens the library and fills the functions with `findAll(library, functions)` (false when one is
+  /// missing); all or none are kept.
+  template <class FindAll>
+  bool Load(FindAll findAll) {
+    if (m_ready || (m_library && m_library->file() == m_file)) return m_ready;
+    m_library = std::make_unique<SharedLibrary>(m_file);
+    Functions found{};
+    if (m_library->Open() && findAll(*m_library, found)) {
+      m_fn = found;
+      m_ready = true;
+      m_error.clear();
+    } else {
+      m_error = m_library->error();
+    }
+    return m_ready;
+  }
+  const Functions& fn() const { return m_fn; }
+  const std::string& error() const { return m_error; }
+
+ private:
+  std::string m_file;
+  std::unique_ptr<SharedLibrary> m_library;
+  Functions m_fn{};
+  bool m_ready = false;
   std::string m_error;
 };
 

@@ -1,7 +1,5 @@
 #include "engine/net/CurlLibrary.h"
 
-#include <memory>
-
 #include "engine/core/SharedLibrary.h"
 
 namespace eng::net {
@@ -22,54 +20,36 @@ struct Functions {
   decltype(&::curl_multi_info_read) multiInfoRead = nullptr;
 };
 
-struct Loaded {
-  std::string file = "libcurl.so.4";
-  std::unique_ptr<SharedLibrary> library;
-  Functions fn;
-  bool ready = false;
-  std::string error;
-};
-
-Loaded& State() {
-  static Loaded loaded;
-  return loaded;
+LateLibrary<Functions>& Library() {
+  static LateLibrary<Functions> library("libcurl.so.4");
+  return library;
 }
 
 const Functions& Fn() {
-  return State().fn;
+  return Library().fn();
 }
 }  // namespace
 
 namespace curl {
 void UseFile(const char* file) {
-  if (!State().ready) State().file = file;
+  Library().UseFile(file);
 }
 
 bool Load() {
-  Loaded& s = State();
-  if (s.ready || (s.library && s.library->file() == s.file)) return s.ready;
-  s.library = std::make_unique<SharedLibrary>(s.file);
-  SharedLibrary& lib = *s.library;
-  Functions f;
-  const bool found =
-      lib.Open() && lib.Find("curl_global_init", f.globalInit) && lib.Find("curl_easy_init", f.easyInit) &&
-      lib.Find("curl_easy_cleanup", f.easyCleanup) && lib.Find("curl_easy_strerror", f.easyStrerror) &&
-      lib.Find("curl_easy_setopt", f.easySetopt) && lib.Find("curl_easy_getinfo", f.easyGetinfo) &&
-      lib.Find("curl_multi_init", f.multiInit) && lib.Find("curl_multi_cleanup", f.multiCleanup) &&
-      lib.Find("curl_multi_add_handle", f.multiAdd) && lib.Find("curl_multi_remove_handle", f.multiRemove) &&
-      lib.Find("curl_multi_perform", f.multiPerform) && lib.Find("curl_multi_poll", f.multiPoll) &&
-      lib.Find("curl_multi_info_read", f.multiInfoRead);
-  if (found) {
-    s.fn = f;
-    s.ready = true;
-  } else {
-    s.error = lib.error();
-  }
-  return s.ready;
+  return Library().Load([](SharedLibrary& lib, Functions& f) {
+    return lib.Find("curl_global_init", f.globalInit) && lib.Find("curl_easy_init", f.easyInit) &&
+           lib.Find("curl_easy_cleanup", f.easyCleanup) && lib.Find("curl_easy_strerror", f.easyStrerror) &&
+           lib.Find("curl_easy_setopt", f.easySetopt) && lib.Find("curl_easy_getinfo", f.easyGetinfo) &&
+           lib.Find("curl_multi_init", f.multiInit) && lib.Find("curl_multi_cleanup", f.multiCleanup) &&
+           lib.Find("curl_multi_add_handle", f.multiAdd) &&
+           lib.Find("curl_multi_remove_handle", f.multiRemove) &&
+           lib.Find("curl_multi_perform", f.multiPerform) && lib.Find("curl_multi_poll", f.multiPoll) &&
+           lib.Find("curl_multi_info_read", f.multiInfoRead);
+  });
 }
 
 const std::string& LoadError() {
-  return State().error;
+  return Library().error();
 }
 
 SetoptFn Setopt() {

@@ -220,16 +220,19 @@ TEST_F(AudioTest, WithoutSdlMixerTheGamePlaysSilentlyAndSaysWhy) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
-        Audio::Shutdown();
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-        mixer::UseFile("libmossgrove-no-such-mixer.so.0");
-        LogCapture log;
-        const bool device = Audio::Init(Audio::Output::Device);
-        const bool said =
-            log.Contains("SDL_mixer cannot be loaded") && log.Contains("libmossgrove-no-such-mixer");
-        const bool silent = Audio::backend().isNull();
-        Audio::Shutdown();
-        std::exit(!device && said && silent ? 0 : 1);
+        const bool ok = [] {
+          Audio::Shutdown();
+          ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+          mixer::UseFile("libmossgrove-no-such-mixer.so.0");
+          LogCapture log;
+          const bool device = Audio::Init(Audio::Output::Device);
+          const bool said =
+              log.Contains("SDL_mixer cannot be loaded") && log.Contains("libmossgrove-no-such-mixer");
+          const bool silent = Audio::backend().isNull();
+          Audio::Shutdown();
+          return !device && said && silent;
+        }();
+        std::exit(ok ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
 }

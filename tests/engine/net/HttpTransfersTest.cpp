@@ -126,13 +126,16 @@ TEST(HttpTransfers, WithoutLibcurlEveryTransferFailsWithTheReason) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
-        eng::net::curl::UseFile("libmossgrove-no-such-curl.so.4");
-        HttpTransfers transfers;
-        const bool loaded = eng::net::curl::Load();
-        const Fetched f = Fetch(transfers, "http://127.0.0.1:1/x");
-        const bool said = f.result.error.find("no network library") != std::string::npos &&
-                          f.result.error.find("libmossgrove-no-such-curl") != std::string::npos;
-        std::exit(!loaded && !f.result.ok && said && f.seconds < 1.0 ? 0 : 1);
+        const bool ok = [] {
+          eng::net::curl::UseFile("libmossgrove-no-such-curl.so.4");
+          HttpTransfers transfers;
+          const bool loaded = eng::net::curl::Load();
+          const Fetched f = Fetch(transfers, "http://127.0.0.1:1/x");
+          const bool said = f.result.error.find("no network library") != std::string::npos &&
+                            f.result.error.find("libmossgrove-no-such-curl") != std::string::npos;
+          return !loaded && !f.result.ok && said && f.seconds < 1.0;
+        }();
+        std::exit(ok ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
 }
