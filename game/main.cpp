@@ -4,12 +4,15 @@
 #include <iostream>
 
 #include "engine/core/Log.h"
+#include "engine/core/StartMarks.h"
 #include "game/app/ProgramOptions.h"
 #include "tools/datacheck/DataCheck.h"
 
 int main(int argc, char** argv) {
+  eng::startmarks::Mark("main");
   mossgrove::ProgramOptions options;
   int status = mossgrove::ParseCommandLine(argc, argv, options);
+  eng::startmarks::Mark("options read");
   if (status >= 0) return status;
   if (options.checkData) {
     // Every fault is printed once, on stdout; the readers' own log lines would repeat them on stderr.

@@ -17,11 +17,13 @@ constexpr zip_uint16_t kDosTime = 0;
 // A regular file, rw-r--r--, in the Unix attribute slot.
 constexpr zip_uint32_t kUnixRegularFile = 0100644u << 16;
 
-bool IsCompressedAlready(std::string_view name) {
+// Pictures and OGG sound are compressed already; a font face deflates by only a fifth, and inflating the
+// faces a screen first asks for was most of the start's reading (about 10 ms a face).
+bool IsStoredAsItIs(std::string_view name) {
   auto ends = [&](std::string_view ext) {
     return name.size() >= ext.size() && name.substr(name.size() - ext.size()) == ext;
   };
-  return ends(".png") || ends(".ogg");
+  return ends(".png") || ends(".ogg") || ends(".otf") || ends(".ttf");
 }
 
 }  // namespace
@@ -39,7 +41,7 @@ std::vector<uint8_t> PackageWriter::Build(PackageKind kind, std::string_view pay
   std::string manifest = ManifestText(kind, payloadName, kPackageFormatVersion);
   std::vector<ZipEntry> entries;
   entries.push_back({kPackageManifestName, std::vector<uint8_t>(manifest.begin(), manifest.end()), true});
-  entries.push_back({std::string(payloadName), payload, !IsCompressedAlready(payloadName)});
+  entries.push_back({std::string(payloadName), payload, !IsStoredAsItIs(payloadName)});
   return BuildZip(std::move(entries));
 }
 

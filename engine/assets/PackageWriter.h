@@ -2,7 +2,8 @@
 // PackageWriter makes asset packages for the content builder and the tests: a zip with package.json and
 // one payload, byte-for-byte the same for the same input (entries sorted by name, a fixed 1980-01-01 time
 // stamp, fixed file attributes, fixed compression). Pictures and OGG sound are stored as they are (they
-// are compressed already); everything else is deflated.
+// are compressed already), and so are font faces (they deflate little and are read at start); everything
+// else is deflated.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -7,6 +7,8 @@
 #include <cmath>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/MixerFunctions.h"
+#include "engine/audio/MixerLibrary.h"
 #include "engine/core/Log.h"
 
 namespace eng {
@@ -36,7 +38,11 @@ bool SdlMixerBackend::Open() {
     }
     m_startedAudio = true;
   }
-  if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
+  if (!mixer::Load()) {
+    LogWarning(Str("sound: SDL_mixer cannot be loaded (", mixer::LoadError(), "); the game plays silently"));
+    return false;
+  }
+  if ((eng::Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
     LogWarning(Str("sound: OGG decoding unavailable (", Mix_GetError(), "); WAV still plays"));
   if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
     LogWarning(Str("sound: cannot open the mixer (", Mix_GetError(), ")"));
@@ -51,14 +57,14 @@ const void* SdlMixerBackend::ChunkFor(const AudioClip& clip) {
   AudioClip::Decoded& d = clip.decoded();
   if (d.backend == id() && d.data) return d.data.get();
   SDL_RWops* rw = SDL_RWFromConstMem(clip.bytes().data(), static_cast<int>(clip.bytes().size()));
-  Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+  Mix_Chunk* chunk = rw ? eng::Mix_LoadWAV_RW(rw, 1) : nullptr;
   if (!chunk) {
     LogError(Str("sound ", clip.name(), ": cannot decode (", Mix_GetError(), ")"));
     return nullptr;
   }
   // Freeing a chunk halts the channels still playing it, so a clip may be dropped at any time.
   d.backend = id();
-  d.data = std::shared_ptr<void>(chunk, [](void* c) { Mix_FreeChunk(static_cast<Mix_Chunk*>(c)); });
+  d.data = std::shared_ptr<void>(chunk, [](void* c) { eng::Mix_FreeChunk(static_cast<Mix_Chunk*>(c)); });
   return chunk;
 }
 
@@ -81,7 +87,7 @@ int SdlMixerBackend::Play(const AudioClip& clip, bool loop, float volume, const 
     return 0;
   }
   Mix_Volume(ch, ToMixVolume(volume));
-  if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) {
+  if (eng::Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) {
     LogError(Str("sound ", clip.name(), ": cannot play (", Mix_GetError(), ")"));
     return 0;
   }

@@ -6,7 +6,9 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/net/AddressPolicy.h"
+#include "engine/net/CurlLibrary.h"
 
 namespace eng::net {
 
@@ -55,6 +57,10 @@ struct HttpTransfers::Impl {
 };
 
 HttpTransfers::HttpTransfers() : m_impl(std::make_unique<Impl>()) {
+  if (!curl::Load()) {
+    LogWarning(Str("network: libcurl cannot be loaded (", curl::LoadError(), "); every transfer fails"));
+    return;
+  }
   GlobalInit();
   m_impl->multi = curl_multi_init();
 }
@@ -62,7 +68,7 @@ HttpTransfers::HttpTransfers() : m_impl(std::make_unique<Impl>()) {
 HttpTransfers::~HttpTransfers() {
   for (auto& [id, t] : m_impl->running) m_impl->Remove(*t);
   m_impl->running.clear();
-  curl_multi_cleanup(m_impl->multi);
+  if (m_impl->multi) curl_multi_cleanup(m_impl->multi);
 }
 
 namespace {
@@ -88,6 +94,12 @@ HttpTransfers::Id HttpTransfers::Get(HttpRequest request, Done done) {
   if (!refusal.empty()) {
     HttpResult result;
     result.error = "refused " + request.url + ": " + refusal;
+    m_impl->refused.emplace_back(std::move(done), std::move(result));
+    return id;
+  }
+  if (!m_impl->multi) {
+    HttpResult result;
+    result.error = request.url + ": no network library (" + curl::LoadError() + ")";
     m_impl->refused.emplace_back(std::move(done), std::move(result));
     return id;
   }
@@ -154,7 +166,8 @@ void HttpTransfers::Poll(int waitMs) {
         result.error = t->request.url + ": the answer is larger than " +
                        std::to_string(t->request.limits.maxBytes) + " bytes";
       } else if (code != CURLE_OK) {
-        result.error = t->request.url + ": " + (t->errorText[0] ? t->errorText : curl_easy_strerror(code));
+        result.error =
+            t->request.url + ": " + (t->errorText[0] ? t->errorText : net::curl_easy_strerror(code));
       } else {
         result.error = t->request.url + ": HTTP status " + std::to_string(result.status);
       }

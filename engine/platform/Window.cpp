@@ -9,6 +9,7 @@
 
 #include "engine/camera/Screen.h"
 #include "engine/core/Log.h"
+#include "engine/core/StartMarks.h"
 #include "engine/time/Application.h"
 
 namespace eng {
@@ -87,10 +88,12 @@ bool Window::Create(const WindowSettings& s) {
     ::setenv("SDL_VIDEO_X11_WMCLASS", s.windowClass.c_str(), 0);
     ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", s.windowClass.c_str(), 0);
   }
+  startmarks::Mark("video start");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     LogError(Str("Window: video start failed: ", SDL_GetError()));
     return false;
   }
+  startmarks::Mark("video started");
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (s.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (s.hidden) flags |= SDL_WINDOW_HIDDEN;
@@ -115,6 +118,7 @@ bool Window::Create(const WindowSettings& s) {
     m_mappedUnixNs = std::chrono::duration_cast<std::chrono::nanoseconds>(
                          std::chrono::system_clock::now().time_since_epoch())
                          .count();
+    startmarks::Mark("window mapped");
     SDL_GLContext ctx = SDL_GL_CreateContext(win);
     if (!ctx) {
       LogWarning(Str("Window: no ", kind.label, " context: ", SDL_GetError()));
@@ -124,6 +128,7 @@ bool Window::Create(const WindowSettings& s) {
     m_window = win;
     m_context = ctx;
     m_gles = kind.gles;
+    startmarks::Mark("GL context made");
     SDL_GL_MakeCurrent(win, ctx);
     if (SDL_GL_SetSwapInterval(s.vsync) != 0 && s.vsync != 0) {
       LogInfo("Window: no vsync here; the frame cap alone paces the frames");
@@ -272,7 +277,9 @@ void Window::SetFullscreen(bool fullscreen) {
 }
 
 void Window::SwapBuffers() {
-  if (m_window) SDL_GL_SwapWindow(AsWindow(m_window));
+  if (!m_window) return;
+  SDL_GL_SwapWindow(AsWindow(m_window));
+  startmarks::MarkOnce("first picture shown");
 }
 
 Window::Listener Window::AddFullscreenListener(std::function<void(bool)> fn) {

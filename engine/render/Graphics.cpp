@@ -38,6 +38,7 @@ struct State {
   std::unique_ptr<detail::RenderDevice> device;
   Window* window = nullptr;
   Graphics::CanvasSource canvasSource;
+  const UiDrawList* overlay = nullptr;  // drawn over every canvas while set
   FrameStats stats;
   bool captureRequested = false;
   bool captureReady = false;
@@ -220,6 +221,7 @@ void Graphics::Shutdown() {
   s.renderers.clear();
   s.cameras.clear();
   s.lists.clear();
+  s.overlay = nullptr;
   s.targets.clear();
   s.presentedOnce = false;
   s.redrawEveryFrame = false;
@@ -261,6 +263,10 @@ const FrameStats& Graphics::lastFrameStats() {
 
 void Graphics::WaitForGpu() {
   if (S().device) S().device->Finish();
+}
+
+void Graphics::SetOverlay(const UiDrawList* list) {
+  S().overlay = list;
 }
 
 void Graphics::RenderFrame() {
@@ -321,6 +327,7 @@ void Graphics::RenderFrame() {
   std::stable_sort(lists.begin(), lists.end(), [](const UiDrawList* a, const UiDrawList* b) {
     return a->sortingOrder < b->sortingOrder;
   });
+  if (s.overlay) lists.push_back(s.overlay);
   s.stats.canvasLists = static_cast<uint32_t>(lists.size());
 
   detail::FrameSignature signature(width, height);

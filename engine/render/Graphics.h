@@ -55,6 +55,9 @@ class Graphics {
   /// are drawn in ascending sortingOrder, equal orders in the order given.
   using CanvasSource = std::function<void(std::vector<const UiDrawList*>& out)>;
   static void SetCanvasSource(CanvasSource source);
+  /// A list drawn over every canvas while set (a debugging overlay); null takes it away. It counts as
+  /// what the frame shows: a frame is drawn again when it changes, and not while it stays the same.
+  static void SetOverlay(const UiDrawList* list);
 
   /// Asks the next drawn frame to be kept as RGBA8 pixels (read before it is shown).
   static void RequestCapture();

@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/StartMarks.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputTape.h"
@@ -31,6 +32,7 @@
 #include "engine/time/Routine.h"
 #include "engine/time/RunStats.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/StatsOverlay.h"
 #include "engine/ui/UiSystem.h"
 #include "game/app/CSplashScreen.h"
 #include "game/app/Driver.h"
@@ -116,10 +118,12 @@ int RunProgram(const ProgramOptions& options) {
   StartRunEnd runEnd;
   if (auto status = OpenPrefFolder(options, prefDir, lock)) return *status;
   CrashReportScope crashReport(options, prefDir);
+  eng::startmarks::Mark("preferences read");
 
   eng::LogInfo(eng::Str("Mossgrove ", MOSSGROVE_VERSION, options.headless ? " (headless)" : ""));
   std::optional<std::string> dataDir = LocateDataFolder(options);
   if (!dataDir) return kExitStartFailed;  // the log says where it looked and what was wrong
+  eng::startmarks::Mark("data folder found");
   // --replay and --record: a script that does not read, or a record that cannot be written, stops the start.
   eng::InputTape tape;
   const bool simulatedClock = options.headless || options.fixedStep;
@@ -144,6 +148,7 @@ int RunProgram(const ProgramOptions& options) {
     window->AddFullscreenListener([&prefs](bool on) { prefs.SetInt(kFullscreenKey, on ? 1 : 0); });
     window->AddFocusListener([](bool focused) { eng::Audio::SetMuted(!focused); });
     eng::Graphics::Init(window);
+    eng::startmarks::Mark("renderer ready");
   } else {
     eng::Graphics::InitNull();
   }
@@ -160,9 +165,11 @@ int RunProgram(const ProgramOptions& options) {
   if (!options.lang.empty())
     services.language = options.lang == "ja" ? eLanguage::Japanese : eLanguage::English;
   InstallProgramServices(services);
+  eng::startmarks::Mark("services set up");
 
   // Headless runs play into the recording null output; without a sound device it plays silently too.
   eng::Audio::Init(options.headless ? eng::Audio::Output::Null : eng::Audio::Output::Device);
+  eng::startmarks::Mark("sound started");
   if (!options.screenshotFile.empty())
     eng::Screenshot::Schedule(options.screenshotFile,
                               options.screenshotAt.empty() ? std::vector<double>{0.0} : options.screenshotAt);
@@ -191,12 +198,20 @@ int RunProgram(const ProgramOptions& options) {
   } else {
     CSplashScreen::LoadFirstScene();
   }
+  eng::startmarks::Mark("first scene loaded");
 #ifdef MOSSGROVE_CRASH_HOOK
   const double crashAt = CrashAt();
 #endif
+  // With --stats, F3 shows the frame figures over the game.
+  std::unique_ptr<eng::ui::StatsOverlay> overlay;
+  if (options.stats) overlay = std::make_unique<eng::ui::StatsOverlay>();
   while (!eng::Application::quitRequested()) {
     loop.RunFrame();
-    if (options.stats) stats.AddFrame(loop.lastWorkSeconds(), eng::Graphics::lastFrameStats().presented);
+    if (options.stats) {
+      const bool presented = eng::Graphics::lastFrameStats().presented;
+      stats.AddFrame(loop.lastWorkSeconds(), presented);
+      overlay->AddFrame(eng::Time::realtimeSinceStartup(), loop.lastWorkSeconds(), presented);
+    }
 #ifdef MOSSGROVE_CRASH_HOOK
     if (crashAt >= 0 && eng::Time::time() >= crashAt) std::raise(SIGSEGV);
 #endif
@@ -205,10 +220,11 @@ int RunProgram(const ProgramOptions& options) {
   }
   // The normal application end: every scene goes, the driver (persistent) last, then the game state and
   // the services.
+  overlay.reset();
   ShutdownProgramServices();
   if (window) eng::Window::Close();
   bool screenshotFailed = eng::Screenshot::scheduled() && !eng::Screenshot::written();
-  if (options.stats) std::fputs(stats.Report().c_str(), stdout);
+  if (options.stats) std::fputs((stats.Report() + eng::startmarks::Report()).c_str(), stdout);
   eng::SetLogFile("");
   return screenshotFailed ? 1 : 0;
 }

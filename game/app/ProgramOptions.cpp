@@ -100,9 +100,10 @@ int ParseCommandLine(int argc, char** argv, ProgramOptions& out) {
   app.add_option("--content-server", out.contentServer,
                  "Refresh the configuration and pictures from this http(s) content server at start")
       ->check(kWebAddress);
-  app.add_flag("--stats", out.stats,
-               "At the end, print the frames run and shown, the frame time's median and 99th percentile, "
-               "the CPU time and the peak memory");
+  app.add_flag(
+      "--stats", out.stats,
+      "At the end, print the frames run and shown, the frame time's median and 99th percentile, "
+      "the CPU time, the peak memory and the start-up timeline; F3 shows the frame figures in a corner");
   bool verbose = false, quiet = false;
   app.add_flag("-v,--verbose", verbose, "More on stderr");
   app.add_flag("-q,--quiet", quiet, "Only errors on stderr");

@@ -73,6 +73,41 @@ TEST(PackageReader, WriterIsDeterministicAndStampsNoTime) {
   EXPECT_EQ(headers, 2u);
 }
 
+// The compression method of the zip entry named `name` (0 stored, 8 deflated), from its local header;
+// -1 when there is none.
+int CompressionOf(const std::vector<uint8_t>& zip, std::string_view name) {
+  auto u16 = [&](size_t at) { return zip[at] | zip[at + 1] << 8; };
+  auto u32 = [&](size_t at) { return static_cast<size_t>(u16(at)) | static_cast<size_t>(u16(at + 2)) << 16; };
+  for (size_t at = 0; at + 30 <= zip.size() && u32(at) == 0x04034b50;) {
+    const size_t nameLength = static_cast<size_t>(u16(at + 26)), extra = static_cast<size_t>(u16(at + 28));
+    const std::string entry(zip.begin() + static_cast<std::ptrdiff_t>(at + 30),
+                            zip.begin() + static_cast<std::ptrdiff_t>(at + 30 + nameLength));
+    if (entry == name) return u16(at + 8);
+    at += 30 + nameLength + extra + u32(at + 18);
+  }
+  return -1;
+}
+
+// What is compressed already, or deflates little and is read at start (font faces), is stored as it is;
+// the rest is deflated. Every payload here is zeros, which deflate to almost nothing.
+TEST(PackageReader, WhatDeflatesLittleIsStoredAndTheRestDeflated) {
+  struct Case {
+    PackageKind kind;
+    const char* payload;
+    int method;
+  };
+  const Case cases[] = {
+      {PackageKind::Texture, "picture.png", 0}, {PackageKind::Sound, "clip.ogg", 0},
+      {PackageKind::Font, "face.otf", 0},       {PackageKind::Font, "face.ttf", 0},
+      {PackageKind::Sound, "clip.wav", 8},      {PackageKind::Text, "table.tsv", 8},
+  };
+  for (const Case& c : cases) {
+    const std::vector<uint8_t> zip = PackageWriter::Build(c.kind, c.payload, std::vector<uint8_t>(4096, 0));
+    EXPECT_EQ(CompressionOf(zip, c.payload), c.method) << c.payload;
+    EXPECT_EQ(CompressionOf(zip, "package.json"), 8) << c.payload;
+  }
+}
+
 TEST(PackageReader, RefusesBadPackagesWithOneClearLine) {
   const auto good = TextPackage(std::string(4000, 'a'));
   std::vector<uint8_t> truncated(good.begin(), good.begin() + long(good.size() / 2));

@@ -7,6 +7,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/MixerLibrary.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifetime.h"
@@ -211,6 +212,29 @@ TEST_F(AudioTest, TheMixerPlaysLoopsStopsAndGrowsItsChannelsOnTheDummyDevice) {
   EXPECT_TRUE(log.Contains("sound SE_14: cannot decode"));
   World::Shutdown();  // sources stop before the mixer closes
   Audio::Shutdown();
+}
+
+// SDL_mixer is opened when sound starts; without it the game plays silently and the log says why. Run in
+// a fresh process, where the mixer has not been opened yet.
+TEST_F(AudioTest, WithoutSdlMixerTheGamePlaysSilentlyAndSaysWhy) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const bool ok = [] {
+          Audio::Shutdown();
+          ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+          mixer::UseFile("libmossgrove-no-such-mixer.so.0");
+          LogCapture log;
+          const bool device = Audio::Init(Audio::Output::Device);
+          const bool said =
+              log.Contains("SDL_mixer cannot be loaded") && log.Contains("libmossgrove-no-such-mixer");
+          const bool silent = Audio::backend().isNull();
+          Audio::Shutdown();
+          return !device && said && silent;
+        }();
+        std::exit(ok ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "engine/net/AddressPolicy.h"
 #include "engine/net/Base64.h"
+#include "engine/net/CurlLibrary.h"
 #include "engine/net/HttpTransfers.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/TestSupport.h"
@@ -117,6 +118,26 @@ TEST(HttpTransfers, AServerThatIsDownFailsAtOnce) {
   EXPECT_FALSE(f.result.ok);
   EXPECT_FALSE(f.result.error.empty());
   EXPECT_LT(f.seconds, 1.0);
+}
+
+// libcurl is opened with the first transfers; without it every transfer fails with the reason, at once,
+// and nothing crashes. Run in a fresh process, where libcurl has not been opened yet.
+TEST(HttpTransfers, WithoutLibcurlEveryTransferFailsWithTheReason) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const bool ok = [] {
+          eng::net::curl::UseFile("libmossgrove-no-such-curl.so.4");
+          HttpTransfers transfers;
+          const bool loaded = eng::net::curl::Load();
+          const Fetched f = Fetch(transfers, "http://127.0.0.1:1/x");
+          const bool said = f.result.error.find("no network library") != std::string::npos &&
+                            f.result.error.find("libmossgrove-no-such-curl") != std::string::npos;
+          return !loaded && !f.result.ok && said && f.seconds < 1.0;
+        }();
+        std::exit(ok ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST(HttpTransfers, ARedirectToAnotherWebAddressIsFollowed) {
