@@ -1,7 +1,6 @@
 // The renderer's canvas path on hand-built draw lists: pixel placement with the origin at the bottom-left,
 // textures, clip rectangles, lists in sorting order, and the stencil mask that cuts holes out of a
 // darkening overlay. The canvas's own scenes (engine/ui) build on the same path.
-#include "engine/platform/Window.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/PngCodec.h"
 #include "engine/render/Texture.h"
@@ -122,12 +121,7 @@ TEST_F(CanvasDrawList, APictureDecodedLaterDrawsLikeTheDecodedOneAndKeepsNoPixel
   EXPECT_FALSE(later->pixelsInMemory()) << "let go once on the GPU";
   EXPECT_FALSE(later->pixelsReleased()) << "the file still has them";
 
-  eng::Graphics::Shutdown();
-  eng::Window::Close();
-  eng::WindowSettings ws;
-  ws.hidden = true;
-  ASSERT_NE(eng::Window::Open(ws), nullptr);
-  ASSERT_TRUE(eng::Graphics::Init(eng::Window::Current()));
+  ASSERT_TRUE(ReopenWindow());
   EXPECT_EQ(draw(later.get()).rgba, eager.rgba);
   EXPECT_FALSE(later->pixelsInMemory());
 }
