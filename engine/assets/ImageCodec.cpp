@@ -66,9 +66,9 @@ const char* OtherPictureFormat(const uint8_t* data, size_t size) {
 }
 }  // namespace
 
-std::optional<Image> ImageCodec::TryDecodePng(const uint8_t* data, size_t size, const ImageCaps& caps,
-                                              std::string* error) {
-  auto fail = [&](std::string why) -> std::optional<Image> {
+std::optional<ImageSize> ImageCodec::TryReadPngSize(const uint8_t* data, size_t size, const ImageCaps& caps,
+                                                    std::string* error) {
+  auto fail = [&](std::string why) -> std::optional<ImageSize> {
     if (error) *error = std::move(why);
     return std::nullopt;
   };
@@ -94,6 +94,19 @@ std::optional<Image> ImageCodec::TryDecodePng(const uint8_t* data, size_t size, 
   int w = 0, h = 0, comp = 0;
   if (!stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &comp) || w != headerW || h != headerH)
     return fail(Str("has an unreadable header (", stbi_failure_reason(), ")"));
+  return ImageSize{w, h};
+}
+
+std::optional<Image> ImageCodec::TryDecodePng(const uint8_t* data, size_t size, const ImageCaps& caps,
+                                              std::string* error) {
+  auto fail = [&](std::string why) -> std::optional<Image> {
+    if (error) *error = std::move(why);
+    return std::nullopt;
+  };
+  const std::optional<ImageSize> header = TryReadPngSize(data, size, caps, error);
+  if (!header) return std::nullopt;
+  const int w = header->width, h = header->height;
+  int comp = 0;
   const int64_t pixels = static_cast<int64_t>(w) * h;
   int dw = 0, dh = 0;
   // Enough for 16-bit RGBA with row filters, and the buffer doubling stb does on the way there.

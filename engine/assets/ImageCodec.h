@@ -20,8 +20,17 @@ struct ImageCaps {
   int64_t maxPixels = AssetLimits::kMaxImagePixels;
 };
 
+struct ImageSize {
+  int width = 0;
+  int height = 0;
+};
+
 class ImageCodec {
  public:
+  /// A PNG's width and height from its header, after the same checks DecodePng makes before decoding
+  /// (signature, file size, the caps); nothing is decoded. Nothing, with the reason in `error`, otherwise.
+  static std::optional<ImageSize> TryReadPngSize(const uint8_t* data, size_t size, const ImageCaps& caps,
+                                                 std::string* error);
   /// Decodes a PNG to RGBA8. Nothing, with one error line "picture <label>: <what>", for anything that is
   /// not a PNG (a JPEG, TGA, BMP or GIF picture is named as such), is broken, or is larger than the caps.
   static std::optional<Image> DecodePng(const uint8_t* data, size_t size, std::string_view label,

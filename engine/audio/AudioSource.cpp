@@ -36,11 +36,11 @@ void AudioSource::SetMute(bool mute) {
 }
 
 void AudioSource::Play() {
-  if (!m_clip) return;
+  if (!m_clip.clip()) return;
   Stop();
   AudioBackend& b = Audio::backend();
   const std::string source = gameObject() ? gameObject()->name() : std::string();
-  m_voice = b.Play(*m_clip, m_loop, EffectiveVolume(), source);
+  m_voice = b.Play(*m_clip.clip(), m_loop, EffectiveVolume(), source);
   m_backend = b.id();
   m_playingClip = m_clip;
 }

@@ -23,6 +23,12 @@ int NullAudioBackend::Play(const AudioClip& clip, bool loop, float volume, const
   // Finished voices are forgotten so a long headless run does not keep every effect ever played.
   for (auto it = m_voices.begin(); it != m_voices.end();)
     it = IsPlaying(it->first) ? std::next(it) : m_voices.erase(it);
+  AudioClip::Decoded& d = clip.decoded();
+  if (d.backend != this->id() || !d.data) {
+    d.backend = this->id();
+    d.data = std::make_shared<size_t>(clip.bytes().size());
+    ++m_decodes;
+  }
   const int id = m_next++;
   Voice v{clip.name(), Time::unscaledTime(), clip.length(), loop, false, volume, source};
   Record(AudioEvent::Kind::Play, v, id);

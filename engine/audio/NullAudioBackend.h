@@ -4,6 +4,7 @@
 // clip's length in real time (the frame loop's unscaled clock), or until stopped when it loops. Made by
 // Audio::Init in headless mode (or by a test); lives as long as Audio keeps it.
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,10 @@ class NullAudioBackend final : public AudioBackend {
   std::vector<std::string> Playing();
   float masterVolume() const { return m_master; }
   void ClearEvents() { m_events.clear(); }
+  /// Times a clip was "decoded": played with no samples held. Like the mixer, this back end marks a
+  /// played clip as holding samples until the clip goes out of use, so tests see when sound would be
+  /// decoded and freed.
+  int decodes() const { return m_decodes; }
 
  private:
   struct Voice {
@@ -58,6 +63,7 @@ class NullAudioBackend final : public AudioBackend {
   std::map<int, Voice> m_voices;
   std::vector<AudioEvent> m_events;
   int m_next = 1;
+  int m_decodes = 0;
   float m_master = 1.0f;
 };
 

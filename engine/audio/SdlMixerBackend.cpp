@@ -62,6 +62,11 @@ const void* SdlMixerBackend::ChunkFor(const AudioClip& clip) {
     LogError(Str("sound ", clip.name(), ": cannot decode (", Mix_GetError(), ")"));
     return nullptr;
   }
+  // SDL converts into a buffer sized for its worst case and keeps all of it: a mono track made stereo
+  // holds twice what it plays. The chunk keeps only its samples.
+  if (chunk->allocated && chunk->alen > 0) {
+    if (void* fit = SDL_realloc(chunk->abuf, chunk->alen)) chunk->abuf = static_cast<Uint8*>(fit);
+  }
   // Freeing a chunk halts the channels still playing it, so a clip may be dropped at any time.
   d.backend = id();
   d.data = std::shared_ptr<void>(chunk, [](void* c) { eng::Mix_FreeChunk(static_cast<Mix_Chunk*>(c)); });

@@ -78,8 +78,18 @@ struct TriggerPairFilter : btOverlapFilterCallback {
   }
 };
 
+// Bullet's default pools hold 4096 contact manifolds and 4096 pair algorithms (4.4 MB, all touched when
+// the free lists are built). Queries and triggers here keep a few dozen pairs at most; past the pool,
+// the dispatcher allocates one at a time, so a busy board still works, only without the pool.
+btDefaultCollisionConstructionInfo SmallPools() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 256;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  return info;
+}
+
 struct Impl {
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{SmallPools()};
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btCollisionWorld world{&dispatcher, &broadphase, &config};

@@ -49,6 +49,42 @@ std::shared_ptr<Texture> Texture::Decode(const void* data, size_t size, std::str
   return std::make_shared<Texture>(img->width, img->height, std::move(img->rgba));
 }
 
+std::shared_ptr<Texture> Texture::DecodeLater(std::vector<uint8_t> png, std::string* error) {
+  ImageCaps caps;
+  caps.maxSide = kMaxSize;
+  std::string why;
+  std::optional<ImageSize> size = ImageCodec::TryReadPngSize(png.data(), png.size(), caps, &why);
+  if (!size) {
+    if (error)
+      *error = why;
+    else
+      LogError(Str("picture: ", why));
+    return nullptr;
+  }
+  std::shared_ptr<Texture> t(new Texture(GpuOnly{}, size->width, size->height));
+  t->m_encoded = std::make_shared<const std::vector<uint8_t>>(std::move(png));
+  return t;
+}
+
+void Texture::DecodePixels() const {
+  ImageCaps caps;
+  caps.maxSide = kMaxSize;
+  std::string why;
+  std::optional<Image> img = ImageCodec::TryDecodePng(m_encoded->data(), m_encoded->size(), caps, &why);
+  if (img && (img->width != m_width || img->height != m_height)) {
+    why = "decodes to another size than its header says";
+    img.reset();
+  }
+  if (!img) {
+    // Neutral from here on: a transparent picture of the size the header gave, never decoded again.
+    LogError(Str("picture ", m_name, ": ", why));
+    m_encoded.reset();
+    m_pixels.assign(static_cast<size_t>(m_width) * m_height * 4, 0);
+    return;
+  }
+  m_pixels = std::move(img->rgba);
+}
+
 const std::shared_ptr<Texture>& Texture::White() {
   static const std::shared_ptr<Texture> white = [] {
     auto t = std::make_shared<Texture>(1, 1, Color{1, 1, 1, 1});
@@ -71,12 +107,15 @@ void Texture::SetWrapMode(WrapMode mode) {
 }
 
 Color Texture::GetPixel(int x, int y) const {
+  EnsurePixels();
   if (m_pixels.empty() || x < 0 || y < 0 || x >= m_width || y >= m_height) return Color{0, 0, 0, 0};
   const uint8_t* p = &m_pixels[(static_cast<size_t>(y) * m_width + x) * 4];
   return Color{p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
 void Texture::SetPixel(int x, int y, Color c) {
+  EnsurePixels();
+  m_encoded.reset();
   if (m_pixels.empty() || x < 0 || y < 0 || x >= m_width || y >= m_height) return;
   uint8_t* p = &m_pixels[(static_cast<size_t>(y) * m_width + x) * 4];
   p[0] = ToByte(c.r);
@@ -87,10 +126,13 @@ void Texture::SetPixel(int x, int y, Color c) {
 }
 
 void Texture::SetPixels(const PixelRect& rect, const uint8_t* rgba) {
-  if (!rgba || rect.empty() || m_pixels.empty()) return;
+  if (!rgba || rect.empty()) return;
+  EnsurePixels();
+  if (m_pixels.empty()) return;
   const int x0 = std::max(0, rect.x), y0 = std::max(0, rect.y);
   const int x1 = std::min(m_width, rect.x + rect.width), y1 = std::min(m_height, rect.y + rect.height);
   if (x0 >= x1 || y0 >= y1) return;
+  m_encoded.reset();
   for (int y = y0; y < y1; ++y) {
     const uint8_t* src = rgba + (static_cast<size_t>(y - rect.y) * rect.width + (x0 - rect.x)) * 4;
     std::memcpy(&m_pixels[(static_cast<size_t>(y) * m_width + x0) * 4], src,
@@ -100,13 +142,15 @@ void Texture::SetPixels(const PixelRect& rect, const uint8_t* rgba) {
 }
 
 void Texture::ReleasePixelsAfterUpload() {
-  if (!m_releaseAfterUpload || m_pixels.empty()) return;
+  if ((!m_releaseAfterUpload && !m_encoded) || m_pixels.empty()) return;
   std::vector<uint8_t>().swap(m_pixels);
-  m_pixelsReleased = true;
+  // Pixels that come back from the file on demand are not lost.
+  m_pixelsReleased = m_encoded == nullptr;
 }
 
 void Texture::Reset(int width, int height, std::vector<uint8_t> rgba) {
   m_pixelsReleased = false;
+  m_encoded.reset();
   m_width = std::max(1, width);
   m_height = std::max(1, height);
   m_pixels = std::move(rgba);

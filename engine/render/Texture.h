@@ -5,6 +5,9 @@
 // (1, 1) the top-right. Pictures are shared (std::shared_ptr) by whoever draws them: materials, sprites,
 // the canvas's images and glyph atlases. The GPU copy is released by the renderer's own thread when the
 // last owner lets go, so a texture may be dropped at any time, with or without a GL context.
+// A picture made by DecodeLater keeps only its PNG file until something needs its pixels (its first
+// upload, a read, a write), and lets them go again after each upload: a screen's atlas that is never
+// shown costs its file, not its pixels, and a new GL context decodes it once more.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -39,6 +42,11 @@ class Texture {
   /// the header before decoding, so a hostile header costs nothing). The reason goes to `error` when
   /// given, for the caller to log with its own context; without it, to the log as "picture: <reason>".
   static std::shared_ptr<Texture> Decode(const void* data, size_t size, std::string* error = nullptr);
+  /// Checks the PNG's header as Decode does (null, with the same reasons, for what it refuses) and keeps
+  /// the file; the pixels are decoded the first time they are needed and dropped after every upload,
+  /// until a write makes them differ from the file. A file whose data then turns out broken gives a
+  /// transparent picture and one log line "picture <name>: <reason>".
+  static std::shared_ptr<Texture> DecodeLater(std::vector<uint8_t> png, std::string* error = nullptr);
   /// A 1 × 1 opaque white picture, shared; what an untextured material or canvas image samples.
   static const std::shared_ptr<Texture>& White();
   static constexpr int kMaxSize = 8192;
@@ -53,8 +61,17 @@ class Texture {
   WrapMode wrapMode() const { return m_wrap; }
   void SetWrapMode(WrapMode mode);
 
-  /// Pixels, top row first, 4 bytes each (r, g, b, a). Empty for a render texture.
-  const std::vector<uint8_t>& pixels() const { return m_pixels; }
+  /// Pixels, top row first, 4 bytes each (r, g, b, a). Empty for a render texture. A picture decoded
+  /// later is decoded here when its pixels are not in memory.
+  const std::vector<uint8_t>& pixels() const {
+    EnsurePixels();
+    return m_pixels;
+  }
+  /// Whether the pixels are in memory now (false for a picture decoded later before its first use and
+  /// after each upload, and for one whose pixels were let go).
+  bool pixelsInMemory() const { return !m_pixels.empty(); }
+  /// True while the pixels can be decoded again from the picture's file.
+  bool decodesLater() const { return m_encoded != nullptr; }
   Color GetPixel(int x, int y) const;
   void SetPixel(int x, int y, Color c);
   /// Copies a block of RGBA8 pixels (rect.width × rect.height × 4 bytes, top row first) into the picture
@@ -63,7 +80,11 @@ class Texture {
   /// Replaces all pixels; the size may change (a glyph atlas that grows).
   void Reset(int width, int height, std::vector<uint8_t> rgba);
   /// Direct access for writers that fill many pixels; call MarkChanged afterwards.
-  std::vector<uint8_t>& MutablePixels() { return m_pixels; }
+  std::vector<uint8_t>& MutablePixels() {
+    EnsurePixels();
+    m_encoded.reset();  // the pixels may now differ from the file
+    return m_pixels;
+  }
   /// A picture that is only ever drawn (a package's picture) may let its pixels go once the GPU holds
   /// them: afterwards the CPU side reads as transparent and writes change nothing. Off by default; the
   /// null device never uploads, so headless runs keep the pixels.
@@ -105,8 +126,16 @@ class Texture {
   void Touch() { ++m_version; }
 
  private:
+  /// Decodes the file into the pixels when they are not in memory and the file is there.
+  void EnsurePixels() const {
+    if (m_encoded && m_pixels.empty()) DecodePixels();
+  }
+  void DecodePixels() const;
+
   int m_width = 1, m_height = 1;
-  std::vector<uint8_t> m_pixels;
+  mutable std::vector<uint8_t> m_pixels;
+  // The PNG file of a picture decoded later; dropped once the pixels are written.
+  mutable std::shared_ptr<const std::vector<uint8_t>> m_encoded;
   std::string m_name;
   FilterMode m_filter = FilterMode::Bilinear;
   WrapMode m_wrap = WrapMode::Clamp;

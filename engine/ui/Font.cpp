@@ -11,7 +11,7 @@
 
 namespace eng::ui {
 namespace {
-constexpr int kFirstAtlasSize = 512;
+constexpr int kFirstAtlasSize = 256;
 constexpr int kPadding = 1;  // empty texels around each glyph, so bilinear sampling never bleeds
 
 FT_Library Library() {
@@ -204,6 +204,8 @@ void Font::Grow() {
               old.begin() + static_cast<ptrdiff_t>(row + 1) * aw * 4,
               px.begin() + static_cast<ptrdiff_t>(row) * nw * 4);
   m_atlas->Reset(nw, nh, std::move(px));
+  // Glyphs keep their pixels, but texts laid out before hold texture coordinates of the old size.
+  ++m_generation;
 }
 
 void Font::StartOver() {

@@ -39,7 +39,8 @@ CUIAtlasCache::Atlas& CUIAtlasCache::Load(const std::string& atlasName) {
     return atlas;
   }
   std::string error;
-  auto texture = eng::Texture::Decode(picture->payload.data(), picture->payload.size(), &error);
+  // Trees name sprites of screens that may never show: an atlas is decoded when first drawn.
+  auto texture = eng::Texture::DecodeLater(std::move(picture->payload), &error);
   auto doc = eng::AssetDecoder::ReadData(*list, relative + ".sprites");
   if (!texture || !doc || !doc->contains("sprites") || !(*doc)["sprites"].is_object()) {
     eng::LogError(eng::Str("UI atlas ", atlasName, " does not read: ", error));

@@ -2,6 +2,7 @@
 // textures, clip rectangles, lists in sorting order, and the stencil mask that cuts holes out of a
 // darkening overlay. The canvas's own scenes (engine/ui) build on the same path.
 #include "engine/render/Graphics.h"
+#include "engine/render/PngCodec.h"
 #include "engine/render/Texture.h"
 #include "engine/render/UiDrawList.h"
 #include "tests/render/RenderTestSupport.h"
@@ -93,6 +94,36 @@ TEST_F(CanvasDrawList, MaskCutsTwoHolesOutOfTheOverlay) {
   EXPECT_NE(Rgb(p, 104, 604), 0xFFF8ECu) << "the spot's transparent corner is not a hole";
   EXPECT_NE(Rgb(p, 270, 480), 0xFFF8ECu) << "between the holes the overlay darkens";
   ExpectMatchesReference(p, "drawlist_mask_two_holes");
+}
+
+// A picture kept as its PNG file draws as the decoded picture does, holds no pixels before its first draw
+// nor after it, and draws the same again in a window made anew (a new GL context decodes it once more).
+TEST_F(CanvasDrawList, APictureDecodedLaterDrawsLikeTheDecodedOneAndKeepsNoPixels) {
+  auto spot = Spot();
+  spot->SetPixel(20, 12, eng::Color{1, 0, 0, 1});  // a mark that shows which way up it is
+  const std::vector<uint8_t> png =
+      eng::PngCodec::Encode(spot->width(), spot->height(), spot->pixels().data());
+  auto later = eng::Texture::DecodeLater(png);
+  ASSERT_TRUE(later);
+  EXPECT_FALSE(later->pixelsInMemory());
+  auto draw = [&](const eng::Texture* t) {
+    UiDrawList list;
+    UiDrawCommand cmd;
+    cmd.texture = t;
+    list.AddQuad(cmd, Vec2(100, 100), Vec2(356, 356), Vec2(0), Vec2(1), Color32{255, 255, 255, 255});
+    Show({&list});
+    return Draw();
+  };
+  const Picture eager = draw(spot.get());
+  ASSERT_FALSE(eager.empty());
+  const Picture first = draw(later.get());
+  EXPECT_EQ(first.rgba, eager.rgba);
+  EXPECT_FALSE(later->pixelsInMemory()) << "let go once on the GPU";
+  EXPECT_FALSE(later->pixelsReleased()) << "the file still has them";
+
+  ASSERT_TRUE(ReopenWindow());
+  EXPECT_EQ(draw(later.get()).rgba, eager.rgba);
+  EXPECT_FALSE(later->pixelsInMemory());
 }
 
 }  // namespace

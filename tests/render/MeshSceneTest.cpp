@@ -27,12 +27,7 @@ TEST_F(MeshScene, TransparentShapesBlendBackToFront) {
 TEST_F(MeshScene, ReopenedWindowDrawsTheSameScene) {
   scenes::Transparent();
   ASSERT_FALSE(Draw().empty());
-  eng::Graphics::Shutdown();
-  eng::Window::Close();
-  eng::WindowSettings ws;
-  ws.hidden = true;
-  ASSERT_NE(eng::Window::Open(ws), nullptr);
-  ASSERT_TRUE(eng::Graphics::Init(eng::Window::Current()));
+  ASSERT_TRUE(ReopenWindow());
   ExpectMatchesReference(Draw(), "transparent");
 }
 

@@ -62,6 +62,14 @@ void RenderTest::TearDown() {
   eng::RenderSettings::Reset();
 }
 
+bool RenderTest::ReopenWindow() {
+  eng::Graphics::Shutdown();
+  eng::Window::Close();
+  eng::WindowSettings ws;
+  ws.hidden = true;
+  return eng::Window::Open(ws) != nullptr && eng::Graphics::Init(eng::Window::Current());
+}
+
 Picture RenderTest::Draw() {
   return DrawAfter(1);
 }

@@ -44,6 +44,8 @@ class RenderTest : public ::testing::Test {
   Picture Draw();
   /// Runs `frames` frames and returns the last one.
   Picture DrawAfter(int frames);
+  /// Closes the window and the renderer and opens both again: a new GL context. False when that fails.
+  static bool ReopenWindow();
 
   /// Compares with tests/render/ref/<name>.png. On a mismatch (or a missing reference) the actual
   /// picture and a difference picture are written to the output folder and the test fails.

@@ -237,4 +237,51 @@ TEST_F(AudioTest, WithoutSdlMixerTheGamePlaysSilentlyAndSaysWhy) {
       ::testing::ExitedWithCode(0), "");
 }
 
+// Decoded samples live while a source holds the clip: a clip another source still names stays decoded
+// when the first moves on; once no source holds it, its samples go (the file stays) and it decodes
+// again the next time it plays. The same on the null output and on the mixer of the dummy device.
+TEST_F(AudioTest, AClipOutOfUseFreesItsSamplesAndDecodesAgainWhenPlayed) {
+  for (const Audio::Output output : {Audio::Output::Null, Audio::Output::Device}) {
+    SCOPED_TRACE(output == Audio::Output::Null ? "null" : "mixer");
+    Audio::Shutdown();
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (!Audio::Init(output)) GTEST_SKIP() << "no SDL audio at all on this machine";
+    auto music = AudioClip::FromBytes(Wav(1.0), "BGM_01");
+    auto other = AudioClip::FromBytes(Wav(0.2), "BGM_02");
+    ASSERT_TRUE(music && other);
+    auto* player = GameObject::Create("BGM")->AddComponent<AudioSource>();
+    player->SetClip(music);
+    player->SetLoop(true);
+    player->Play();
+    EXPECT_TRUE(player->isPlaying());
+    EXPECT_TRUE(music->hasDecodedSamples());
+    GameObject* copyOwner = GameObject::Create("Copy");
+    auto* keeper = copyOwner->AddComponent<AudioSource>();
+    keeper->SetClip(music);  // names it without playing it
+
+    player->SetClip(other);
+    player->Play();
+    EXPECT_TRUE(music->hasDecodedSamples()) << "the keeper still holds it";
+    EXPECT_EQ(music->users(), 1);
+    DestroyImmediate(copyOwner);
+    EXPECT_EQ(music->users(), 0);
+    EXPECT_FALSE(music->hasDecodedSamples());
+    EXPECT_FALSE(music->bytes().empty()) << "the file stays for the next play";
+    EXPECT_TRUE(other->hasDecodedSamples());
+
+    player->SetClip(music);
+    player->Play();
+    EXPECT_TRUE(player->isPlaying());
+    EXPECT_EQ(player->playingClip(), music.get());
+    EXPECT_TRUE(music->hasDecodedSamples());
+    EXPECT_FALSE(other->hasDecodedSamples());
+    if (NullAudioBackend* n = Audio::nullBackend()) {
+      EXPECT_EQ(n->decodes(), 3);
+    }
+    World::Shutdown();
+    EXPECT_FALSE(music->hasDecodedSamples()) << "a source that goes lets its clip go";
+  }
+  Audio::Shutdown();
+}
+
 }  // namespace

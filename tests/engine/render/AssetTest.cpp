@@ -47,6 +47,44 @@ TEST(Texture, PngRoundTripAndOversizedHeadersAreRefused) {
   EXPECT_FALSE(eng::Texture::Decode(nullptr, 0, &error));
 }
 
+// A picture decoded later reads its size from the header, decodes on the first read, lets its pixels go
+// when the renderer has them and decodes them again on the next read. A write makes the pixels the only
+// copy: from then on they stay. Broken data behind a sound header gives a transparent picture and one
+// log line, once.
+TEST(Texture, APictureDecodedLaterDecodesOnDemandAndKeepsWhatWasWritten) {
+  std::vector<uint8_t> px(5 * 3 * 4);
+  for (size_t i = 0; i < px.size(); ++i) px[i] = static_cast<uint8_t>(i * 7 + 1);
+  const auto png = eng::PngCodec::Encode(5, 3, px.data());
+  auto t = eng::Texture::DecodeLater(png);
+  ASSERT_TRUE(t);
+  EXPECT_EQ(t->width(), 5);
+  EXPECT_EQ(t->height(), 3);
+  EXPECT_FALSE(t->pixelsInMemory());
+  EXPECT_EQ(t->pixels(), px);
+  t->ReleasePixelsAfterUpload();
+  EXPECT_FALSE(t->pixelsInMemory());
+  EXPECT_FALSE(t->pixelsReleased());
+  EXPECT_EQ(t->GetPixel(1, 0).r, px[4] / 255.0f);
+
+  t->SetPixel(0, 0, eng::Color{0, 0, 0, 1});
+  EXPECT_FALSE(t->decodesLater());
+  t->ReleasePixelsAfterUpload();  // nobody asked to let written pixels go
+  ASSERT_TRUE(t->pixelsInMemory());
+  EXPECT_EQ(t->GetPixel(0, 0), (eng::Color{0, 0, 0, 1}));
+
+  std::vector<uint8_t> broken = png;
+  for (size_t i = 40; i < broken.size() - 12; ++i) broken[i] ^= 0x5a;  // the data, not the header
+  auto b = eng::Texture::DecodeLater(broken);
+  ASSERT_TRUE(b);
+  b->SetName("scrambled");
+  eng::LogCapture log;
+  EXPECT_EQ(b->pixels(), std::vector<uint8_t>(5 * 3 * 4, 0));
+  b->ReleasePixelsAfterUpload();
+  EXPECT_EQ(b->GetPixel(2, 2).a, 0.0f);
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_EQ(log.lines()[0].rfind("picture scrambled: ", 0), 0u) << log.lines()[0];
+}
+
 // Little-endian fields of the picture formats that are not read any more.
 void PutLe(std::vector<uint8_t>& out, uint32_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
@@ -105,6 +143,9 @@ TEST(Texture, OnlyPngPicturesAreDecodedAndOtherFormatsAreNamedInTheRefusal) {
     EXPECT_FALSE(eng::Texture::Decode(c.bytes.data(), c.bytes.size(), &error)) << c.name;
     EXPECT_EQ(error, eng::Str("is not a PNG file but a ", c.format, " picture; only PNG pictures are read"))
         << c.name;
+    std::string later;
+    EXPECT_FALSE(eng::Texture::DecodeLater(c.bytes, &later)) << c.name;
+    EXPECT_EQ(later, error) << c.name;
     // Without an error string to fill, the refusal is one line in the log.
     eng::LogCapture log;
     EXPECT_FALSE(eng::Texture::Decode(c.bytes.data(), c.bytes.size())) << c.name;
@@ -124,6 +165,9 @@ TEST(Texture, APngOverThePixelCountIsRefusedFromItsHeaderBeforeDecoding) {
   ASSERT_EQ(log.lines().size(), 1u);
   EXPECT_EQ(log.lines()[0],
             "picture: is 5000 x 5000 pixels, larger than the 8192 per side and 16777216 pixels allowed");
+  EXPECT_FALSE(eng::Texture::DecodeLater(png));
+  ASSERT_EQ(log.lines().size(), 2u);
+  EXPECT_EQ(log.lines()[1], log.lines()[0]);
 }
 
 TEST(Sprite, RectIsClippedAndUvsFollowThePixels) {

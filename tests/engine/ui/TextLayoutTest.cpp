@@ -150,6 +150,25 @@ TEST_F(TextLines, TextComponentRastersAtScreenSizeAndFitsBest) {
   EXPECT_EQ(text->activeFont(), font.get());
 }
 
+// A glyph atlas starts small and grows as glyphs arrive; the glyphs keep their place, but a text laid out
+// before holds texture coordinates of the old size, so growing tells texts to lay out again.
+TEST(FontAtlas, GrowingTheAtlasTellsTextsToLayOutAgain) {
+  std::ifstream in(std::string(uitest::kFontDir) + "Mplus1-Regular.otf", std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto f = Font::Load(std::move(bytes), "fresh");
+  ASSERT_TRUE(f);
+  const int width = f->atlas()->width(), height = f->atlas()->height();
+  const Font::Glyph first = f->GetGlyph(U'M', 120);
+  const uint32_t before = f->atlasGeneration();
+  for (char32_t c = U'A'; c <= U'Z' && f->atlas()->width() == width && f->atlas()->height() == height; ++c)
+    f->GetGlyph(c, 120);
+  ASSERT_NE(f->atlas()->width() * f->atlas()->height(), width * height) << "the atlas grew";
+  EXPECT_NE(f->atlasGeneration(), before);
+  const Font::Glyph& again = f->GetGlyph(U'M', 120);
+  EXPECT_EQ(again.atlasX, first.atlasX);
+  EXPECT_EQ(again.atlasY, first.atlasY);
+}
+
 // A face registered with a loader costs nothing until a text asks for it by name; it is read once, and
 // one that cannot be read is said on the log once and answers no font.
 TEST(FontRegistryTest, ALazyFaceIsReadOnItsFirstUseAndOnlyOnce) {

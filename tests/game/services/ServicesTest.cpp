@@ -280,6 +280,29 @@ TEST_F(SoundTest, PlayingTheTrackThatPlaysLeavesItPlayingAndAnotherTrackReplaces
   EXPECT_EQ(audio->Playing(), std::vector<std::string>{"BGM_02"});
 }
 
+// Home's track decoded, then the course's in its place: the home track is out of use and lets its samples
+// go while its file stays cached; back home it decodes again from the cache, with no new read, and plays.
+TEST_F(SoundTest, ATrackThatStopsBeingPlayedFreesItsSamplesAndComesBackFromTheCache) {
+  sound->PlayMusic(Sound_Name::BGM_01);
+  ASSERT_TRUE(world.TickUntil([&] { return Plays("BGM_01") == 1; }));
+  std::shared_ptr<eng::AudioClip> home;
+  sound->GetClip(Sound_Name::BGM_01, [&](std::shared_ptr<eng::AudioClip> c) { home = std::move(c); });
+  ASSERT_TRUE(home);
+  EXPECT_TRUE(home->hasDecodedSamples());
+  sound->PlayMusic(Sound_Name::BGM_02);
+  ASSERT_TRUE(world.TickUntil([&] { return Plays("BGM_02") == 1; }));
+  EXPECT_FALSE(home->hasDecodedSamples());
+  EXPECT_TRUE(sound->IsCached("BGM_01"));
+  const long reads = eng::AsyncFileReader::ReadsStarted();
+  const int decodes = audio->decodes();
+  sound->PlayMusic(Sound_Name::BGM_01);
+  EXPECT_EQ(Plays("BGM_01"), 2) << "from the cache, at once";
+  EXPECT_EQ(audio->Playing(), std::vector<std::string>{"BGM_01"});
+  EXPECT_TRUE(home->hasDecodedSamples());
+  EXPECT_EQ(audio->decodes(), decodes + 1);
+  EXPECT_EQ(eng::AsyncFileReader::ReadsStarted(), reads);
+}
+
 TEST_F(SoundTest, WithTheSettingOffNothingStartsButStoppingStillWorks) {
   sound->PlayMusic(Sound_Name::BGM_01);
   ASSERT_TRUE(world.TickUntil([&] { return Plays("BGM_01") == 1; }));
