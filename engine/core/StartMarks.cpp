@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 
 namespace eng::startmarks {
@@ -42,12 +41,6 @@ __attribute__((constructor(101))) void MarkLibrariesLoaded() {
 }  // namespace
 
 void Mark(const char* what) {
-  Add(what);
-}
-
-void MarkOnce(const char* what) {
-  for (int i = 0; i < g_timeline.count; ++i)
-    if (std::strcmp(g_timeline.entries[static_cast<size_t>(i)].what, what) == 0) return;
   Add(what);
 }
 

@@ -10,8 +10,6 @@ namespace eng::startmarks {
 
 /// Notes `what` now. Only the start-up's first few dozen marks are kept; later ones are dropped.
 void Mark(const char* what);
-/// Like Mark, once: a second call with the same name does nothing (a step inside the frame loop).
-void MarkOnce(const char* what);
 /// "stats: start-up ..." lines: each mark's wall time since the first mark and the CPU time used so far.
 std::string Report();
 /// The wall clock (Unix nanoseconds) of the first mark, so a script can place the timeline.

@@ -279,7 +279,10 @@ void Window::SetFullscreen(bool fullscreen) {
 void Window::SwapBuffers() {
   if (!m_window) return;
   SDL_GL_SwapWindow(AsWindow(m_window));
-  startmarks::MarkOnce("first picture shown");
+  if (!m_firstPictureShown) {
+    m_firstPictureShown = true;
+    startmarks::Mark("first picture shown");
+  }
 }
 
 Window::Listener Window::AddFullscreenListener(std::function<void(bool)> fn) {

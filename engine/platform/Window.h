@@ -139,6 +139,7 @@ class Window {
   bool m_minimized = false;
   bool m_fullscreen = false;
   bool m_redrawRequested = true;
+  bool m_firstPictureShown = false;  // the start-up timeline's mark is taken at the first swap
   long long m_mappedUnixNs = 0;
   Listener m_nextListener = 1;
   std::function<void(const SDL_Event&)> m_inputHandler;
