@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -108,13 +107,15 @@ void RedrawRegion::AddPass(const CameraPass& pass, const std::vector<DrawItem>& 
   entries.clear();
   if (items.size() > kMostItems) m_next.whole = true;
   if (m_next.whole) return;
-  std::vector<uint32_t> order(items.size(), 0);
+  std::vector<uint32_t>& order = m_order;
+  order.assign(items.size(), 0);
   for (size_t k = 0; k < sorted.size(); ++k) {
     const auto i = static_cast<size_t>(sorted[k] - items.data());
     if (i < order.size()) order[i] = static_cast<uint32_t>(k);
   }
   // The same thing collected twice in one pass is told apart by how often it was seen before.
-  std::unordered_map<uint64_t, uint32_t> seen;
+  std::unordered_map<uint64_t, uint32_t>& seen = m_seen;
+  seen.clear();
   entries.reserve(items.size());
   for (size_t i = 0; i < items.size(); ++i) {
     const DrawItem& item = items[i];
@@ -137,13 +138,9 @@ void RedrawRegion::AddUi(const std::vector<const UiDrawList*>& lists) {
   m_layout.AddUi(lists);
 }
 
-void RedrawRegion::Changes(const std::vector<Entry>& was, const std::vector<Entry>& now,
-                           PixelRect& dirty) const {
-  struct Common {
-    uint32_t before, after;
-    PixelRect rect;
-  };
-  std::vector<Common> common;
+void RedrawRegion::Changes(const std::vector<Entry>& was, const std::vector<Entry>& now, PixelRect& dirty) {
+  std::vector<Common>& common = m_common;
+  common.clear();
   size_t i = 0, j = 0;
   while (i < was.size() || j < now.size()) {
     if (j == now.size() || (i < was.size() && was[i].id < now[j].id)) {

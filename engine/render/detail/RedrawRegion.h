@@ -10,6 +10,7 @@
 // an item drawn over the whole view or sampling a render texture's pixels.
 // Owned by the frame walk; internal to engine/render. Cost: one digest and eight corners per item.
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/detail/FrameSignature.h"
@@ -52,9 +53,18 @@ class RedrawRegion {
     PixelRect window;
     bool valid = false;
   };
-  void Changes(const std::vector<Entry>& was, const std::vector<Entry>& now, PixelRect& dirty) const;
+  // An item both frames draw: its places in the two drawing orders and where it is now.
+  struct Common {
+    uint32_t before, after;
+    PixelRect rect;
+  };
+  void Changes(const std::vector<Entry>& was, const std::vector<Entry>& now, PixelRect& dirty);
 
   Frame m_shown, m_next;
+  // Working lists kept from frame to frame, so a frame allocates nothing once they have grown.
+  std::vector<uint32_t> m_order;
+  std::unordered_map<uint64_t, uint32_t> m_seen;
+  std::vector<Common> m_common;
   FrameSignature m_layout{0, 0};
 };
 
