@@ -3,6 +3,7 @@
 #include <exception>
 #include <iostream>
 
+#include "engine/core/HeapRelease.h"
 #include "engine/core/Log.h"
 #include "engine/core/StartMarks.h"
 #include "game/app/ProgramOptions.h"
@@ -10,6 +11,7 @@
 
 int main(int argc, char** argv) {
   eng::startmarks::Mark("main");
+  eng::ConfigureHeapForLongRuns();
   mossgrove::ProgramOptions options;
   int status = mossgrove::ParseCommandLine(argc, argv, options);
   eng::startmarks::Mark("options read");

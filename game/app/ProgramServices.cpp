@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/audio/Audio.h"
+#include "engine/core/HeapRelease.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
@@ -101,7 +102,11 @@ void SetProgramStages(eng::FrameLoop& loop, eng::ui::EventSystem& events, std::f
     events.ProcessInput();
   });
   loop.SetPhysicsStage([] { eng::PhysicsWorld::Step(); });
-  loop.SetRenderStage([] { eng::Graphics::RenderFrame(); });
+  // Once the screen has shown nothing new for a second, the heap gives back what the frames before freed.
+  loop.SetRenderStage([quiet = eng::QuietHeapRelease(30)]() mutable {
+    eng::Graphics::RenderFrame();
+    quiet.Frame(eng::Graphics::lastFrameStats().presented);
+  });
 }
 
 void ShutdownProgramServices() {

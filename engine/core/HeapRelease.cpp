@@ -1,0 +1,69 @@
+#include "engine/core/HeapRelease.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "engine/core/Log.h"
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#include <unistd.h>
+#endif
+
+namespace eng {
+
+namespace {
+
+#if defined(__GLIBC__)
+// The process's resident pages, from /proc/self/statm (its second field); 0 if it cannot be read.
+size_t ResidentBytes() {
+  std::FILE* f = std::fopen("/proc/self/statm", "r");
+  if (!f) return 0;
+  unsigned long size = 0, resident = 0;
+  const int read = std::fscanf(f, "%lu %lu", &size, &resident);
+  std::fclose(f);
+  if (read != 2) return 0;
+  return static_cast<size_t>(resident) * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+}
+#endif
+
+}  // namespace
+
+void ConfigureHeapForLongRuns() {
+#if defined(__GLIBC__)
+  // glibc's own start values, set explicitly: setting them is what stops the limit from rising.
+  constexpr int kMapLimit = 128 * 1024;
+  if (mallopt(M_MMAP_THRESHOLD, kMapLimit) != 1 || mallopt(M_TRIM_THRESHOLD, kMapLimit) != 1)
+    LogWarning("heap: the allocator's mapping limit could not be fixed");
+#endif
+}
+
+size_t ReleaseFreedHeap() {
+#if defined(__GLIBC__)
+  const auto start = std::chrono::steady_clock::now();
+  const size_t before = ResidentBytes();
+  malloc_trim(0);
+  const size_t after = ResidentBytes();
+  const size_t released = before > after ? before - after : 0;
+  const double ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  LogDebug(Str("heap: gave back ", released / 1024, " KB of freed memory in ", ms, " ms"));
+  return released;
+#else
+  return 0;
+#endif
+}
+
+void QuietHeapRelease::Frame(bool presented) {
+  if (presented) {
+    m_armed = true;
+    m_quiet = 0;
+    return;
+  }
+  if (!m_armed || ++m_quiet < m_quietFrames) return;
+  m_armed = false;
+  ++m_releases;
+  ReleaseFreedHeap();
+}
+
+}  // namespace eng
