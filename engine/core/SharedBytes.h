@@ -14,7 +14,7 @@ class SharedBytes {
  public:
   SharedBytes() = default;
   /// Takes the bytes as a buffer of its own (a vector given by value: pass it moved to avoid a copy).
-  SharedBytes(std::vector<uint8_t> own)  // NOLINT(google-explicit-constructor): a buffer is bytes
+  SharedBytes(std::vector<uint8_t> own)  // implicit: a byte buffer of its own is shared bytes
   {
     auto held = std::make_shared<const std::vector<uint8_t>>(std::move(own));
     m_size = held->size();
