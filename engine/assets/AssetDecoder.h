@@ -23,10 +23,10 @@ enum class SoundFormat { Wav, Ogg };
 
 struct SoundAsset {
   SoundFormat format = SoundFormat::Wav;
-  int channels = 0;            // from the header (WAV and Vorbis)
-  int sampleRate = 0;          // from the header (WAV and Vorbis)
-  double seconds = 0;          // WAV only; 0 when unknown
-  SharedBytes bytes;           // the whole file, for the mixer (the package's own bytes when shared)
+  int channels = 0;    // from the header (WAV and Vorbis)
+  int sampleRate = 0;  // from the header (WAV and Vorbis)
+  double seconds = 0;  // WAV only; 0 when unknown
+  SharedBytes bytes;   // the whole file, for the mixer (the package's own bytes when shared)
 };
 
 struct FontAsset {
