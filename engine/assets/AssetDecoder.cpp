@@ -33,7 +33,7 @@ uint16_t U16BE(const uint8_t* p) {
   return uint16_t(p[1] | p[0] << 8);
 }
 
-std::optional<SoundAsset> ReadWav(const std::vector<uint8_t>& b, std::string* error) {
+std::optional<SoundAsset> ReadWav(const SharedBytes& b, std::string* error) {
   auto fail = [&](std::string why) -> std::optional<SoundAsset> {
     if (error) *error = std::move(why);
     return std::nullopt;
@@ -87,7 +87,7 @@ std::optional<SoundAsset> ReadWav(const std::vector<uint8_t>& b, std::string* er
   return s;
 }
 
-std::optional<SoundAsset> ReadOgg(const std::vector<uint8_t>& b, std::string* error) {
+std::optional<SoundAsset> ReadOgg(const SharedBytes& b, std::string* error) {
   auto fail = [&](std::string why) -> std::optional<SoundAsset> {
     if (error) *error = std::move(why);
     return std::nullopt;
@@ -173,7 +173,7 @@ bool AssetDecoder::CheckUiTree(const nlohmann::json& tree, std::string* error) {
                         error);
 }
 
-std::optional<SoundAsset> AssetDecoder::TryReadSound(const std::vector<uint8_t>& bytes, std::string* error) {
+std::optional<SoundAsset> AssetDecoder::TryReadSound(const SharedBytes& bytes, std::string* error) {
   if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) return ReadOgg(bytes, error);
   return ReadWav(bytes, error);
 }
@@ -238,7 +238,16 @@ std::optional<Image> AssetDecoder::ReadTexture(const Package& p, std::string_vie
 std::optional<SoundAsset> AssetDecoder::ReadSound(const Package& p, std::string_view label) {
   if (!IsKind(p, PackageKind::Sound, label)) return std::nullopt;
   std::string error;
-  auto sound = TryReadSound(p.payload, &error);
+  auto sound = TryReadSound(SharedBytes(p.payload), &error);
+  if (!sound) Fail(label, Str("sound ", error));
+  return sound;
+}
+
+std::optional<SoundAsset> AssetDecoder::ReadSound(const std::shared_ptr<const Package>& p,
+                                                  std::string_view label) {
+  if (!p || !IsKind(*p, PackageKind::Sound, label)) return std::nullopt;
+  std::string error;
+  auto sound = TryReadSound(SharedBytes(p, p->payload.data(), p->payload.size()), &error);
   if (!sound) Fail(label, Str("sound ", error));
   return sound;
 }

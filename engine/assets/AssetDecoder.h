@@ -5,6 +5,7 @@
 // another kind, or a payload of the wrong shape, gives one error line naming the package and what is
 // wrong, and no value. Stateless and thread-safe.
 #include <cstdint>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "engine/assets/Image.h"
 #include "engine/assets/Package.h"
 #include "engine/assets/TemplateModel.h"
+#include "engine/core/SharedBytes.h"
 
 namespace eng {
 
@@ -21,10 +23,10 @@ enum class SoundFormat { Wav, Ogg };
 
 struct SoundAsset {
   SoundFormat format = SoundFormat::Wav;
-  int channels = 0;            // from the header (WAV and Vorbis)
-  int sampleRate = 0;          // from the header (WAV and Vorbis)
-  double seconds = 0;          // WAV only; 0 when unknown
-  std::vector<uint8_t> bytes;  // the whole file, for the mixer
+  int channels = 0;    // from the header (WAV and Vorbis)
+  int sampleRate = 0;  // from the header (WAV and Vorbis)
+  double seconds = 0;  // WAV only; 0 when unknown
+  SharedBytes bytes;   // the whole file, for the mixer (the package's own bytes when shared)
 };
 
 struct FontAsset {
@@ -40,7 +42,11 @@ class AssetDecoder {
   /// every other field belongs to the element's type and is left alone.
   static std::optional<nlohmann::json> ReadUiTree(const Package& package, std::string_view label);
   static std::optional<Image> ReadTexture(const Package& package, std::string_view label);
+  /// A sound whose bytes are a copy of the payload's.
   static std::optional<SoundAsset> ReadSound(const Package& package, std::string_view label);
+  /// A sound whose bytes are the package's own: the package lives as long as the sound's bytes do.
+  static std::optional<SoundAsset> ReadSound(const std::shared_ptr<const Package>& package,
+                                             std::string_view label);
   static std::optional<FontAsset> ReadFont(const Package& package, std::string_view label);
   static std::optional<TemplateModel> ReadTemplate(const Package& package, std::string_view label);
   /// A scene package: a template with a root object named `sceneName` (the file name without extension).
@@ -50,7 +56,7 @@ class AssetDecoder {
   /// The checks behind the readers, on bare bytes, reporting the reason instead of logging it.
   static bool IsValidUtf8(std::string_view text);
   static bool CheckUiTree(const nlohmann::json& tree, std::string* error);
-  static std::optional<SoundAsset> TryReadSound(const std::vector<uint8_t>& bytes, std::string* error);
+  static std::optional<SoundAsset> TryReadSound(const SharedBytes& bytes, std::string* error);
   static bool CheckFont(const std::vector<uint8_t>& bytes, std::string* error);
 };
 

@@ -9,10 +9,10 @@ namespace {
 // The sample position of the last Ogg page: the stream's length in samples. Pages are found by their
 // capture pattern from the end; a pattern inside audio data could fool a forward scan, but the last page
 // header is what encoders write last.
-int64_t LastGranule(const std::vector<uint8_t>& b) {
+int64_t LastGranule(const SharedBytes& b) {
   if (b.size() < 27) return -1;
   for (size_t i = b.size() - 27 + 1; i-- > 0;) {
-    if (std::memcmp(&b[i], "OggS", 4) != 0 || b[i + 4] != 0) continue;
+    if (std::memcmp(b.data() + i, "OggS", 4) != 0 || b[i + 4] != 0) continue;
     uint64_t g = 0;
     for (int k = 7; k >= 0; --k) g = (g << 8) | b[i + 6 + k];
     if (g == ~uint64_t(0)) continue;  // a page on which no packet ends
@@ -25,7 +25,7 @@ int64_t LastGranule(const std::vector<uint8_t>& b) {
 std::shared_ptr<AudioClip> AudioClip::FromBytes(std::vector<uint8_t> bytes, std::string name,
                                                 std::string* error) {
   std::string why;
-  auto asset = AssetDecoder::TryReadSound(bytes, &why);
+  auto asset = AssetDecoder::TryReadSound(SharedBytes(std::move(bytes)), &why);
   if (!asset) {
     if (error) *error = why.empty() ? "not a WAV or OGG sound" : why;
     return nullptr;

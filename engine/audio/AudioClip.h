@@ -1,14 +1,19 @@
 #pragma once
 // AudioClip is one sound as the package delivered it: the whole WAV or OGG file in memory with what its
-// header says (channels, sample rate, length). The back end decodes it when it plays and keeps the decoded
-// samples with the clip while the clip is in use: while some AudioClipUse holds it (a source takes one for
-// the clip it would play and one for the clip it played last). When the last use goes, the samples are
-// dropped and the file stays; the next play decodes it again. Clips are shared (std::shared_ptr) by the
-// sound cache and the sources that play them; main thread only.
+// header says (channels, sample rate, length). The file's bytes are shared, not copied: a clip from a
+// package holds the package's own bytes, which stay alive as long as the clip does. The back end decodes
+// the clip when it plays. A short clip is decoded whole and the samples are kept with the clip while it
+// is in use: while some AudioClipUse holds it (a source takes one for the clip it would play and one for
+// the clip it played last). When the last use goes, the samples are dropped and the file stays; the next
+// play decodes it again. A long clip (music: streams(), kStreamSeconds or longer) is streamed: decoded
+// bit by bit as it plays, from the file in memory, so its samples are never held whole. Clips are shared
+// (std::shared_ptr) by the sound cache and the sources that play them; main thread only.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/core/SharedBytes.h"
 
 namespace eng {
 
@@ -18,10 +23,14 @@ class AudioClip {
  public:
   enum class Format { Wav, Ogg };
 
+  /// A clip this long or longer streams. Music runs 20 s and more and loops for minutes; effects run well
+  /// under this (the longest, a rolling loop, 4 s) and start too often to open a decoder each time.
+  static constexpr double kStreamSeconds = 10.0;
+
   /// Checks the file's header; null with `error` set for anything that is not a WAV or OGG sound.
   static std::shared_ptr<AudioClip> FromBytes(std::vector<uint8_t> bytes, std::string name,
                                               std::string* error = nullptr);
-  /// From a package's decoded sound asset (engine/assets).
+  /// From a package's decoded sound asset (engine/assets); shares the asset's bytes.
   static std::shared_ptr<AudioClip> FromAsset(const SoundAsset& asset, std::string name);
 
   const std::string& name() const { return m_name; }
@@ -30,16 +39,22 @@ class AudioClip {
   int frequency() const { return m_frequency; }
   /// Seconds; from the WAV data size or the last OGG page's sample position (0 when unknown).
   double length() const { return m_length; }
-  const std::vector<uint8_t>& bytes() const { return m_bytes; }
+  const SharedBytes& bytes() const { return m_bytes; }
+  /// Whether the back end streams this clip instead of decoding it whole (see kStreamSeconds).
+  bool streams() const { return m_length >= kStreamSeconds; }
 
-  /// The back end's decoded form of this clip, tagged with the back end that made it.
+  /// The back end's decoded form of this clip (a decoded chunk, an open stream, or both), tagged with the
+  /// back end that made it, and how many bytes of decoded samples it holds.
   struct Decoded {
     uint64_t backend = 0;
     std::shared_ptr<void> data;
+    size_t sampleBytes = 0;  // the whole sound when decoded whole; 0 for a stream alone
   };
   Decoded& decoded() const { return m_decoded; }
-  /// Whether a back end holds decoded samples of this clip now.
-  bool hasDecodedSamples() const { return m_decoded.data != nullptr; }
+  /// Whether a back end holds the clip's decoded samples whole now.
+  bool hasDecodedSamples() const { return m_decoded.sampleBytes > 0; }
+  /// Whether a back end holds anything made from the clip now (samples or a stream).
+  bool hasDecoded() const { return m_decoded.data != nullptr; }
   /// How many uses hold the clip now.
   int users() const { return m_users; }
 
@@ -51,7 +66,7 @@ class AudioClip {
   int m_channels = 0;
   int m_frequency = 0;
   double m_length = 0;
-  std::vector<uint8_t> m_bytes;
+  SharedBytes m_bytes;
   mutable Decoded m_decoded;
   mutable int m_users = 0;
 };

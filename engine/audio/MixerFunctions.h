@@ -22,5 +22,11 @@ int Mix_Playing(int channel);
 Mix_Chunk* Mix_GetChunk(int channel);
 int Mix_Volume(int channel, int volume);
 int Mix_MasterVolume(int volume);
+Mix_Music* Mix_LoadMUS_RW(SDL_RWops* src, int freesrc);
+void Mix_FreeMusic(Mix_Music* music);
+int Mix_PlayMusic(Mix_Music* music, int loops);
+int Mix_HaltMusic();
+int Mix_PlayingMusic();
+int Mix_VolumeMusic(int volume);
 
 }  // namespace eng

@@ -19,6 +19,12 @@ struct Functions {
   decltype(&::Mix_GetChunk) getChunk = nullptr;
   decltype(&::Mix_Volume) volume = nullptr;
   decltype(&::Mix_MasterVolume) masterVolume = nullptr;
+  decltype(&::Mix_LoadMUS_RW) loadMusic = nullptr;
+  decltype(&::Mix_FreeMusic) freeMusic = nullptr;
+  decltype(&::Mix_PlayMusic) playMusic = nullptr;
+  decltype(&::Mix_HaltMusic) haltMusic = nullptr;
+  decltype(&::Mix_PlayingMusic) playingMusic = nullptr;
+  decltype(&::Mix_VolumeMusic) volumeMusic = nullptr;
 };
 
 LateLibrary<Functions>& Library() {
@@ -44,7 +50,10 @@ bool Load() {
            lib.Find("Mix_FreeChunk", f.freeChunk) && lib.Find("Mix_PlayChannel", f.playChannel) &&
            lib.Find("Mix_HaltChannel", f.haltChannel) && lib.Find("Mix_Playing", f.playing) &&
            lib.Find("Mix_GetChunk", f.getChunk) && lib.Find("Mix_Volume", f.volume) &&
-           lib.Find("Mix_MasterVolume", f.masterVolume);
+           lib.Find("Mix_MasterVolume", f.masterVolume) && lib.Find("Mix_LoadMUS_RW", f.loadMusic) &&
+           lib.Find("Mix_FreeMusic", f.freeMusic) && lib.Find("Mix_PlayMusic", f.playMusic) &&
+           lib.Find("Mix_HaltMusic", f.haltMusic) && lib.Find("Mix_PlayingMusic", f.playingMusic) &&
+           lib.Find("Mix_VolumeMusic", f.volumeMusic);
   });
 }
 
@@ -93,6 +102,26 @@ int Mix_Volume(int channel, int volume) {
 }
 int Mix_MasterVolume(int volume) {
   return Fn().masterVolume ? Fn().masterVolume(volume) : 0;
+}
+Mix_Music* Mix_LoadMUS_RW(SDL_RWops* src, int freesrc) {
+  if (Fn().loadMusic) return Fn().loadMusic(src, freesrc);
+  if (src && freesrc) SDL_RWclose(src);
+  return nullptr;
+}
+void Mix_FreeMusic(Mix_Music* music) {
+  if (Fn().freeMusic) Fn().freeMusic(music);
+}
+int Mix_PlayMusic(Mix_Music* music, int loops) {
+  return Fn().playMusic ? Fn().playMusic(music, loops) : -1;
+}
+int Mix_HaltMusic() {
+  return Fn().haltMusic ? Fn().haltMusic() : 0;
+}
+int Mix_PlayingMusic() {
+  return Fn().playingMusic ? Fn().playingMusic() : 0;
+}
+int Mix_VolumeMusic(int volume) {
+  return Fn().volumeMusic ? Fn().volumeMusic(volume) : 0;
 }
 
 }  // namespace eng

@@ -1,5 +1,7 @@
 #include "engine/audio/NullAudioBackend.h"
 
+#include <algorithm>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Time.h"
 
@@ -11,6 +13,7 @@ void NullAudioBackend::Record(AudioEvent::Kind kind, const Voice& v, int voice) 
   e.clip = v.clip;
   e.source = v.source;
   e.loop = v.loop;
+  e.streamed = v.streamed;
   e.volume = v.volume;
   e.time = Time::unscaledTime();
   e.gameTime = Time::time();
@@ -24,13 +27,19 @@ int NullAudioBackend::Play(const AudioClip& clip, bool loop, float volume, const
   for (auto it = m_voices.begin(); it != m_voices.end();)
     it = IsPlaying(it->first) ? std::next(it) : m_voices.erase(it);
   AudioClip::Decoded& d = clip.decoded();
-  if (d.backend != this->id() || !d.data) {
-    d.backend = this->id();
-    d.data = std::make_shared<size_t>(clip.bytes().size());
+  if (d.backend != this->id()) d = AudioClip::Decoded{this->id(), nullptr, 0};
+  const bool stream = clip.streams() && !IsPlaying(m_streamVoice);
+  if (!d.data) d.data = std::make_shared<int>(0);  // what the mixer keeps for the clip: a chunk or a stream
+  if (stream) {
+    ++m_streams;
+  } else if (d.sampleBytes == 0) {
+    // The mixer's whole decode: 16-bit stereo at 44.1 kHz.
+    d.sampleBytes = std::max<size_t>(1, static_cast<size_t>(clip.length() * 44100) * 4);
     ++m_decodes;
   }
   const int id = m_next++;
-  Voice v{clip.name(), Time::unscaledTime(), clip.length(), loop, false, volume, source};
+  if (stream) m_streamVoice = id;
+  Voice v{clip.name(), Time::unscaledTime(), clip.length(), loop, stream, false, volume, source};
   Record(AudioEvent::Kind::Play, v, id);
   m_voices[id] = std::move(v);
   return id;

@@ -18,6 +18,7 @@ struct AudioEvent {
   std::string clip;
   std::string source;  // the name of the source's game object
   bool loop = false;
+  bool streamed = false;  // played as the stream (a long clip), not from samples decoded whole
   float volume = 1.0f;
   double time = 0;      // unscaled seconds since start (Time::unscaledTime)
   double gameTime = 0;  // scaled game seconds (Time::time)
@@ -43,10 +44,13 @@ class NullAudioBackend final : public AudioBackend {
   std::vector<std::string> Playing();
   float masterVolume() const { return m_master; }
   void ClearEvents() { m_events.clear(); }
-  /// Times a clip was "decoded": played with no samples held. Like the mixer, this back end marks a
+  /// Times a clip was "decoded" whole: played with no samples held. Like the mixer, this back end marks a
   /// played clip as holding samples until the clip goes out of use, so tests see when sound would be
-  /// decoded and freed.
+  /// decoded and freed. A long clip streams instead, as on the mixer: one stream at a time, and a long
+  /// clip played while another streams is decoded whole.
   int decodes() const { return m_decodes; }
+  /// Times a stream was started.
+  int streams() const { return m_streams; }
 
  private:
   struct Voice {
@@ -54,6 +58,7 @@ class NullAudioBackend final : public AudioBackend {
     double start = 0;
     double length = 0;
     bool loop = false;
+    bool streamed = false;
     bool stopped = false;
     float volume = 1;
     std::string source;
@@ -64,6 +69,8 @@ class NullAudioBackend final : public AudioBackend {
   std::vector<AudioEvent> m_events;
   int m_next = 1;
   int m_decodes = 0;
+  int m_streams = 0;
+  int m_streamVoice = 0;
   float m_master = 1.0f;
 };
 

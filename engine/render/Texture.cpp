@@ -49,7 +49,7 @@ std::shared_ptr<Texture> Texture::Decode(const void* data, size_t size, std::str
   return std::make_shared<Texture>(img->width, img->height, std::move(img->rgba));
 }
 
-std::shared_ptr<Texture> Texture::DecodeLater(std::vector<uint8_t> png, std::string* error) {
+std::shared_ptr<Texture> Texture::DecodeLater(SharedBytes png, std::string* error) {
   ImageCaps caps;
   caps.maxSide = kMaxSize;
   std::string why;
@@ -62,7 +62,7 @@ std::shared_ptr<Texture> Texture::DecodeLater(std::vector<uint8_t> png, std::str
     return nullptr;
   }
   std::shared_ptr<Texture> t(new Texture(GpuOnly{}, size->width, size->height));
-  t->m_encoded = std::make_shared<const std::vector<uint8_t>>(std::move(png));
+  t->m_encoded = std::move(png);
   return t;
 }
 
@@ -70,7 +70,7 @@ void Texture::DecodePixels() const {
   ImageCaps caps;
   caps.maxSide = kMaxSize;
   std::string why;
-  std::optional<Image> img = ImageCodec::TryDecodePng(m_encoded->data(), m_encoded->size(), caps, &why);
+  std::optional<Image> img = ImageCodec::TryDecodePng(m_encoded.data(), m_encoded.size(), caps, &why);
   if (img && (img->width != m_width || img->height != m_height)) {
     why = "decodes to another size than its header says";
     img.reset();
@@ -78,7 +78,7 @@ void Texture::DecodePixels() const {
   if (!img) {
     // Neutral from here on: a transparent picture of the size the header gave, never decoded again.
     LogError(Str("picture ", m_name, ": ", why));
-    m_encoded.reset();
+    m_encoded = {};
     m_pixels.assign(static_cast<size_t>(m_width) * m_height * 4, 0);
     return;
   }
@@ -115,7 +115,7 @@ Color Texture::GetPixel(int x, int y) const {
 
 void Texture::SetPixel(int x, int y, Color c) {
   EnsurePixels();
-  m_encoded.reset();
+  m_encoded = {};
   if (m_pixels.empty() || x < 0 || y < 0 || x >= m_width || y >= m_height) return;
   uint8_t* p = &m_pixels[(static_cast<size_t>(y) * m_width + x) * 4];
   p[0] = ToByte(c.r);
@@ -132,7 +132,7 @@ void Texture::SetPixels(const PixelRect& rect, const uint8_t* rgba) {
   const int x0 = std::max(0, rect.x), y0 = std::max(0, rect.y);
   const int x1 = std::min(m_width, rect.x + rect.width), y1 = std::min(m_height, rect.y + rect.height);
   if (x0 >= x1 || y0 >= y1) return;
-  m_encoded.reset();
+  m_encoded = {};
   for (int y = y0; y < y1; ++y) {
     const uint8_t* src = rgba + (static_cast<size_t>(y - rect.y) * rect.width + (x0 - rect.x)) * 4;
     std::memcpy(&m_pixels[(static_cast<size_t>(y) * m_width + x0) * 4], src,
@@ -142,15 +142,15 @@ void Texture::SetPixels(const PixelRect& rect, const uint8_t* rgba) {
 }
 
 void Texture::ReleasePixelsAfterUpload() {
-  if ((!m_releaseAfterUpload && !m_encoded) || m_pixels.empty()) return;
+  if ((!m_releaseAfterUpload && m_encoded.empty()) || m_pixels.empty()) return;
   std::vector<uint8_t>().swap(m_pixels);
   // Pixels that come back from the file on demand are not lost.
-  m_pixelsReleased = m_encoded == nullptr;
+  m_pixelsReleased = m_encoded.empty();
 }
 
 void Texture::Reset(int width, int height, std::vector<uint8_t> rgba) {
   m_pixelsReleased = false;
-  m_encoded.reset();
+  m_encoded = {};
   m_width = std::max(1, width);
   m_height = std::max(1, height);
   m_pixels = std::move(rgba);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/SharedBytes.h"
 #include "engine/render/ContentId.h"
 
 namespace eng {
@@ -46,7 +47,8 @@ class Texture {
   /// the file; the pixels are decoded the first time they are needed and dropped after every upload,
   /// until a write makes them differ from the file. A file whose data then turns out broken gives a
   /// transparent picture and one log line "picture <name>: <reason>".
-  static std::shared_ptr<Texture> DecodeLater(std::vector<uint8_t> png, std::string* error = nullptr);
+  /// The file's bytes are shared, not copied (a package's payload stays alive while the picture holds it).
+  static std::shared_ptr<Texture> DecodeLater(SharedBytes png, std::string* error = nullptr);
   /// A 1 × 1 opaque white picture, shared; what an untextured material or canvas image samples.
   static const std::shared_ptr<Texture>& White();
   static constexpr int kMaxSize = 8192;
@@ -71,7 +73,7 @@ class Texture {
   /// after each upload, and for one whose pixels were let go).
   bool pixelsInMemory() const { return !m_pixels.empty(); }
   /// True while the pixels can be decoded again from the picture's file.
-  bool decodesLater() const { return m_encoded != nullptr; }
+  bool decodesLater() const { return !m_encoded.empty(); }
   Color GetPixel(int x, int y) const;
   void SetPixel(int x, int y, Color c);
   /// Copies a block of RGBA8 pixels (rect.width × rect.height × 4 bytes, top row first) into the picture
@@ -82,7 +84,7 @@ class Texture {
   /// Direct access for writers that fill many pixels; call MarkChanged afterwards.
   std::vector<uint8_t>& MutablePixels() {
     EnsurePixels();
-    m_encoded.reset();  // the pixels may now differ from the file
+    m_encoded = {};  // the pixels may now differ from the file
     return m_pixels;
   }
   /// A picture that is only ever drawn (a package's picture) may let its pixels go once the GPU holds
@@ -128,14 +130,14 @@ class Texture {
  private:
   /// Decodes the file into the pixels when they are not in memory and the file is there.
   void EnsurePixels() const {
-    if (m_encoded && m_pixels.empty()) DecodePixels();
+    if (!m_encoded.empty() && m_pixels.empty()) DecodePixels();
   }
   void DecodePixels() const;
 
   int m_width = 1, m_height = 1;
   mutable std::vector<uint8_t> m_pixels;
   // The PNG file of a picture decoded later; dropped once the pixels are written.
-  mutable std::shared_ptr<const std::vector<uint8_t>> m_encoded;
+  mutable SharedBytes m_encoded;
   std::string m_name;
   FilterMode m_filter = FilterMode::Bilinear;
   WrapMode m_wrap = WrapMode::Clamp;

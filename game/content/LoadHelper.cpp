@@ -36,7 +36,7 @@ struct State {
   std::vector<RequestPtr> m_deleteList;
   std::map<std::string, std::shared_ptr<eng::Package>> m_DeterministicDict;
   std::shared_ptr<SceneOpen> m_LoadSceneAsync;
-  std::map<eng::PackageKind, LoadHelper::Decoder> decoders;
+  std::map<eng::PackageKind, LoadHelper::SharingDecoder> decoders;
   std::function<void(const RequestPtr&)> observer;
 };
 State& S() {
@@ -71,10 +71,11 @@ std::string SceneNameOf(const std::string& path) {
   return dot == std::string::npos ? file : file.substr(0, dot);
 }
 
-AssetPtr Decode(const eng::Package& package, const std::string& originPath) {
+AssetPtr Decode(const std::shared_ptr<const eng::Package>& shared, const std::string& originPath) {
+  const eng::Package& package = *shared;
   auto& decoders = S().decoders;
   auto it = decoders.find(package.kind);
-  if (it != decoders.end() && it->second) return it->second(package, originPath);
+  if (it != decoders.end() && it->second) return it->second(shared, originPath);
   switch (package.kind) {
     case eng::PackageKind::Text:
     case eng::PackageKind::Data:
@@ -208,7 +209,7 @@ void StepInit(ResourceInfo& r) {
     return;
   }
   if (!IsScenePath(r.originPath)) {
-    r.obj = Decode(*pkgIt->second, r.originPath);
+    r.obj = Decode(pkgIt->second, r.originPath);
     Finish(r);
     return;
   }
@@ -217,7 +218,7 @@ void StepInit(ResourceInfo& r) {
     case eLoadLevelState::None: {
       auto op = std::make_shared<SceneOpen>();
       op->sceneName = SceneNameOf(r.originPath);
-      auto decoded = Decode(*pkgIt->second, r.originPath);
+      auto decoded = Decode(pkgIt->second, r.originPath);
       op->package = decoded;
       if (decoded) S().openScenePackages[r.originPath] = decoded;
       StartSceneOpen(op);
@@ -253,7 +254,7 @@ void LoadHelper::LoadObject(const std::string& interim, const std::string& path,
   if (bDeterministic) {
     auto it = s.m_DeterministicDict.find(path);
     if (it != s.m_DeterministicDict.end()) {
-      if (asset) asset(interim, Decode(*it->second, path));
+      if (asset) asset(interim, Decode(it->second, path));
       return;
     }
   }
@@ -376,7 +377,23 @@ void LoadHelper::RemoveDeterministic(const std::string& sPath) {
 }
 
 void LoadHelper::SetDecoder(eng::PackageKind kind, Decoder decoder) {
+  if (!decoder) {
+    S().decoders[kind] = nullptr;
+    return;
+  }
+  S().decoders[kind] = [decoder = std::move(decoder)](const std::shared_ptr<const eng::Package>& package,
+                                                      const std::string& originPath) {
+    return decoder(*package, originPath);
+  };
+}
+
+void LoadHelper::SetDecoder(eng::PackageKind kind, SharingDecoder decoder) {
   S().decoders[kind] = std::move(decoder);
+}
+
+eng::SharedBytes LoadHelper::SharedPayload(const std::shared_ptr<const eng::Package>& package) {
+  if (!package) return {};
+  return eng::SharedBytes(package, package->payload.data(), package->payload.size());
 }
 
 void LoadHelper::SetRequestObserver(std::function<void(const std::shared_ptr<ResourceInfo>&)> observer) {
@@ -391,6 +408,10 @@ size_t LoadHelper::WaitingCount() {
 }
 bool LoadHelper::InMemory(const std::string& path) {
   return S().memory.count(path) > 0;
+}
+std::shared_ptr<const eng::Package> LoadHelper::OpenPackage(const std::string& path) {
+  auto it = S().openPackages.find(path);
+  return it == S().openPackages.end() ? nullptr : it->second;
 }
 const std::vector<std::shared_ptr<ResourceInfo>>& LoadHelper::ActiveRequests() {
   return S().m_LoadInfoList;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/assets/Package.h"
+#include "engine/core/SharedBytes.h"
 #include "game/content/ResourceInfo.h"
 
 namespace mossgrove {
@@ -36,6 +37,14 @@ class LoadHelper {
   /// A decoder returns null for a payload it cannot read (after logging why).
   using Decoder = std::function<AssetPtr(const eng::Package& package, const std::string& originPath)>;
   static void SetDecoder(eng::PackageKind kind, Decoder decoder);
+  /// A decoder given the open package itself, for an asset that keeps the payload's bytes: it shares
+  /// them (eng::SharedBytes over the package) instead of copying, and the asset stays valid after
+  /// ClearAll closes the package.
+  using SharingDecoder = std::function<AssetPtr(const std::shared_ptr<const eng::Package>& package,
+                                                const std::string& originPath)>;
+  static void SetDecoder(eng::PackageKind kind, SharingDecoder decoder);
+  /// The payload of an open package as shared bytes (the package lives while they do).
+  static eng::SharedBytes SharedPayload(const std::shared_ptr<const eng::Package>& package);
   /// Called with every new active request (the current loading job's AddUrl).
   static void SetRequestObserver(std::function<void(const std::shared_ptr<ResourceInfo>&)> observer);
 
@@ -43,6 +52,8 @@ class LoadHelper {
   static size_t ActiveCount();
   static size_t WaitingCount();
   static bool InMemory(const std::string& path);
+  /// The package the loader keeps open for `path` (as requested), or null when it is not open.
+  static std::shared_ptr<const eng::Package> OpenPackage(const std::string& path);
   static const std::vector<std::shared_ptr<ResourceInfo>>& ActiveRequests();
   /// Forgets everything (tests; a new run).
   static void Reset();

@@ -1,14 +1,20 @@
 // Clips from package bytes, sources, the null back end's record, and the mixer on SDL's dummy device.
 #include <gtest/gtest.h>
+#include <malloc.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <thread>
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/MixerLibrary.h"
 #include "engine/audio/NullAudioBackend.h"
+#include "engine/audio/SdlMixerBackend.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifetime.h"
 #include "engine/core/Log.h"
@@ -28,6 +34,10 @@ void Put32(std::vector<uint8_t>& b, uint32_t v) {
   for (int i = 0; i < 4; ++i) b.push_back((v >> (8 * i)) & 0xFF);
 }
 
+int16_t Tone(uint32_t i, int rate) {
+  return static_cast<int16_t>(8000 * std::sin(i * 2 * 3.14159265 * 440 / rate));
+}
+
 // A mono 16-bit WAV of a soft 440 Hz tone.
 std::vector<uint8_t> Wav(double seconds, int rate = 22050) {
   const uint32_t samples = static_cast<uint32_t>(seconds * rate);
@@ -44,8 +54,7 @@ std::vector<uint8_t> Wav(double seconds, int rate = 22050) {
   Put16(b, 16);
   b.insert(b.end(), {'d', 'a', 't', 'a'});
   Put32(b, samples * 2);
-  for (uint32_t i = 0; i < samples; ++i)
-    Put16(b, static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(i * 2 * 3.14159265 * 440 / rate))));
+  for (uint32_t i = 0; i < samples; ++i) Put16(b, static_cast<uint16_t>(Tone(i, rate)));
   return b;
 }
 
@@ -282,6 +291,147 @@ TEST_F(AudioTest, AClipOutOfUseFreesItsSamplesAndDecodesAgainWhenPlayed) {
     EXPECT_FALSE(music->hasDecodedSamples()) << "a source that goes lets its clip go";
   }
   Audio::Shutdown();
+}
+
+// Music streams: a clip of kStreamSeconds or more plays from its file, decoded as it plays, so its samples
+// are never held whole. The mixer has one stream, so a long clip played while another streams is decoded
+// whole, and both play. Volume and the master volume (which the mixer leaves off its music) reach the
+// stream. The same on the null output and on the mixer of the dummy device.
+TEST_F(AudioTest, ALongClipStreamsAndOneStartedWhileItStreamsIsDecodedWhole) {
+  for (const Audio::Output output : {Audio::Output::Null, Audio::Output::Device}) {
+    SCOPED_TRACE(output == Audio::Output::Null ? "null" : "mixer");
+    Audio::Shutdown();
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (!Audio::Init(output)) GTEST_SKIP() << "no SDL audio at all on this machine";
+    auto music = AudioClip::FromBytes(Wav(AudioClip::kStreamSeconds + 1, 8000), "BGM_01");
+    auto other = AudioClip::FromBytes(Wav(AudioClip::kStreamSeconds + 1, 8000), "BGM_02");
+    ASSERT_TRUE(music && other);
+    EXPECT_TRUE(music->streams());
+    EXPECT_FALSE(AudioClip::FromBytes(Wav(AudioClip::kStreamSeconds - 1, 8000), "SE_11")->streams());
+    auto* player = GameObject::Create("BGM")->AddComponent<AudioSource>();
+    player->SetClip(music);
+    player->SetLoop(true);
+    player->Play();
+    EXPECT_TRUE(player->isPlaying());
+    EXPECT_TRUE(music->hasDecoded()) << "the stream is open";
+    EXPECT_FALSE(music->hasDecodedSamples());
+    auto* second = GameObject::Create("Second")->AddComponent<AudioSource>();
+    second->SetClip(other);
+    second->Play();
+    EXPECT_TRUE(second->isPlaying());
+    EXPECT_TRUE(player->isPlaying()) << "the first stream plays on";
+    EXPECT_TRUE(other->hasDecodedSamples());
+    EXPECT_FALSE(music->hasDecodedSamples());
+
+    auto* mixer = dynamic_cast<SdlMixerBackend*>(&Audio::backend());
+    player->SetVolume(0.5f);
+    Audio::SetMasterVolume(0.5f);
+    if (mixer) {
+      EXPECT_EQ(mixer->streamMixVolume(), 32);
+    }
+    Audio::SetMuted(true);
+    if (mixer) {
+      EXPECT_EQ(mixer->streamMixVolume(), 0);
+    }
+    Audio::SetMuted(false);
+    Audio::SetMasterVolume(1.0f);
+    if (mixer) {
+      EXPECT_EQ(mixer->streamMixVolume(), 64);
+    }
+
+    player->Stop();
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_TRUE(second->isPlaying());
+    second->SetClip(music);  // the stream is free again: the same clip streams, a second time
+    second->Play();
+    EXPECT_TRUE(second->isPlaying());
+    EXPECT_FALSE(music->hasDecodedSamples());
+    if (NullAudioBackend* n = Audio::nullBackend()) {
+      EXPECT_EQ(n->streams(), 2);
+      EXPECT_EQ(n->decodes(), 1);
+      ASSERT_EQ(n->PlaysOf("BGM_02").size(), 1u);
+      EXPECT_FALSE(n->PlaysOf("BGM_02")[0].streamed);
+      EXPECT_TRUE(n->PlaysOf("BGM_01")[0].streamed);
+    }
+    World::Shutdown();
+    EXPECT_FALSE(music->hasDecoded()) << "a stream no source holds is closed";
+  }
+  Audio::Shutdown();
+}
+
+// What a stream plays is the file's sound, sample for sample, and it is decoded as it plays. SDL's disk
+// device writes the mix to a file, here many times faster than real time: a track played once yields the
+// file's tone and then silence, with far less memory taken than its samples whole; a looping one plays on
+// past its length with no gap at the seam.
+TEST_F(AudioTest, AStreamPlaysTheFilesSamplesOnceOrLoopingOnSdlsDiskDevice) {
+  const std::filesystem::path out = mtest::ScratchDir("audio-disk") / "mix.raw";
+  const int rate = 44100;  // the device's rate: samples compare without resampling
+  const std::vector<uint8_t> file = Wav(AudioClip::kStreamSeconds + 0.5, rate);
+  const int64_t frames = static_cast<int64_t>((AudioClip::kStreamSeconds + 0.5) * rate);
+  const size_t whole = static_cast<size_t>(frames) * 4;  // the samples decoded whole, 16-bit stereo
+  auto mixed = [&] {                                     // the device's output so far, 16-bit stereo
+    std::ifstream in(out, std::ios::binary);
+    std::vector<int16_t> s(std::filesystem::file_size(out) / 2);
+    in.read(reinterpret_cast<char*>(s.data()), static_cast<std::streamsize>(s.size() * 2));
+    return s;
+  };
+  auto waitFor = [](auto done) {
+    for (int i = 0; i < 3000 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return done();
+  };
+  // The file's tone from sample `from` on, `count` frames, both sides, within conversion rounding.
+  auto matches = [&](const std::vector<int16_t>& s, int64_t at, uint32_t from, int count) {
+    for (int k = 0; k < count; ++k) {
+      const int64_t f = at + k;
+      const int want = Tone((from + k) % frames, rate);
+      if (2 * f + 1 >= static_cast<int64_t>(s.size()) || std::abs(s[2 * f] - want) > 2 ||
+          s[2 * f + 1] != s[2 * f])
+        return false;
+    }
+    return true;
+  };
+  for (const bool loop : {false, true}) {
+    SCOPED_TRACE(loop ? "looping" : "once");
+    Audio::Shutdown();
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+    ::setenv("SDL_DISKAUDIODELAY", "1", 1);  // milliseconds per buffer of about 23 ms
+    if (!Audio::Init(Audio::Output::Device)) GTEST_SKIP() << "no SDL disk audio on this machine";
+    auto music = AudioClip::FromBytes(file, "BGM_01");
+    auto* player = GameObject::Create("BGM")->AddComponent<AudioSource>();
+    player->SetClip(music);
+    player->SetLoop(loop);
+    const size_t heapBefore = mallinfo2().uordblks + mallinfo2().hblkhd;
+    player->Play();
+    ASSERT_TRUE(player->isPlaying());
+    const size_t start = std::filesystem::file_size(out);               // output written before the play
+    const size_t past = start + whole + static_cast<size_t>(rate) * 4;  // a second past the track's end
+    if (loop) {
+      ASSERT_TRUE(waitFor([&] { return std::filesystem::file_size(out) > past; }));
+      EXPECT_TRUE(player->isPlaying()) << "looping past its length";
+    } else {
+      ASSERT_TRUE(waitFor([&] { return !player->isPlaying(); })) << "a track played once ends";
+    }
+    const size_t heapAfter = mallinfo2().uordblks + mallinfo2().hblkhd;
+    EXPECT_FALSE(music->hasDecodedSamples());
+    EXPECT_LT(heapAfter, heapBefore + whole / 4) << "the stream decodes a little at a time";
+    World::Shutdown();
+    Audio::Shutdown();
+
+    const std::vector<int16_t> s = mixed();
+    int64_t first = 0;  // the first sounding frame: the tone's sample 1 (sample 0 is silent)
+    while (2 * first < static_cast<int64_t>(s.size()) && s[2 * first] == 0) ++first;
+    ASSERT_LT(2 * first, static_cast<int64_t>(s.size())) << "nothing sounded";
+    EXPECT_TRUE(matches(s, first, 1, 3 * rate)) << "the first three seconds are the file's";
+    if (loop) {
+      EXPECT_TRUE(matches(s, first + frames - 1, 0, rate)) << "the loop starts again with no gap";
+    } else {
+      int64_t last = static_cast<int64_t>(s.size()) / 2 - 1;
+      while (last > first && s[2 * last] == 0) --last;
+      EXPECT_NEAR(static_cast<double>(last - first), static_cast<double>(frames), rate / 100.0)
+          << "played once, then silence";
+    }
+  }
 }
 
 }  // namespace

@@ -65,6 +65,28 @@ TEST_F(TexturesTest, TwoRequestsForOnePictureReadOnceAndShareTheSprite) {
   EXPECT_EQ(dyn.GetSprite("Courses/Course11"), a);
 }
 
+// A package picture keeps the package's PNG bytes, not a copy, and still decodes after the loader has
+// closed the package.
+TEST_F(TexturesTest, APictureSharesItsPackagesBytesAndDecodesAfterTheLoaderClosesIt) {
+  WritePicture("resources/textures/Courses/Course12.tex", 6, 3);
+  CTextureDynamic dyn;
+  std::shared_ptr<eng::Sprite> sprite;
+  dyn.LoadTexture("Courses/Course12", [&](std::shared_ptr<eng::Sprite> s) { sprite = std::move(s); });
+  Ticks(6);
+  ASSERT_TRUE(sprite && sprite->texture());
+  const std::string path = "resources/textures/Courses/Course12.tex";
+  std::shared_ptr<const eng::Package> package = LoadHelper::OpenPackage(path);
+  ASSERT_TRUE(package);
+  EXPECT_EQ(package.use_count(), 3) << "the loader, this test and the picture hold the one package";
+  package.reset();
+  LoadHelper::ClearAll();
+  EXPECT_FALSE(LoadHelper::OpenPackage(path));
+  const eng::Texture& t = *sprite->texture();
+  EXPECT_TRUE(t.decodesLater());
+  EXPECT_FALSE(t.pixelsInMemory());
+  EXPECT_EQ(t.GetPixel(5, 2).a, 200 / 255.0f) << "decoded from the bytes the picture kept";
+}
+
 TEST_F(TexturesTest, AServerPictureIsAnsweredWithoutAPackageAndMissingOnesNeverCallBack) {
   CTextureDynamic dyn;
   dyn.AddSprite("Stage/Icon1", std::make_shared<eng::Texture>(4, 4));

@@ -2,12 +2,14 @@
 // dependency fix-up, and the music and effect players on the recording sound output.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Log.h"
+#include "game/content/LoadHelper.h"
 #include "game/services/AnalyticsID.h"
 #include "game/services/CAnalyticsManager.h"
 #include "game/services/CBGM.h"
@@ -301,6 +303,25 @@ TEST_F(SoundTest, ATrackThatStopsBeingPlayedFreesItsSamplesAndComesBackFromTheCa
   EXPECT_TRUE(home->hasDecodedSamples());
   EXPECT_EQ(audio->decodes(), decodes + 1);
   EXPECT_EQ(eng::AsyncFileReader::ReadsStarted(), reads);
+}
+
+// A clip holds its package's bytes, not a copy, and they stay whole after the loader closes the package.
+TEST_F(SoundTest, AClipSharesItsPackagesBytesAndKeepsThemAfterTheLoaderClosesIt) {
+  std::shared_ptr<eng::AudioClip> clip;
+  sound->GetClip(Sound_Name::SE_01, [&](std::shared_ptr<eng::AudioClip> c) { clip = std::move(c); });
+  ASSERT_TRUE(world.TickUntil([&] { return clip != nullptr; }));
+  std::shared_ptr<const eng::Package> package = LoadHelper::OpenPackage(CSoundManager::SoundPath("SE_01"));
+  ASSERT_TRUE(package);
+  EXPECT_EQ(clip->bytes().data(), package->payload.data());
+  EXPECT_EQ(clip->bytes().size(), package->payload.size());
+  const std::vector<uint8_t> file = package->payload;
+  package.reset();
+  LoadHelper::ClearAll();
+  EXPECT_FALSE(LoadHelper::OpenPackage(CSoundManager::SoundPath("SE_01")));
+  EXPECT_EQ(clip->bytes().owners(), 1) << "the clip alone keeps the bytes";
+  EXPECT_TRUE(std::equal(clip->bytes().begin(), clip->bytes().end(), file.begin(), file.end()));
+  sound->PlaySound(Sound_Name::SE_01);
+  EXPECT_EQ(Plays("SE_01"), 1);
 }
 
 TEST_F(SoundTest, WithTheSettingOffNothingStartsButStoppingStillWorks) {
