@@ -133,7 +133,7 @@ void MappedFile::Release(size_t offset, size_t length) const {
   const size_t begin = offset / page * page;
   const size_t end = std::min(offset + std::min(length, m_size - offset), m_size);
   const size_t last = (end + page - 1) / page * page;  // the mapping covers whole pages
-  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-const-cast): madvise takes a plain pointer; nothing is written
+  // madvise takes a plain pointer; nothing is written through it
   ::madvise(const_cast<uint8_t*>(m_data) + begin, last - begin, MADV_DONTNEED);
 #else
   (void)offset;

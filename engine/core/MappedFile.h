@@ -60,7 +60,7 @@ class HeldBytes {
  public:
   HeldBytes() = default;
   /// Owns the bytes (implicitly, so a function that returns a vector can fill a HeldBytes).
-  HeldBytes(std::vector<uint8_t> bytes);  // NOLINT(google-explicit-constructor)
+  HeldBytes(std::vector<uint8_t> bytes);
   /// A range inside something `holder` keeps alive.
   HeldBytes(std::shared_ptr<const void> holder, const uint8_t* data, size_t size)
       : m_holder(std::move(holder)), m_data(data), m_size(size) {}
