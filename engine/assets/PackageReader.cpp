@@ -40,9 +40,6 @@ bool IsPlainEntryName(std::string_view name) {
   return true;
 }
 
-// Reads one entry completely, refusing entries larger than `cap`. The declared size is checked first, and
-// the read itself is bounded too, so a header that lies about the size cannot make us allocate more; libzip
-// checks the CRC when the last byte has been read.
 // The checks every entry passes before it is read: a size, no more than `cap`, not encrypted.
 bool CheckEntry(const zip_stat_t& st, size_t cap, std::string_view label) {
   std::string name = st.name ? st.name : "?";
@@ -61,6 +58,9 @@ bool CheckEntry(const zip_stat_t& st, size_t cap, std::string_view label) {
   return true;
 }
 
+// Reads one entry completely, refusing entries larger than `cap`. The declared size is checked first, and
+// the read itself is bounded too, so a header that lies about the size cannot make us allocate more; libzip
+// checks the CRC when the last byte has been read.
 std::optional<std::vector<uint8_t>> ReadEntry(zip_t* zip, zip_uint64_t index, const zip_stat_t& st,
                                               size_t cap, std::string_view label) {
   if (!CheckEntry(st, cap, label)) return std::nullopt;
