@@ -261,7 +261,7 @@ std::optional<FontAsset> AssetDecoder::ReadFont(const Package& p, std::string_vi
   return FontAsset{p.payload};
 }
 
-std::optional<HeldBytes> AssetDecoder::ReadFont(const MappedPackage& p, std::string_view label) {
+std::optional<SharedBytes> AssetDecoder::ReadFont(const MappedPackage& p, std::string_view label) {
   if (p.kind != PackageKind::Font) {
     Fail(label,
          Str("is a ", PackageKindName(p.kind), " package, not a ", PackageKindName(PackageKind::Font)));

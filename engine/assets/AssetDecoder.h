@@ -51,7 +51,7 @@ class AssetDecoder {
   static std::optional<FontAsset> ReadFont(const Package& package, std::string_view label);
   /// A font from a package opened in place: the payload's bytes as they are (a view into the mapping
   /// when the face is stored), after the same checks.
-  static std::optional<HeldBytes> ReadFont(const MappedPackage& package, std::string_view label);
+  static std::optional<SharedBytes> ReadFont(const MappedPackage& package, std::string_view label);
   static std::optional<TemplateModel> ReadTemplate(const Package& package, std::string_view label);
   /// A scene package: a template with a root object named `sceneName` (the file name without extension).
   static std::optional<TemplateModel> ReadScene(const Package& package, std::string_view label,

@@ -325,12 +325,12 @@ std::optional<MappedPackage> PackageReader::OpenMapped(const std::shared_ptr<con
   package.formatVersion = opened->format;
   package.payloadName = std::move(opened->payloadName);
   if (opened->inPlace) {
-    package.payload = HeldBytes(file, file->data() + opened->inPlace->offset, opened->inPlace->size);
+    package.payload = SharedBytes(file, file->data() + opened->inPlace->offset, opened->inPlace->size);
     package.payloadIsView = true;
     // The CRC check read every page of the payload; its user reads back only what it needs.
     file->Release(opened->inPlace->offset, opened->inPlace->size);
   } else {
-    package.payload = HeldBytes(std::move(opened->copy));
+    package.payload = SharedBytes(std::move(opened->copy));
   }
   return package;
 }

@@ -30,7 +30,7 @@ struct MappedPackage {
   PackageKind kind = PackageKind::Text;
   int formatVersion = kPackageFormatVersion;
   std::string payloadName;
-  HeldBytes payload;
+  SharedBytes payload;
   bool payloadIsView = false;  // the payload points into the mapping
 };
 

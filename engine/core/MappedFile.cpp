@@ -52,13 +52,6 @@ std::optional<std::vector<uint8_t>> MappedFile::ReadAll(const std::string& path,
   return bytes;
 }
 
-HeldBytes::HeldBytes(std::vector<uint8_t> bytes) {
-  auto owned = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
-  m_data = owned->data();
-  m_size = owned->size();
-  m_holder = std::move(owned);
-}
-
 MappedFile::~MappedFile() {
   if (m_free) m_free();
 }

@@ -2,10 +2,8 @@
 // MappedFile is a read-only view of a whole file. On Linux and other POSIX systems the file is mapped
 // (mmap, private, read-only), so only the pages something reads count as the process's memory; elsewhere,
 // or when asked, it is read into memory behind the same interface, and a port may hand in a buffer of its
-// own with the function that frees it (Adopt). It is shared: the mapping goes when the last holder lets go.
-//
-// HeldBytes is a read-only byte range together with what keeps it alive (a mapping, a buffer of its own):
-// a font face or a payload handed on without copying.
+// own with the function that frees it (Adopt). It is shared: the mapping goes when the last holder lets go
+// (a SharedBytes of a range inside it holds it too).
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -13,6 +11,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/core/SharedBytes.h"
 
 namespace eng {
 
@@ -54,27 +54,6 @@ class MappedFile {
   bool m_mapped = false;
   std::vector<uint8_t> m_bytes;  // the Read and FromBytes forms
   std::function<void()> m_free;  // the Map and Adopt forms
-};
-
-class HeldBytes {
- public:
-  HeldBytes() = default;
-  /// Owns the bytes (implicitly, so a function that returns a vector can fill a HeldBytes).
-  HeldBytes(std::vector<uint8_t> bytes);
-  /// A range inside something `holder` keeps alive.
-  HeldBytes(std::shared_ptr<const void> holder, const uint8_t* data, size_t size)
-      : m_holder(std::move(holder)), m_data(data), m_size(size) {}
-
-  const uint8_t* data() const { return m_data; }
-  size_t size() const { return m_size; }
-  bool empty() const { return m_size == 0; }
-  std::vector<uint8_t> ToVector() const { return {m_data, m_data + m_size}; }
-  const std::shared_ptr<const void>& holder() const { return m_holder; }
-
- private:
-  std::shared_ptr<const void> m_holder;
-  const uint8_t* m_data = nullptr;
-  size_t m_size = 0;
 };
 
 }  // namespace eng

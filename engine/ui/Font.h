@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/MappedFile.h"
+#include "engine/core/SharedBytes.h"
 #include "engine/render/Texture.h"
 
 namespace eng::ui {
@@ -19,7 +19,7 @@ class Font {
   /// Opens a font from its file bytes; null with `error` set when FreeType cannot read them. FreeType reads
   /// the face from those bytes for the font's whole life, and the font keeps their holder (a file mapping,
   /// so only the pages FreeType reads are resident) until it goes.
-  static std::shared_ptr<Font> Load(HeldBytes bytes, std::string name, std::string* error = nullptr);
+  static std::shared_ptr<Font> Load(SharedBytes bytes, std::string name, std::string* error = nullptr);
   ~Font();
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;

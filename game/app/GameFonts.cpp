@@ -46,7 +46,7 @@ int GameFonts::RegisterFromDataFolder(const std::string& dataDir) {
   // Each face is opened in its mapped package when a text first asks for it, and FreeType reads it there:
   // only the pages it touches are resident, and the face keeps the mapping while it lives.
   for (const fs::path& file : files) {
-    registry.AddLazy(nameOf(file.stem().string()), [path = file.string()]() -> eng::HeldBytes {
+    registry.AddLazy(nameOf(file.stem().string()), [path = file.string()]() -> eng::SharedBytes {
       auto mapped = eng::PackageReader::MapFile(path);
       if (!mapped) return {};
       auto package = eng::PackageReader::OpenMapped(mapped, path, eng::PackageKind::Font);

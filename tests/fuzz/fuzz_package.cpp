@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto inPlace = eng::PackageReader::OpenMapped(eng::MappedFile::Adopt(data, size, nullptr), "fuzz");
   Require(p.has_value() == inPlace.has_value());
   if (!p) return 0;
-  const eng::HeldBytes& view = inPlace->payload;
+  const eng::SharedBytes& view = inPlace->payload;
   Require(view.size() == p->payload.size() &&
           std::equal(view.data(), view.data() + view.size(), p->payload.data()));
   Require(!inPlace->payloadIsView || (view.data() >= data && view.data() + view.size() <= data + size));

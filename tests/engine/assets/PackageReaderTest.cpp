@@ -250,14 +250,15 @@ TEST(PackageReader, AStoredPayloadIsOpenedInPlaceAndADeflatedOneCopied) {
     const std::weak_ptr<const eng::MappedFile> alive = file;
     file.reset();
     ASSERT_FALSE(alive.expired()) << "the payload does not keep its mapping";
-    EXPECT_EQ(package->payload.ToVector(), face);
+    EXPECT_EQ(std::vector<uint8_t>(package->payload.begin(), package->payload.end()), face);
     package.reset();
     EXPECT_TRUE(alive.expired());
   }
   auto text = PackageReader::OpenMapped(OnDisk(deflated, "table.android"), "table");
   ASSERT_TRUE(text);
   EXPECT_FALSE(text->payloadIsView);
-  EXPECT_EQ(text->payload.ToVector(), PackageReader::Open(deflated, "table")->payload);
+  EXPECT_EQ(std::vector<uint8_t>(text->payload.begin(), text->payload.end()),
+            PackageReader::Open(deflated, "table")->payload);
   EXPECT_TRUE(log.lines().empty());
 }
 

@@ -78,11 +78,11 @@ TEST(MappedFile, AnAdoptedBufferIsFreedWhenTheLastHolderLetsGo) {
   ASSERT_EQ(file->size(), 3u);
   EXPECT_FALSE(file->mapped());
   file->Release(0, 3);  // nothing to give back
-  eng::HeldBytes view(file, file->data() + 1, 2);
+  eng::SharedBytes view(file, file->data() + 1, 2);
   file.reset();
   EXPECT_EQ(frees, 0);
   EXPECT_EQ(view.data()[0], 2);
-  view = eng::HeldBytes();
+  view = eng::SharedBytes();
   EXPECT_EQ(frees, 1);
 }
 

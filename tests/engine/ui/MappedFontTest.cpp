@@ -76,11 +76,11 @@ TEST(MappedFont, TheMappingLivesAsLongAsTheFaceThatReadsIt) {
   auto& reg = FontRegistry::Instance();
   reg.Clear();
   std::weak_ptr<const eng::MappedFile> mapping;
-  reg.AddLazy("Mapped Regular", [&]() -> eng::HeldBytes {
+  reg.AddLazy("Mapped Regular", [&]() -> eng::SharedBytes {
     auto file = PackageReader::MapFile(path);
     mapping = file;
     auto package = PackageReader::OpenMapped(file, path, PackageKind::Font);
-    return package ? package->payload : eng::HeldBytes();
+    return package ? package->payload : eng::SharedBytes();
   });
   std::shared_ptr<Font> font = reg.Find("Mapped Regular");
   ASSERT_TRUE(font);
