@@ -178,22 +178,21 @@ std::optional<SoundAsset> AssetDecoder::TryReadSound(const SharedBytes& bytes, s
   return ReadWav(bytes, error);
 }
 
-bool AssetDecoder::CheckFont(const std::vector<uint8_t>& b, std::string* error) {
+bool AssetDecoder::CheckFont(const uint8_t* b, size_t size, std::string* error) {
   auto fail = [&](std::string why) {
     if (error) *error = std::move(why);
     return false;
   };
-  if (b.size() < 12) return fail("is too short to be a font");
-  const uint32_t tag = U32BE(b.data());
+  if (size < 12) return fail("is too short to be a font");
+  const uint32_t tag = U32BE(b);
   if (tag != 0x00010000u && tag != 0x4F54544Fu /* OTTO */ && tag != 0x74727565u /* true */)
     return fail("is not an OpenType or TrueType font");
-  const size_t tables = U16BE(b.data() + 4);
-  if (tables == 0 || 12 + tables * 16 > b.size())
-    return fail("has a table directory that does not fit the file");
+  const size_t tables = U16BE(b + 4);
+  if (tables == 0 || 12 + tables * 16 > size) return fail("has a table directory that does not fit the file");
   for (size_t i = 0; i < tables; ++i) {
-    const uint8_t* entry = b.data() + 12 + i * 16;
+    const uint8_t* entry = b + 12 + i * 16;
     const uint64_t offset = U32BE(entry + 8), length = U32BE(entry + 12);
-    if (offset + length > b.size()) return fail("has a table that runs past the end of the file");
+    if (offset + length > size) return fail("has a table that runs past the end of the file");
   }
   return true;
 }
@@ -260,6 +259,20 @@ std::optional<FontAsset> AssetDecoder::ReadFont(const Package& p, std::string_vi
     return std::nullopt;
   }
   return FontAsset{p.payload};
+}
+
+std::optional<SharedBytes> AssetDecoder::ReadFont(const MappedPackage& p, std::string_view label) {
+  if (p.kind != PackageKind::Font) {
+    Fail(label,
+         Str("is a ", PackageKindName(p.kind), " package, not a ", PackageKindName(PackageKind::Font)));
+    return std::nullopt;
+  }
+  std::string error;
+  if (!CheckFont(p.payload.data(), p.payload.size(), &error)) {
+    Fail(label, Str("font ", error));
+    return std::nullopt;
+  }
+  return p.payload;
 }
 
 std::optional<TemplateModel> AssetDecoder::ReadTemplate(const Package& p, std::string_view label) {

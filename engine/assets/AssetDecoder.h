@@ -14,6 +14,7 @@
 
 #include "engine/assets/Image.h"
 #include "engine/assets/Package.h"
+#include "engine/assets/PackageReader.h"
 #include "engine/assets/TemplateModel.h"
 #include "engine/core/SharedBytes.h"
 
@@ -48,6 +49,9 @@ class AssetDecoder {
   static std::optional<SoundAsset> ReadSound(const std::shared_ptr<const Package>& package,
                                              std::string_view label);
   static std::optional<FontAsset> ReadFont(const Package& package, std::string_view label);
+  /// A font from a package opened in place: the payload's bytes as they are (a view into the mapping
+  /// when the face is stored), after the same checks.
+  static std::optional<SharedBytes> ReadFont(const MappedPackage& package, std::string_view label);
   static std::optional<TemplateModel> ReadTemplate(const Package& package, std::string_view label);
   /// A scene package: a template with a root object named `sceneName` (the file name without extension).
   static std::optional<TemplateModel> ReadScene(const Package& package, std::string_view label,
@@ -57,7 +61,10 @@ class AssetDecoder {
   static bool IsValidUtf8(std::string_view text);
   static bool CheckUiTree(const nlohmann::json& tree, std::string* error);
   static std::optional<SoundAsset> TryReadSound(const SharedBytes& bytes, std::string* error);
-  static bool CheckFont(const std::vector<uint8_t>& bytes, std::string* error);
+  static bool CheckFont(const std::vector<uint8_t>& bytes, std::string* error) {
+    return CheckFont(bytes.data(), bytes.size(), error);
+  }
+  static bool CheckFont(const uint8_t* data, size_t size, std::string* error);
 };
 
 }  // namespace eng

@@ -5,16 +5,34 @@
 // entries, a package.json of the wrong shape, an unknown kind or format, a payload name the kind does not
 // allow, a CRC mismatch) gives one error line "package <label>: <what is wrong>" and no package.
 // Stateless and safe to call from the loader's worker thread.
+//
+// A package file may also be mapped (MapFile) and opened in place (OpenMapped): a payload stored without
+// compression is then handed on as a view into the mapping, found through its local header (offset and
+// lengths checked against the central directory and the file), its CRC checked, and the pages that check
+// read given back, so only what the payload's user then reads is resident. A deflated payload is copied
+// out as Open does.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/assets/Package.h"
+#include "engine/core/MappedFile.h"
 
 namespace eng {
+
+/// A package opened in place: what package.json says and the payload, a view into the mapped file that
+/// keeps the mapping alive (stored payloads) or a copy of its own (deflated ones).
+struct MappedPackage {
+  PackageKind kind = PackageKind::Text;
+  int formatVersion = kPackageFormatVersion;
+  std::string payloadName;
+  SharedBytes payload;
+  bool payloadIsView = false;  // the payload points into the mapping
+};
 
 class PackageReader {
  public:
@@ -29,6 +47,15 @@ class PackageReader {
   /// Reads a whole file of at most `maxBytes`; nothing (logged) when it is missing, unreadable or larger.
   static std::optional<std::vector<uint8_t>> ReadFile(const std::string& path,
                                                       size_t maxBytes = kDefaultMaxFileBytes);
+  /// Maps a whole file of at most `maxBytes` (read into memory where mapping is not available); nothing
+  /// (logged, as ReadFile) when it is missing, unreadable or larger.
+  static std::shared_ptr<const MappedFile> MapFile(const std::string& path,
+                                                   size_t maxBytes = kDefaultMaxFileBytes);
+  /// Opens a package from a mapped file with every check Open makes; a package of another kind than
+  /// `expected` (when given) is refused as OpenAs does.
+  static std::optional<MappedPackage> OpenMapped(const std::shared_ptr<const MappedFile>& file,
+                                                 std::string_view label,
+                                                 std::optional<PackageKind> expected = std::nullopt);
   static const size_t kDefaultMaxFileBytes;
 };
 

@@ -37,7 +37,7 @@ struct Shelf {
 }  // namespace
 
 struct Font::Impl {
-  std::vector<uint8_t> bytes;  // FreeType reads the face from here for its whole life
+  SharedBytes bytes;  // FreeType reads the face from here for its whole life
   FT_Face face = nullptr;
   int currentSize = 0;
   std::unordered_map<uint64_t, Glyph> glyphs;
@@ -60,7 +60,7 @@ struct Font::Impl {
 Font::Font() : m(std::make_unique<Impl>()) {}
 Font::~Font() = default;
 
-std::shared_ptr<Font> Font::Load(std::vector<uint8_t> bytes, std::string name, std::string* error) {
+std::shared_ptr<Font> Font::Load(SharedBytes bytes, std::string name, std::string* error) {
   auto fail = [&](const char* why) -> std::shared_ptr<Font> {
     if (error) *error = why;
     return nullptr;

@@ -9,15 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/SharedBytes.h"
 #include "engine/render/Texture.h"
 
 namespace eng::ui {
 
 class Font {
  public:
-  /// Opens a font from its file bytes; null with `error` set when FreeType cannot read them.
-  static std::shared_ptr<Font> Load(std::vector<uint8_t> bytes, std::string name,
-                                    std::string* error = nullptr);
+  /// Opens a font from its file bytes; null with `error` set when FreeType cannot read them. FreeType reads
+  /// the face from those bytes for the font's whole life, and the font keeps their holder (a file mapping,
+  /// so only the pages FreeType reads are resident) until it goes.
+  static std::shared_ptr<Font> Load(SharedBytes bytes, std::string name, std::string* error = nullptr);
   ~Font();
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;

@@ -12,7 +12,7 @@ FontRegistry& FontRegistry::Instance() {
   return registry;
 }
 
-std::shared_ptr<Font> FontRegistry::Add(std::string name, std::vector<uint8_t> bytes) {
+std::shared_ptr<Font> FontRegistry::Add(std::string name, SharedBytes bytes) {
   std::string error;
   auto font = Font::Load(std::move(bytes), name, &error);
   if (!font) {
@@ -65,7 +65,7 @@ std::shared_ptr<Font> FontRegistry::Resolve(Entry& e) const {
   Loader load = std::move(e.load);
   e.load = nullptr;  // one try: a font that does not load is not read again
   std::string error;
-  std::vector<uint8_t> bytes = load();
+  SharedBytes bytes = load();
   e.font = bytes.empty() ? nullptr : Font::Load(std::move(bytes), e.name, &error);
   if (!e.font) LogError(Str("font ", e.name, ": ", error.empty() ? "the font file cannot be read" : error));
   return e.font;

@@ -24,13 +24,14 @@ class FontRegistry {
 
   /// Loads and registers a font; null (logged) when the bytes are not a font. A font already registered
   /// under the name is replaced for later lookups (texts that hold it keep it).
-  std::shared_ptr<Font> Add(std::string name, std::vector<uint8_t> bytes);
+  std::shared_ptr<Font> Add(std::string name, SharedBytes bytes);
   /// Reads a font file from disk and registers it (tools and tests; the game goes through packages).
   std::shared_ptr<Font> AddFile(std::string name, const std::string& path);
   void Add(std::shared_ptr<Font> font);
-  /// Registers a font under `name` that `load` reads (the font file's bytes; empty when it cannot be
-  /// read) when it is first asked for. Replaces a font of that name for later lookups.
-  using Loader = std::function<std::vector<uint8_t>()>;
+  /// Registers a font under `name` that `load` reads (the font file's bytes, which the font then holds;
+  /// empty when they cannot be read) when it is first asked for. Replaces a font of that name for later
+  /// lookups.
+  using Loader = std::function<SharedBytes()>;
   void AddLazy(std::string name, Loader load);
 
   /// The font for a name (see above), or null.

@@ -43,16 +43,17 @@ int GameFonts::RegisterFromDataFolder(const std::string& dataDir) {
   std::sort(files.begin(), files.end());
   eng::ui::FontRegistry& registry = eng::ui::FontRegistry::Instance();
   int count = 0;
-  // Each face is read from its package when a text first asks for it.
+  // Each face is opened in its mapped package when a text first asks for it, and FreeType reads it there:
+  // only the pages it touches are resident, and the face keeps the mapping while it lives.
   for (const fs::path& file : files) {
-    registry.AddLazy(nameOf(file.stem().string()), [path = file.string()]() -> std::vector<uint8_t> {
-      auto bytes = eng::PackageReader::ReadFile(path);
-      if (!bytes) return {};
-      auto package = eng::PackageReader::OpenAs(*bytes, path, eng::PackageKind::Font);
+    registry.AddLazy(nameOf(file.stem().string()), [path = file.string()]() -> eng::SharedBytes {
+      auto mapped = eng::PackageReader::MapFile(path);
+      if (!mapped) return {};
+      auto package = eng::PackageReader::OpenMapped(mapped, path, eng::PackageKind::Font);
       if (!package) return {};
       auto font = eng::AssetDecoder::ReadFont(*package, path);
       if (!font) return {};
-      return std::move(font->bytes);
+      return std::move(*font);
     });
     ++count;
   }

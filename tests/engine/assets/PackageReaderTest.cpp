@@ -8,6 +8,7 @@
 #include "engine/assets/PackageReader.h"
 #include "engine/assets/PackageWriter.h"
 #include "engine/core/Log.h"
+#include "tests/support/PageResidency.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -108,7 +109,14 @@ TEST(PackageReader, WhatDeflatesLittleIsStoredAndTheRestDeflated) {
   }
 }
 
-TEST(PackageReader, RefusesBadPackagesWithOneClearLine) {
+struct BadCase {
+  const char* name;
+  std::vector<uint8_t> bytes;
+  const char* expected;
+};
+
+// Packages every way of opening one refuses, with the words its one log line holds.
+std::vector<BadCase> BadPackages() {
   const auto good = TextPackage(std::string(4000, 'a'));
   std::vector<uint8_t> truncated(good.begin(), good.begin() + long(good.size() / 2));
   std::vector<uint8_t> corrupt = good;
@@ -122,11 +130,7 @@ TEST(PackageReader, RefusesBadPackagesWithOneClearLine) {
                                          0,   0,   0, 0, 0, 0, 0, 0, 0, 0, 0};
   const std::string okManifest = R"({"kind":"text","format":1,"payload":"a.txt"})";
 
-  struct Case {
-    const char* name;
-    std::vector<uint8_t> bytes;
-    const char* expected;
-  } cases[] = {
+  return {
       {"empty", {}, "is empty"},
       {"not a zip", Bytes("id\tname\n1\tmoss\n"), "is not a valid package"},
       {"truncated", truncated, "is not a valid package"},
@@ -167,7 +171,10 @@ TEST(PackageReader, RefusesBadPackagesWithOneClearLine) {
             {"a.txt", std::vector<uint8_t>(eng::AssetLimits::kMaxTextBytes + 1, 'a'), true}}),
        "more than the 4194304 allowed"},
   };
-  for (const auto& c : cases) {
+}
+
+TEST(PackageReader, RefusesBadPackagesWithOneClearLine) {
+  for (const auto& c : BadPackages()) {
     eng::LogCapture log;
     EXPECT_FALSE(PackageReader::Open(c.bytes, "resources/x.android")) << c.name;
     ASSERT_EQ(log.lines().size(), 1u) << c.name;
@@ -198,6 +205,109 @@ TEST(PackageReader, ReadFileNamesAMissingOrOversizedFile) {
   auto bytes = PackageReader::ReadFile(big, 300);
   ASSERT_TRUE(bytes);
   EXPECT_EQ(bytes->size(), 300u);
+}
+
+// A package file opened in place: written to disk and mapped.
+std::shared_ptr<const eng::MappedFile> OnDisk(const std::vector<uint8_t>& bytes, const std::string& name) {
+  const auto path = mtest::ScratchDir("package-mapped") / name;
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  std::string error;
+  return eng::MappedFile::Open(path.string(), PackageReader::kDefaultMaxFileBytes, &error);
+}
+
+std::vector<uint8_t> Face(size_t size = 5 * 4096 + 77) {
+  std::vector<uint8_t> bytes(size);
+  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>(i * 7 + i / 251);
+  return bytes;
+}
+
+void Put32(std::vector<uint8_t>& zip, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) zip[at + size_t(i)] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+// A stored payload opened in place is a view into the mapping, checked and with its pages given back; a
+// deflated one is a copy. Both hold what Open reads, and the mapping lives as long as the payload does.
+TEST(PackageReader, AStoredPayloadIsOpenedInPlaceAndADeflatedOneCopied) {
+  const auto face = Face();
+  const auto stored = PackageWriter::Build(PackageKind::Font, "face.otf", face);
+  const auto deflated = TextPackage(std::string(9000, 'm'));
+  eng::LogCapture log;
+  for (bool mapped : {true, false}) {
+    auto file = mapped ? OnDisk(stored, "face.android") : eng::MappedFile::FromBytes(stored);
+    ASSERT_TRUE(file);
+    ASSERT_EQ(file->mapped(), mapped);
+    auto package = PackageReader::OpenMapped(file, "face", PackageKind::Font);
+    ASSERT_TRUE(package);
+    EXPECT_EQ(package->payloadName, "face.otf");
+    EXPECT_TRUE(package->payloadIsView);
+    EXPECT_GE(package->payload.data(), file->data());
+    EXPECT_LE(package->payload.data() + package->payload.size(), file->data() + file->size());
+    if (mapped && mtest::PageResidencyKnown()) {
+      EXPECT_EQ(mtest::ResidentPages(package->payload.data(), package->payload.size()), 0u)
+          << "the pages the CRC check read stay resident";
+    }
+    const std::weak_ptr<const eng::MappedFile> alive = file;
+    file.reset();
+    ASSERT_FALSE(alive.expired()) << "the payload does not keep its mapping";
+    EXPECT_EQ(std::vector<uint8_t>(package->payload.begin(), package->payload.end()), face);
+    package.reset();
+    EXPECT_TRUE(alive.expired());
+  }
+  auto text = PackageReader::OpenMapped(OnDisk(deflated, "table.android"), "table");
+  ASSERT_TRUE(text);
+  EXPECT_FALSE(text->payloadIsView);
+  EXPECT_EQ(std::vector<uint8_t>(text->payload.begin(), text->payload.end()),
+            PackageReader::Open(deflated, "table")->payload);
+  EXPECT_TRUE(log.lines().empty());
+}
+
+// Opened in place, a package is refused for everything Open refuses, and for a stored payload whose bytes,
+// local header or place in the file do not hold up; each with one line and no package.
+TEST(PackageReader, OpenedInPlaceRefusesBadPackagesWithOneClearLine) {
+  const auto good = PackageWriter::Build(PackageKind::Font, "face.otf", Face());
+  const size_t local = 0, data = 30 + 8;  // the payload's entry comes first ("face.otf" < "package.json")
+  ASSERT_EQ(Find(good, "face.otf"), local + 30);
+  const size_t record = Find(good, "PK\1\2");
+  ASSERT_NE(record, std::string::npos);
+  ASSERT_EQ(good[record + 46], 'f');
+  const size_t manifestHeader = Find(good, "package.json") - 30;  // its local header's, the first mention
+  auto spoil = [&](auto change) {
+    auto bytes = good;
+    change(bytes);
+    return bytes;
+  };
+  const BadCase stored[] = {
+      {"stored payload corrupt", spoil([&](auto& b) { b[data + 3000] ^= 0x40; }), "is corrupt"},
+      {"cut inside the payload", std::vector<uint8_t>(good.begin(), good.begin() + 9000),
+       "not a valid package"},
+      {"local header lies about the size", spoil([&](auto& b) { Put32(b, local + 18, 100); }),
+       "not a valid package"},
+      {"local header's extra field runs past the file", spoil([&](auto& b) { b[local + 28] = 0xff; }),
+       "not a valid package"},
+      {"directory record points past the file", spoil([&](auto& b) { Put32(b, record + 42, 0x7fffff00); }),
+       "not a valid package"},
+      {"directory record points at the other entry",
+       spoil([&](auto& b) { Put32(b, record + 42, uint32_t(manifestHeader)); }), "not a valid package"},
+      {"directory record lies about the sizes", spoil([&](auto& b) {
+         Put32(b, record + 20, uint32_t(b.size()));
+         Put32(b, record + 24, uint32_t(b.size()));
+       }),
+       "not a valid package"},
+      {"another kind", PackageWriter::Build(PackageKind::Sound, "click.ogg", Face()),
+       "is a sound package, not a font"},
+  };
+  auto refuses = [](const BadCase& c, std::optional<PackageKind> expected) {
+    eng::LogCapture log;
+    auto file = OnDisk(c.bytes, "x.android");
+    ASSERT_TRUE(file) << c.name;
+    EXPECT_FALSE(PackageReader::OpenMapped(file, "resources/x.android", expected)) << c.name;
+    ASSERT_EQ(log.lines().size(), 1u) << c.name;
+    EXPECT_TRUE(log.Contains("package resources/x.android: ")) << c.name << ": " << log.lines()[0];
+    EXPECT_TRUE(log.Contains(c.expected)) << c.name << ": " << log.lines()[0];
+  };
+  for (const auto& c : BadPackages()) refuses(c, std::nullopt);
+  for (const auto& c : stored) refuses(c, PackageKind::Font);
 }
 
 }  // namespace

@@ -1,0 +1,59 @@
+#pragma once
+// MappedFile is a read-only view of a whole file. On Linux and other POSIX systems the file is mapped
+// (mmap, private, read-only), so only the pages something reads count as the process's memory; elsewhere,
+// or when asked, it is read into memory behind the same interface, and a port may hand in a buffer of its
+// own with the function that frees it (Adopt). It is shared: the mapping goes when the last holder lets go
+// (a SharedBytes of a range inside it holds it too).
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/SharedBytes.h"
+
+namespace eng {
+
+class MappedFile {
+ public:
+  enum class Mode { Map, Read };
+  /// The file at `path` (at most `maxBytes`), mapped or read. Null with `error` set (the reason, e.g.
+  /// "cannot be opened (No such file or directory)" or "is larger than the 200 bytes allowed") when it is
+  /// missing, unreadable, not a regular file or too large. An empty file gives an empty view.
+  static std::shared_ptr<const MappedFile> Open(const std::string& path, size_t maxBytes, std::string* error,
+                                                Mode mode = Mode::Map);
+  /// The whole file read into memory (the Read form's reading), with the same refusals as Open.
+  static std::optional<std::vector<uint8_t>> ReadAll(const std::string& path, size_t maxBytes,
+                                                     std::string* error);
+  /// Bytes already in memory, behind the same interface.
+  static std::shared_ptr<const MappedFile> FromBytes(std::vector<uint8_t> bytes);
+  /// A buffer the caller provides (a platform's asset mapping); `free` runs when the last holder lets go.
+  static std::shared_ptr<const MappedFile> Adopt(const uint8_t* data, size_t size,
+                                                 std::function<void()> free);
+
+  ~MappedFile();
+  MappedFile(const MappedFile&) = delete;
+  MappedFile& operator=(const MappedFile&) = delete;
+
+  const uint8_t* data() const { return m_data; }
+  size_t size() const { return m_size; }
+  /// True when the bytes are a file mapping (and Release can give pages back).
+  bool mapped() const { return m_mapped; }
+  /// Gives back the pages holding [offset, offset + length) to the system: they stop counting as this
+  /// process's memory and are read again from the file when next touched. The bytes do not change. Pages
+  /// only partly inside the range go too (the file is never written, so nothing is lost). Nothing happens
+  /// for bytes that are not mapped.
+  void Release(size_t offset, size_t length) const;
+
+ private:
+  MappedFile() = default;
+  const uint8_t* m_data = nullptr;
+  size_t m_size = 0;
+  bool m_mapped = false;
+  std::vector<uint8_t> m_bytes;  // the Read and FromBytes forms
+  std::function<void()> m_free;  // the Map and Adopt forms
+};
+
+}  // namespace eng

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include "engine/core/MappedFile.h"
+#include "tests/support/PageResidency.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+using eng::MappedFile;
+
+std::vector<uint8_t> Pattern(size_t size) {
+  std::vector<uint8_t> bytes(size);
+  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>(i * 31 + i / 4096);
+  return bytes;
+}
+
+std::string WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return path.string();
+}
+
+// Mapped or read into memory, a file shows the same bytes, and both forms refuse the same files with the
+// same reasons.
+TEST(MappedFile, MappedAndReadFormsShowTheSameBytesAndRefuseTheSameFiles) {
+  const auto dir = mtest::ScratchDir("mapped-file");
+  const auto bytes = Pattern(3 * 4096 + 123);
+  const std::string path = WriteFile(dir / "some.bin", bytes);
+  const std::string empty = WriteFile(dir / "empty.bin", {});
+  for (MappedFile::Mode mode : {MappedFile::Mode::Map, MappedFile::Mode::Read}) {
+    std::string error;
+    auto file = MappedFile::Open(path, bytes.size(), &error, mode);
+    ASSERT_TRUE(file) << error;
+    EXPECT_EQ(file->mapped(), mode == MappedFile::Mode::Map);
+    ASSERT_EQ(file->size(), bytes.size());
+    EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), file->data()));
+
+    auto none = MappedFile::Open(empty, 10, &error, mode);
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->size(), 0u);
+
+    EXPECT_FALSE(MappedFile::Open(path, bytes.size() - 1, &error, mode));
+    EXPECT_EQ(error, "is larger than the " + std::to_string(bytes.size() - 1) + " bytes allowed");
+    EXPECT_FALSE(MappedFile::Open((dir / "missing.bin").string(), 100, &error, mode));
+    EXPECT_EQ(error, "cannot be opened (No such file or directory)");
+  }
+}
+
+// Giving pages back drops them from the process but not the bytes: they read the same afterwards.
+TEST(MappedFile, ReleasedPagesLeaveTheProcessAndReadBackTheSame) {
+  const auto page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+  const auto bytes = Pattern(8 * page);
+  const std::string path = WriteFile(mtest::ScratchDir("mapped-release") / "pages.bin", bytes);
+  std::string error;
+  auto file = MappedFile::Open(path, bytes.size(), &error);
+  ASSERT_TRUE(file && file->mapped()) << error;
+  ASSERT_TRUE(std::equal(bytes.begin(), bytes.end(), file->data()));
+  if (!mtest::PageResidencyKnown()) GTEST_SKIP() << "this system does not say which pages are resident";
+  EXPECT_EQ(mtest::ResidentPages(file->data(), file->size()), 8u);
+  file->Release(page + 10, 2 * page);  // pages 1 to 3, the outer two in part
+  EXPECT_EQ(mtest::ResidentPages(file->data(), file->size()), 5u);
+  EXPECT_EQ(mtest::ResidentPages(file->data() + page, 3 * page), 0u);
+  EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), file->data()));
+  file->Release(0, 100 * page);  // past the end: up to the end
+  EXPECT_EQ(mtest::ResidentPages(file->data(), file->size()), 0u);
+  EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), file->data()));
+}
+
+// A buffer handed in is freed once, when the last holder lets go, and not before.
+TEST(MappedFile, AnAdoptedBufferIsFreedWhenTheLastHolderLetsGo) {
+  static const uint8_t kBuffer[] = {1, 2, 3};
+  int frees = 0;
+  auto file = MappedFile::Adopt(kBuffer, sizeof kBuffer, [&frees] { ++frees; });
+  ASSERT_EQ(file->size(), 3u);
+  EXPECT_FALSE(file->mapped());
+  file->Release(0, 3);  // nothing to give back
+  eng::SharedBytes view(file, file->data() + 1, 2);
+  file.reset();
+  EXPECT_EQ(frees, 0);
+  EXPECT_EQ(view.data()[0], 2);
+  view = eng::SharedBytes();
+  EXPECT_EQ(frees, 1);
+}
+
+}  // namespace
