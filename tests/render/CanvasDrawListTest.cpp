@@ -25,6 +25,15 @@ class CanvasDrawList : public RenderTest {
   static uint32_t Rgb(const Picture& p, int x, int yFromBottom) {
     return p.At(x, p.height - 1 - yFromBottom) >> 8;
   }
+  /// The window with one 256-pixel quad of picture `t`, tinted.
+  Picture DrawPicture(const eng::Texture* t, Color32 tint = Color32{255, 255, 255, 255}) {
+    UiDrawList list;
+    UiDrawCommand cmd;
+    cmd.texture = t;
+    list.AddQuad(cmd, Vec2(100, 100), Vec2(356, 356), Vec2(0), Vec2(1), tint);
+    Show({&list});
+    return Draw();
+  }
 };
 
 // A round spot: opaque inside the circle, transparent outside (the holes' shape).
@@ -106,14 +115,7 @@ TEST_F(CanvasDrawList, APictureDecodedLaterDrawsLikeTheDecodedOneAndKeepsNoPixel
   auto later = eng::Texture::DecodeLater(png);
   ASSERT_TRUE(later);
   EXPECT_FALSE(later->pixelsInMemory());
-  auto draw = [&](const eng::Texture* t) {
-    UiDrawList list;
-    UiDrawCommand cmd;
-    cmd.texture = t;
-    list.AddQuad(cmd, Vec2(100, 100), Vec2(356, 356), Vec2(0), Vec2(1), Color32{255, 255, 255, 255});
-    Show({&list});
-    return Draw();
-  };
+  auto draw = [&](const eng::Texture* t) { return DrawPicture(t); };
   const Picture eager = draw(spot.get());
   ASSERT_FALSE(eager.empty());
   const Picture first = draw(later.get());
@@ -140,14 +142,7 @@ TEST_F(CanvasDrawList, ACoveragePictureDrawsLikeAWhitePictureWithThatAlpha) {
       for (int x = 0; x < side; ++x)
         rgba->SetPixel(from + x, from / 2 + y, eng::Color{1, 1, 1, block[y * side + x] / 255.0f});
   };
-  auto draw = [&](const eng::Texture* t) {
-    UiDrawList list;
-    UiDrawCommand cmd;
-    cmd.texture = t;
-    list.AddQuad(cmd, Vec2(100, 100), Vec2(356, 356), Vec2(0), Vec2(1), Color32{58, 51, 44, 255});
-    Show({&list});
-    return Draw();
-  };
+  auto draw = [&](const eng::Texture* t) { return DrawPicture(t, Color32{58, 51, 44, 255}); };
   paint(4, 24);
   const Picture wanted = draw(rgba.get());
   ASSERT_FALSE(wanted.empty());
