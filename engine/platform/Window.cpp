@@ -23,14 +23,15 @@ SDL_Window* AsWindow(void* w) {
   return static_cast<SDL_Window*>(w);
 }
 
-void SetCommonAttributes() {
+void SetCommonAttributes(bool depth) {
   SDL_GL_ResetAttributes();
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  // A software driver allocates a window-sized buffer for each: 2 MB each at 540 x 960.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depth ? 24 : 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, depth ? 8 : 0);
 }
 
 // The two kinds of context the renderer's shaders are written for, best first.
@@ -94,6 +95,13 @@ bool Window::Create(const WindowSettings& s) {
     return false;
   }
   startmarks::Mark("video started");
+  m_settings = s;
+  if (MakeWindowAndContext(s)) return true;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return false;
+}
+
+bool Window::MakeWindowAndContext(const WindowSettings& s) {
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (s.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (s.hidden) flags |= SDL_WINDOW_HIDDEN;
@@ -105,7 +113,7 @@ bool Window::Create(const WindowSettings& s) {
   const bool onlyGles = want && SDL_strcmp(want, "gles") == 0;
   for (const ContextKind& kind : kContextKinds) {
     if (onlyGles && !kind.gles) continue;
-    SetCommonAttributes();
+    SetCommonAttributes(s.depthBuffer);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, kind.profile);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kind.major);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kind.minor);
@@ -128,6 +136,7 @@ bool Window::Create(const WindowSettings& s) {
     m_window = win;
     m_context = ctx;
     m_gles = kind.gles;
+    m_depthBuffer = s.depthBuffer;
     startmarks::Mark("GL context made");
     SDL_GL_MakeCurrent(win, ctx);
     if (SDL_GL_SetSwapInterval(s.vsync) != 0 && s.vsync != 0) {
@@ -143,8 +152,22 @@ bool Window::Create(const WindowSettings& s) {
     return true;
   }
   LogError("Window: no OpenGL context could be made");
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return false;
+}
+
+bool Window::RemakeWithDepthBuffer() {
+  WindowSettings s = m_settings;
+  s.depthBuffer = true;
+  s.fullscreen = m_fullscreen;
+  if (!m_fullscreen && m_width > 0 && m_height > 0) {
+    s.width = m_width;
+    s.height = m_height;
+  }
+  if (m_context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_context));
+  if (m_window) SDL_DestroyWindow(AsWindow(m_window));
+  m_context = m_window = nullptr;
+  m_redrawRequested = true;
+  return MakeWindowAndContext(s);
 }
 
 void Window::RefreshSizes() {

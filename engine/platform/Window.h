@@ -35,6 +35,10 @@ struct WindowSettings {
   /// Swap interval: 1 waits for the display's refresh, 0 does not (the frame cap paces instead). Where
   /// the driver has no vsync, 0 is used; the frame cap paces in both cases.
   int vsync = 0;
+  /// A depth (24 bits) and stencil (8 bits) buffer of the window's own. Off by default: the renderer
+  /// draws each frame into a frame buffer of its own, with its own depth and stencil, and copies it to the
+  /// window; where that buffer cannot be made it asks for them with RemakeWithDepthBuffer.
+  bool depthBuffer = false;
 };
 
 class Window {
@@ -112,6 +116,13 @@ class Window {
   Listener AddResizeListener(std::function<void(int, int)> fn);
   void RemoveListener(Listener id);
 
+  /// Whether the window has a depth and stencil buffer of its own.
+  bool hasDepthBuffer() const { return m_depthBuffer; }
+  /// Makes the window and its GL context again, with a depth and stencil buffer, at the size and full
+  /// screen state it has now; listeners and the input handler stay. Everything on the old context is
+  /// gone. False (logged) when no window can be made; the renderer then draws nothing.
+  bool RemakeWithDepthBuffer();
+
   /// The SDL window and GL context, for engine .cpp files only (opaque here).
   void* sdlWindow() const { return m_window; }
   void* glContext() const { return m_context; }
@@ -119,6 +130,8 @@ class Window {
  private:
   Window() = default;
   bool Create(const WindowSettings& settings);
+  /// The window and its context, trying each kind of context in turn.
+  bool MakeWindowAndContext(const WindowSettings& settings);
   void HandleWindowEvent(const SDL_Event& e);
   bool HandleFullscreenKey(const SDL_Event& e);
   void RefreshSizes();
@@ -133,6 +146,8 @@ class Window {
   void* m_window = nullptr;   // SDL_Window*
   void* m_context = nullptr;  // SDL_GLContext
   bool m_gles = false;
+  bool m_depthBuffer = false;
+  WindowSettings m_settings;  // what the window was opened with (for RemakeWithDepthBuffer)
   int m_width = 0, m_height = 0;
   int m_drawableWidth = 0, m_drawableHeight = 0;
   bool m_focused = true;

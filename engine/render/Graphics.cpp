@@ -284,6 +284,9 @@ void Graphics::RenderFrame() {
 
   const int width = s.window ? s.window->drawableWidth() : Screen::width();
   const int height = s.window ? s.window->drawableHeight() : Screen::height();
+  // A size whose frame buffer cannot be made, in a window without a depth buffer: the device starts
+  // again on a window made again with one.
+  if (s.window && s.device->needsWindowDepth(width, height)) Init(s.window);
   detail::RenderDevice& dev = *s.device;
 
   // Everything the frame would draw is collected first; it is drawn only when it differs from the

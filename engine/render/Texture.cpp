@@ -30,6 +30,13 @@ Texture::Texture(int width, int height, std::vector<uint8_t> rgba)
 Texture::Texture(GpuOnly, int width, int height)
     : m_width(std::max(1, width)), m_height(std::max(1, height)) {}
 
+std::shared_ptr<Texture> Texture::Coverage(int width, int height) {
+  std::shared_ptr<Texture> t(new Texture(GpuOnly{}, width, height));
+  t->m_format = PixelFormat::Coverage8;
+  t->m_pixels.assign(static_cast<size_t>(t->m_width) * t->m_height, 0);
+  return t;
+}
+
 Texture::~Texture() {
   detail::QueueGpuDelete(detail::GpuKind::Texture, m_gpu.name, m_gpu.context);
 }
@@ -109,7 +116,9 @@ void Texture::SetWrapMode(WrapMode mode) {
 Color Texture::GetPixel(int x, int y) const {
   EnsurePixels();
   if (m_pixels.empty() || x < 0 || y < 0 || x >= m_width || y >= m_height) return Color{0, 0, 0, 0};
-  const uint8_t* p = &m_pixels[(static_cast<size_t>(y) * m_width + x) * 4];
+  const int bpp = bytesPerPixel();
+  const uint8_t* p = &m_pixels[(static_cast<size_t>(y) * m_width + x) * bpp];
+  if (bpp == 1) return Color{1, 1, 1, p[0] / 255.0f};
   return Color{p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
@@ -117,11 +126,16 @@ void Texture::SetPixel(int x, int y, Color c) {
   EnsurePixels();
   m_encoded = {};
   if (m_pixels.empty() || x < 0 || y < 0 || x >= m_width || y >= m_height) return;
-  uint8_t* p = &m_pixels[(static_cast<size_t>(y) * m_width + x) * 4];
-  p[0] = ToByte(c.r);
-  p[1] = ToByte(c.g);
-  p[2] = ToByte(c.b);
-  p[3] = ToByte(c.a);
+  const int bpp = bytesPerPixel();
+  uint8_t* p = &m_pixels[(static_cast<size_t>(y) * m_width + x) * bpp];
+  if (bpp == 1) {
+    p[0] = ToByte(c.a);
+  } else {
+    p[0] = ToByte(c.r);
+    p[1] = ToByte(c.g);
+    p[2] = ToByte(c.b);
+    p[3] = ToByte(c.a);
+  }
   MarkChanged(PixelRect{x, y, 1, 1});
 }
 
@@ -133,10 +147,11 @@ void Texture::SetPixels(const PixelRect& rect, const uint8_t* rgba) {
   const int x1 = std::min(m_width, rect.x + rect.width), y1 = std::min(m_height, rect.y + rect.height);
   if (x0 >= x1 || y0 >= y1) return;
   m_encoded = {};
+  const size_t bpp = static_cast<size_t>(bytesPerPixel());
   for (int y = y0; y < y1; ++y) {
-    const uint8_t* src = rgba + (static_cast<size_t>(y - rect.y) * rect.width + (x0 - rect.x)) * 4;
-    std::memcpy(&m_pixels[(static_cast<size_t>(y) * m_width + x0) * 4], src,
-                static_cast<size_t>(x1 - x0) * 4);
+    const uint8_t* src = rgba + (static_cast<size_t>(y - rect.y) * rect.width + (x0 - rect.x)) * bpp;
+    std::memcpy(&m_pixels[(static_cast<size_t>(y) * m_width + x0) * bpp], src,
+                static_cast<size_t>(x1 - x0) * bpp);
   }
   MarkChanged(PixelRect{x0, y0, x1 - x0, y1 - y0});
 }
@@ -154,7 +169,7 @@ void Texture::Reset(int width, int height, std::vector<uint8_t> rgba) {
   m_width = std::max(1, width);
   m_height = std::max(1, height);
   m_pixels = std::move(rgba);
-  m_pixels.resize(static_cast<size_t>(m_width) * m_height * 4, 0);
+  m_pixels.resize(static_cast<size_t>(m_width) * m_height * bytesPerPixel(), 0);
   MarkChanged();
 }
 

@@ -21,6 +21,9 @@ namespace eng {
 
 enum class FilterMode : uint8_t { Point, Bilinear, Trilinear };
 enum class WrapMode : uint8_t { Clamp, Repeat };
+/// How a picture keeps its pixels: four bytes (r, g, b, a), or one byte of coverage, read as white with
+/// that alpha (a glyph atlas: a quarter of the memory, on the CPU and on the GPU).
+enum class PixelFormat : uint8_t { Rgba8, Coverage8 };
 
 /// A rectangle of pixels; x, y from the top-left of the picture (the storage order).
 struct PixelRect {
@@ -34,6 +37,9 @@ class Texture {
   Texture(int width, int height, Color fill = Color{0, 0, 0, 0});
   /// Takes RGBA8 pixels (width × height × 4 bytes, top row first). A wrong size is padded/cut to fit.
   Texture(int width, int height, std::vector<uint8_t> rgba);
+  /// A picture of one coverage byte a pixel, all 0 (transparent white). Its pixels(), SetPixels and Reset
+  /// take one byte a pixel; GetPixel and SetPixel read and write white with the pixel's alpha.
+  static std::shared_ptr<Texture> Coverage(int width, int height);
   virtual ~Texture();
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
@@ -62,9 +68,12 @@ class Texture {
   void SetFilterMode(FilterMode mode);
   WrapMode wrapMode() const { return m_wrap; }
   void SetWrapMode(WrapMode mode);
+  PixelFormat pixelFormat() const { return m_format; }
+  /// Bytes a pixel in pixels(): 4, or 1 for a coverage picture.
+  int bytesPerPixel() const { return m_format == PixelFormat::Coverage8 ? 1 : 4; }
 
-  /// Pixels, top row first, 4 bytes each (r, g, b, a). Empty for a render texture. A picture decoded
-  /// later is decoded here when its pixels are not in memory.
+  /// Pixels, top row first, 4 bytes each (r, g, b, a; one for a coverage picture). Empty for a render
+  /// texture. A picture decoded later is decoded here when its pixels are not in memory.
   const std::vector<uint8_t>& pixels() const {
     EnsurePixels();
     return m_pixels;
@@ -76,10 +85,11 @@ class Texture {
   bool decodesLater() const { return !m_encoded.empty(); }
   Color GetPixel(int x, int y) const;
   void SetPixel(int x, int y, Color c);
-  /// Copies a block of RGBA8 pixels (rect.width × rect.height × 4 bytes, top row first) into the picture
-  /// at rect.x, rect.y; the part outside the picture is dropped. Only the touched rows are sent again.
+  /// Copies a block of pixels (rect.width × rect.height × bytesPerPixel() bytes, top row first) into the
+  /// picture at rect.x, rect.y; the part outside the picture is dropped. Only the touched rows are sent
+  /// again.
   void SetPixels(const PixelRect& rect, const uint8_t* rgba);
-  /// Replaces all pixels; the size may change (a glyph atlas that grows).
+  /// Replaces all pixels (bytesPerPixel() bytes each); the size may change (a glyph atlas that grows).
   void Reset(int width, int height, std::vector<uint8_t> rgba);
   /// Direct access for writers that fill many pixels; call MarkChanged afterwards.
   std::vector<uint8_t>& MutablePixels() {
@@ -141,6 +151,7 @@ class Texture {
   std::string m_name;
   FilterMode m_filter = FilterMode::Bilinear;
   WrapMode m_wrap = WrapMode::Clamp;
+  PixelFormat m_format = PixelFormat::Rgba8;
   uint64_t m_version = 1;
   ContentId m_contentId;
   bool m_releaseAfterUpload = false;

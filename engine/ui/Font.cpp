@@ -80,7 +80,7 @@ std::shared_ptr<Font> Font::Load(SharedBytes bytes, std::string name, std::strin
   font->m_name = std::move(name);
   font->m_family = face->family_name ? face->family_name : "";
   font->m_style = face->style_name ? face->style_name : "";
-  font->m_atlas = std::make_shared<Texture>(kFirstAtlasSize, kFirstAtlasSize, Color{1, 1, 1, 0});
+  font->m_atlas = Texture::Coverage(kFirstAtlasSize, kFirstAtlasSize);
   font->m_atlas->SetName("font atlas " + font->m_name);
   return font;
 }
@@ -147,17 +147,13 @@ const Font::Glyph& Font::GetGlyph(uint32_t cp, int pixelSize) {
       }
       g.atlasX = x;
       g.atlasY = y;
-      std::vector<uint8_t> rgba(static_cast<size_t>(g.width) * g.height * 4);
+      std::vector<uint8_t> coverage(static_cast<size_t>(g.width) * g.height);
       for (int row = 0; row < g.height; ++row) {
         const unsigned char* src =
             bm.pitch >= 0 ? bm.buffer + row * bm.pitch : bm.buffer + (g.height - 1 - row) * (-bm.pitch);
-        for (int col = 0; col < g.width; ++col) {
-          uint8_t* d = &rgba[(static_cast<size_t>(row) * g.width + col) * 4];
-          d[0] = d[1] = d[2] = 255;
-          d[3] = src[col];
-        }
+        std::copy(src, src + g.width, coverage.begin() + static_cast<ptrdiff_t>(row) * g.width);
       }
-      m_atlas->SetPixels(PixelRect{x, y, g.width, g.height}, rgba.data());
+      m_atlas->SetPixels(PixelRect{x, y, g.width, g.height}, coverage.data());
     } else {
       g.width = g.height = 0;
     }
@@ -196,13 +192,12 @@ void Font::Grow() {
   const int aw = m_atlas->width(), ah = m_atlas->height();
   const int nw = ah > aw ? std::min(aw * 2, kMaxAtlasSize) : aw;
   const int nh = ah > aw ? ah : std::min(ah * 2, kMaxAtlasSize);
-  std::vector<uint8_t> px(static_cast<size_t>(nw) * nh * 4);
-  for (size_t i = 0; i < px.size(); i += 4) px[i] = px[i + 1] = px[i + 2] = 255, px[i + 3] = 0;
+  std::vector<uint8_t> px(static_cast<size_t>(nw) * nh, 0);
   const auto& old = m_atlas->pixels();
   for (int row = 0; row < ah; ++row)
-    std::copy(old.begin() + static_cast<ptrdiff_t>(row) * aw * 4,
-              old.begin() + static_cast<ptrdiff_t>(row + 1) * aw * 4,
-              px.begin() + static_cast<ptrdiff_t>(row) * nw * 4);
+    std::copy(old.begin() + static_cast<ptrdiff_t>(row) * aw,
+              old.begin() + static_cast<ptrdiff_t>(row + 1) * aw,
+              px.begin() + static_cast<ptrdiff_t>(row) * nw);
   m_atlas->Reset(nw, nh, std::move(px));
   // Glyphs keep their pixels, but texts laid out before hold texture coordinates of the old size.
   ++m_generation;
@@ -213,7 +208,7 @@ void Font::StartOver() {
   m->shelves.clear();
   m->usedHeight = 0;
   auto& px = m_atlas->MutablePixels();
-  for (size_t i = 0; i < px.size(); i += 4) px[i] = px[i + 1] = px[i + 2] = 255, px[i + 3] = 0;
+  std::fill(px.begin(), px.end(), uint8_t{0});
   m_atlas->MarkChanged();
   ++m_generation;
   LogInfo(Str("font ", m_name, ": glyph atlas full, starting over"));

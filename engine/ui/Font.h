@@ -50,7 +50,7 @@ class Font {
   const Glyph& GetGlyph(uint32_t codepoint, int pixelSize);
   bool HasCharacter(uint32_t codepoint) const;
 
-  /// The atlas texture: white texels whose alpha is the glyph coverage.
+  /// The atlas texture: one coverage byte a texel (PixelFormat::Coverage8), drawn as white with that alpha.
   const std::shared_ptr<Texture>& atlas() const { return m_atlas; }
   /// Increases every time the atlas starts over; glyph positions from before are void then.
   uint32_t atlasGeneration() const { return m_generation; }

@@ -21,6 +21,7 @@
 #include "game/data/CPlayerData.h"
 #include "game/data/PlayerPrefKey.h"
 #include "game/ui/BuiltinResources.h"
+#include "game/ui/CUIAtlasCache.h"
 #include "game/ui/UITool.h"
 #include "game/util/Utility.h"
 
@@ -107,6 +108,10 @@ void CSplashScreen::Highlight(eLanguage language) {
       image->SetSprite(BuiltinResources::Sprite(suggested ? "Common/Button_Green" : "Status/Button_Cream"));
     if (eng::Transform* leaf = t->Find("Suggested")) leaf->gameObject()->SetActive(suggested);
   }
+}
+
+void CSplashScreen::OnDestroy() {
+  CUIAtlasCache::Forget("Splash");
 }
 
 void CSplashScreen::Update() {

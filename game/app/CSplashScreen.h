@@ -5,7 +5,8 @@
 // chosen, it loads the main scene "Main". A language given on the command line is set at start and answers
 // the choice. The choice highlights the desktop's language (SystemLanguageChoice: the suggested button stays
 // green and carries an apple, the other turns cream); the player still chooses, and Enter or space choose the
-// highlighted one. A component of the first scene's canvas; the scene goes when "Main" loads.
+// highlighted one. The splash's art has an atlas of its own ("Splash"), let go with the scene. A component of
+// the first scene's canvas; the scene goes when "Main" loads.
 #include <optional>
 
 #include "engine/core/Behaviour.h"
@@ -26,6 +27,8 @@ class CSplashScreen : public eng::Behaviour {
   void Awake() override;
   void Start() override;
   void Update() override;
+  /// Lets the splash's own atlas go with the scene: nothing after the splash draws from it.
+  void OnDestroy() override;
 
   void OnClickEnglish() { ChooseLanguage(eLanguage::English); }
   void OnClickJapanese() { ChooseLanguage(eLanguage::Japanese); }

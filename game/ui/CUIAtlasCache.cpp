@@ -21,6 +21,11 @@ void CUIAtlasCache::Clear() {
   Atlases().clear();
 }
 
+void CUIAtlasCache::Forget(std::string_view atlas) {
+  auto it = Atlases().find(atlas);
+  if (it != Atlases().end()) Atlases().erase(it);
+}
+
 CUIAtlasCache::Atlas& CUIAtlasCache::Load(const std::string& atlasName) {
   Atlas& atlas = Atlases()[atlasName];
   if (atlas.loaded) return atlas;

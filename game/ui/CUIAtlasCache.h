@@ -20,6 +20,9 @@ class CUIAtlasCache {
   static std::shared_ptr<eng::Sprite> Find(std::string_view name);
   /// Forgets every atlas (a new data folder, tests).
   static void Clear();
+  /// Forgets one atlas: its picture goes (GPU copy included) once no sprite of it is held, and a later
+  /// Find reads it again. For an atlas only one screen draws (the splash's).
+  static void Forget(std::string_view atlas);
 
  private:
   struct Atlas {

@@ -25,6 +25,15 @@ class CanvasDrawList : public RenderTest {
   static uint32_t Rgb(const Picture& p, int x, int yFromBottom) {
     return p.At(x, p.height - 1 - yFromBottom) >> 8;
   }
+  /// The window with one 256-pixel quad of picture `t`, tinted.
+  Picture DrawPicture(const eng::Texture* t, Color32 tint = Color32{255, 255, 255, 255}) {
+    UiDrawList list;
+    UiDrawCommand cmd;
+    cmd.texture = t;
+    list.AddQuad(cmd, Vec2(100, 100), Vec2(356, 356), Vec2(0), Vec2(1), tint);
+    Show({&list});
+    return Draw();
+  }
 };
 
 // A round spot: opaque inside the circle, transparent outside (the holes' shape).
@@ -106,14 +115,7 @@ TEST_F(CanvasDrawList, APictureDecodedLaterDrawsLikeTheDecodedOneAndKeepsNoPixel
   auto later = eng::Texture::DecodeLater(png);
   ASSERT_TRUE(later);
   EXPECT_FALSE(later->pixelsInMemory());
-  auto draw = [&](const eng::Texture* t) {
-    UiDrawList list;
-    UiDrawCommand cmd;
-    cmd.texture = t;
-    list.AddQuad(cmd, Vec2(100, 100), Vec2(356, 356), Vec2(0), Vec2(1), Color32{255, 255, 255, 255});
-    Show({&list});
-    return Draw();
-  };
+  auto draw = [&](const eng::Texture* t) { return DrawPicture(t); };
   const Picture eager = draw(spot.get());
   ASSERT_FALSE(eager.empty());
   const Picture first = draw(later.get());
@@ -124,6 +126,43 @@ TEST_F(CanvasDrawList, APictureDecodedLaterDrawsLikeTheDecodedOneAndKeepsNoPixel
   ASSERT_TRUE(ReopenWindow());
   EXPECT_EQ(draw(later.get()).rgba, eager.rgba);
   EXPECT_FALSE(later->pixelsInMemory());
+}
+
+// A glyph atlas keeps one coverage byte a pixel; drawn tinted, it shows exactly what a white picture with
+// that alpha shows, also after rows of it change and after it grows (a new size on the GPU).
+TEST_F(CanvasDrawList, ACoveragePictureDrawsLikeAWhitePictureWithThatAlpha) {
+  constexpr int kSide = 64;
+  auto coverage = eng::Texture::Coverage(kSide, kSide);
+  auto rgba = std::make_shared<eng::Texture>(kSide, kSide, eng::Color{1, 1, 1, 0});
+  auto paint = [&](int from, int side) {
+    std::vector<uint8_t> block(static_cast<size_t>(side) * side);
+    for (size_t i = 0; i < block.size(); ++i) block[i] = static_cast<uint8_t>((i * 37 + from) % 256);
+    coverage->SetPixels(eng::PixelRect{from, from / 2, side, side}, block.data());
+    for (int y = 0; y < side; ++y)
+      for (int x = 0; x < side; ++x)
+        rgba->SetPixel(from + x, from / 2 + y, eng::Color{1, 1, 1, block[y * side + x] / 255.0f});
+  };
+  auto draw = [&](const eng::Texture* t) { return DrawPicture(t, Color32{58, 51, 44, 255}); };
+  paint(4, 24);
+  const Picture wanted = draw(rgba.get());
+  ASSERT_FALSE(wanted.empty());
+  EXPECT_EQ(draw(coverage.get()).rgba, wanted.rgba);
+  EXPECT_EQ(coverage->pixels().size(), static_cast<size_t>(kSide) * kSide);
+  EXPECT_FLOAT_EQ(coverage->GetPixel(4, 2).r, 1.0f);
+
+  paint(30, 20);  // a few rows sent again
+  const Picture changed = draw(rgba.get());
+  EXPECT_NE(changed.rgba, wanted.rgba);
+  EXPECT_EQ(draw(coverage.get()).rgba, changed.rgba);
+
+  // Twice as tall, the old rows kept at the top.
+  std::vector<uint8_t> taller(coverage->pixels());
+  taller.resize(taller.size() * 2, 0);
+  coverage->Reset(kSide, kSide * 2, std::move(taller));
+  std::vector<uint8_t> tallerRgba(rgba->pixels());
+  tallerRgba.resize(tallerRgba.size() * 2, 0);
+  rgba->Reset(kSide, kSide * 2, std::move(tallerRgba));
+  EXPECT_EQ(draw(coverage.get()).rgba, draw(rgba.get()).rgba);
 }
 
 }  // namespace

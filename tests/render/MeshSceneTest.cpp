@@ -2,8 +2,10 @@
 #include <functional>
 
 #include "engine/core/Lifetime.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/detail/RenderDevice.h"
 #include "tests/render/RenderTestSupport.h"
 #include "tests/render/TestScenes.h"
 
@@ -29,6 +31,25 @@ TEST_F(MeshScene, ReopenedWindowDrawsTheSameScene) {
   ASSERT_FALSE(Draw().empty());
   ASSERT_TRUE(ReopenWindow());
   ExpectMatchesReference(Draw(), "transparent");
+}
+
+// The window has no depth buffer of its own while frames draw into the renderer's frame buffer. Where
+// that buffer cannot be made, the window is made again with one (one log line) and the scene, which
+// needs depth, draws the same straight into the window.
+TEST_F(MeshScene, WithoutItsOwnFrameBufferTheRendererDrawsTheSameIntoAWindowMadeAgainWithDepth) {
+  ASSERT_FALSE(eng::Window::Current()->hasDepthBuffer());
+  eng::LogCapture log;
+  eng::detail::RefuseFrameBufferForTests(true);
+  const bool reopened = ReopenWindow();
+  eng::detail::RefuseFrameBufferForTests(false);
+  ASSERT_TRUE(reopened);
+  EXPECT_TRUE(eng::Window::Current()->hasDepthBuffer());
+  EXPECT_EQ(log.Count("Graphics: the frame's own buffer cannot be made; the window is made again"), 1);
+  scenes::LitOpaque();
+  ExpectMatchesReference(Draw(), "lit_opaque");
+  ExpectMatchesReference(Draw(), "lit_opaque");  // the whole window again, from nothing kept
+  ASSERT_TRUE(ReopenWindow());
+  EXPECT_FALSE(eng::Window::Current()->hasDepthBuffer());
 }
 
 // A frame in which a few things change draws only their part of the window over the last picture, and

@@ -110,6 +110,11 @@ class GlDevice final : public RenderDevice {
   bool keepsFrame(int width, int height) const override {
     return m_frameKept && m_frame.framebuffer && m_frame.width == width && m_frame.height == height;
   }
+  bool needsWindowDepth(int width, int height) override {
+    return !m_window.hasDepthBuffer() && width > 0 && height > 0 && !EnsureFrameTarget(width, height);
+  }
+  /// Never tries the frame's own buffer: every frame is drawn whole into the window.
+  void DrawIntoTheWindow() { m_frame.failed = true; }
   void DrawCamera(const CameraPass& pass, const std::vector<const DrawItem*>& items) override;
   void DrawUi(const std::vector<const UiDrawList*>& lists, int width, int height,
               const LightingState& lighting) override;
@@ -299,6 +304,8 @@ void GlDevice::BindVao(GLuint vao) {
   m_cache.vao = vao;
 }
 
+bool g_refuseFrameBuffer = false;
+
 bool GlDevice::EnsureFrameTarget(int width, int height) {
   if (m_frame.failed) return false;
   if (m_frame.framebuffer && m_frame.width == width && m_frame.height == height) return true;
@@ -322,8 +329,9 @@ bool GlDevice::EnsureFrameTarget(int width, int height) {
   glBindFramebuffer(GL_FRAMEBUFFER, m_frame.framebuffer);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_frame.color, 0);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_frame.depth);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-    LogError("Graphics: the frame's own buffer cannot be made; every frame is drawn whole into the window");
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE || g_refuseFrameBuffer) {
+    if (m_window.hasDepthBuffer())
+      LogError("Graphics: the frame's own buffer cannot be made; every frame is drawn whole into the window");
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDeleteFramebuffers(1, &m_frame.framebuffer);
     glDeleteTextures(1, &m_frame.color);
@@ -748,10 +756,25 @@ void GlDevice::EndFrame() {
 
 }  // namespace
 
+void RefuseFrameBufferForTests(bool refuse) {
+  g_refuseFrameBuffer = refuse;
+}
+
 std::unique_ptr<RenderDevice> MakeGlDevice(Window& window) {
   if (!window.glContext()) return nullptr;
   auto dev = std::make_unique<GlDevice>(window);
   if (!dev->Start()) return nullptr;
+  if (!dev->needsWindowDepth(window.drawableWidth(), window.drawableHeight())) return dev;
+  // The window was made without a depth buffer because frames draw into their own; without that buffer
+  // the window needs one (a new window and context).
+  LogError(
+      "Graphics: the frame's own buffer cannot be made; the window is made again with a depth buffer and "
+      "every frame is drawn whole into it");
+  dev.reset();
+  if (!window.RemakeWithDepthBuffer()) return nullptr;
+  dev = std::make_unique<GlDevice>(window);
+  if (!dev->Start()) return nullptr;
+  dev->DrawIntoTheWindow();
   return dev;
 }
 

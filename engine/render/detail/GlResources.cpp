@@ -62,24 +62,37 @@ void UploadRows(const Texture& t, bool full) {
     bottom = h - 1;
   }
   const int rows = bottom - top + 1;
-  std::vector<uint8_t> flipped(static_cast<size_t>(w) * rows * 4);
+  const size_t bpp = static_cast<size_t>(t.bytesPerPixel());
+  const size_t rowBytes = static_cast<size_t>(w) * bpp;
+  std::vector<uint8_t> flipped(rowBytes * rows);
   const uint8_t* src = t.pixels().data();
   // Pixels let go after an earlier upload are not there for a new context: it gets a transparent
   // picture and the log says why, instead of reading freed memory.
-  const bool missing = t.pixels().size() < static_cast<size_t>(w) * h * 4;
+  const bool missing = t.pixels().size() < rowBytes * h;
   if (missing && t.pixelsReleased()) {
     LogError(Str("picture ", t.name(), ": its pixels were let go after upload; drawn transparent"));
   }
   for (int r = 0; !missing && r < rows; ++r) {
     const int cpuRow = bottom - r;  // GL row (h-1-bottom)+r
-    std::memcpy(&flipped[static_cast<size_t>(r) * w * 4], src + static_cast<size_t>(cpuRow) * w * 4,
-                static_cast<size_t>(w) * 4);
+    std::memcpy(&flipped[static_cast<size_t>(r) * rowBytes], src + static_cast<size_t>(cpuRow) * rowBytes,
+                rowBytes);
   }
+  // A coverage picture is one red byte a texel, read by every shader as white with that alpha.
+  const bool coverage = t.pixelFormat() == PixelFormat::Coverage8;
+  const GLenum format = coverage ? GL_RED : GL_RGBA;
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  if (full)
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
-  else
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, h - 1 - bottom, w, rows, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+  if (full) {
+    glTexImage2D(GL_TEXTURE_2D, 0, coverage ? GL_R8 : GL_RGBA8, w, h, 0, format, GL_UNSIGNED_BYTE,
+                 flipped.data());
+    if (coverage) {
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+    }
+  } else {
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, h - 1 - bottom, w, rows, format, GL_UNSIGNED_BYTE, flipped.data());
+  }
   if (t.filterMode() == FilterMode::Trilinear) glGenerateMipmap(GL_TEXTURE_2D);
   g.dirtyTop = 0;
   g.dirtyBottom = -1;

@@ -52,6 +52,9 @@ class RenderDevice {
   /// True when the device still holds the last finished frame's picture at this size, so a frame may
   /// draw only part of the window.
   virtual bool keepsFrame(int /*width*/, int /*height*/) const { return false; }
+  /// True when a frame of this size can be drawn neither into the device's own frame buffer nor into the
+  /// window (which has no depth buffer of its own): the window must be made again with one.
+  virtual bool needsWindowDepth(int /*width*/, int /*height*/) { return false; }
   /// Draws sorted items (opaque first, then transparent, as ordered by the caller).
   virtual void DrawCamera(const CameraPass& pass, const std::vector<const DrawItem*>& items) = 0;
   /// Draws canvas lists over everything, in the given order, on the window; their 3D batches are lit
@@ -70,7 +73,11 @@ class RenderDevice {
 };
 
 std::unique_ptr<RenderDevice> MakeNullDevice();
-/// The GL device on the window's current context; null (logged) when the context is unusable.
+/// The GL device on the window's current context; null (logged) when the context is unusable. Where its
+/// own frame buffer cannot be made and the window has no depth buffer, the window is made again with
+/// one (logged once) and every frame is drawn whole into it.
 std::unique_ptr<RenderDevice> MakeGlDevice(Window& window);
+/// Tests: the GL device's own frame buffer "cannot be made" while set (the path of a driver that refuses).
+void RefuseFrameBufferForTests(bool refuse);
 
 }  // namespace eng::detail

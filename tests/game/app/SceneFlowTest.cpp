@@ -4,6 +4,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/render/PngCodec.h"
+#include "engine/render/Sprite.h"
 #include "engine/services/ArTrackingService.h"
 #include "engine/services/SimArTracking.h"
 #include "engine/ui/Button.h"
@@ -17,6 +19,7 @@
 #include "game/core/SceneWrapper.h"
 #include "game/data/PlayerPrefKey.h"
 #include "game/services/AnalyticsID.h"
+#include "game/ui/CUIAtlasCache.h"
 #include "game/util/Utility.h"
 #include "tests/game/app/SceneContent.h"
 
@@ -119,6 +122,37 @@ TEST_F(SceneFlowTest, SecondStartGoesFromTheSplashToHomeWithoutTheChoice) {
   ASSERT_TRUE(world.FramesUntil([&] { return AtHome(); }));
   auto& ev = world.analytics->events;
   EXPECT_EQ(std::find(ev.begin(), ev.end(), AnalyticsID::P_2_Tutorial_OnlyOne), ev.end());
+}
+
+TEST_F(SceneFlowTest, TheSplashsOwnAtlasGoesWithTheSplashWhileOtherAtlasesStay) {
+  // Two atlases of one 4 x 4 picture each: the splash draws from "Splash", home keeps "Common".
+  const std::vector<uint8_t> rgba(4 * 4 * 4, 200);
+  const std::vector<uint8_t> png = eng::PngCodec::Encode(4, 4, rgba.data());
+  for (const char* atlas : {"Splash", "Common"}) {
+    const std::string relative = UITool::GetTextureUIRelativePath(atlas);
+    world.Write(relative, eng::PackageKind::Texture, "atlas.png", std::string(png.begin(), png.end()));
+    world.WriteData(
+        relative + ".sprites",
+        R"({"width": 4, "height": 4, "sprites": {"Logo": {"x": 0, "y": 0, "width": 4, "height": 4}}})");
+  }
+  world.WriteUi(UITool::GetPanelRelativePath("Panel_Splash"), R"({"name": "Panel_Splash", "children": [
+    {"name": "Splash", "image": {"sprite": "Splash/Logo"}},
+    {"name": "Langaguge", "active": false}]})");
+  SecondStart();
+  splash = CSplashScreen::LoadFirstScene();
+  std::weak_ptr<eng::Texture> splashPicture, commonPicture;
+  {
+    const auto logo = CUIAtlasCache::Find("Splash/Logo");
+    const auto common = CUIAtlasCache::Find("Common/Logo");
+    ASSERT_TRUE(logo && common);
+    splashPicture = logo->texture();
+    commonPicture = common->texture();
+  }
+  world.sim.RunSeconds(2.1);
+  ASSERT_TRUE(world.FramesUntil([&] { return AtHome(); }));
+  EXPECT_TRUE(splashPicture.expired());                    // its GPU copy went with it
+  EXPECT_FALSE(commonPicture.expired());                   // kept for the screens that follow
+  EXPECT_NE(CUIAtlasCache::Find("Splash/Logo"), nullptr);  // a later ask reads it again
 }
 
 TEST_F(SceneFlowTest, ALanguageFromTheCommandLineAnswersTheChoice) {
