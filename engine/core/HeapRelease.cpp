@@ -31,9 +31,13 @@ size_t ResidentBytes() {
 
 void ConfigureHeapForLongRuns() {
 #if defined(__GLIBC__)
-  // glibc's own start values, set explicitly: setting them is what stops the limit from rising.
+  // glibc's own start value for the mapping limit, set explicitly: setting it is what stops it rising.
   constexpr int kMapLimit = 128 * 1024;
-  if (mallopt(M_MMAP_THRESHOLD, kMapLimit) != 1 || mallopt(M_TRIM_THRESHOLD, kMapLimit) != 1)
+  // The heap's top is not shrunk as blocks are freed: the driver frees and takes 64 KB blocks at the top
+  // every frame, and each shrink and regrowth would cost a system call and fresh zeroed pages. The quiet
+  // release gives the top back with the holes.
+  constexpr int kTopKept = 64 * 1024 * 1024;
+  if (mallopt(M_MMAP_THRESHOLD, kMapLimit) != 1 || mallopt(M_TRIM_THRESHOLD, kTopKept) != 1)
     LogWarning("heap: the allocator's mapping limit could not be fixed");
 #endif
 }

@@ -7,10 +7,11 @@
 // there stays resident as a hole until the heap's top happens to be free. The software GL driver's
 // per-frame 64 KB blocks leave such holes all over the heap while the screen animates.
 //
-// ConfigureHeapForLongRuns fixes the limit at start; ReleaseFreedHeap hands the pages of the heap's
-// holes back; QuietHeapRelease does that once each time the program goes quiet, when nothing has been
-// drawn for a while, so it costs nothing while frames are being drawn. Elsewhere than glibc all three do
-// nothing.
+// ConfigureHeapForLongRuns fixes the limit at start, and keeps the heap's top from shrinking while
+// frames are drawn (the driver takes and frees blocks there every frame); ReleaseFreedHeap hands the
+// pages of the heap's free top and holes back; QuietHeapRelease does that once each time the program
+// goes quiet, when nothing has been drawn for a while, so it costs nothing while frames are being drawn.
+// Elsewhere than glibc all three do nothing.
 #include <cstddef>
 
 namespace eng {
