@@ -14,10 +14,13 @@ void Fail(std::string_view label, std::string_view what) {
   LogError(Str("package ", label, ": ", what));
 }
 
-bool IsKind(const Package& p, PackageKind kind, std::string_view label) {
-  if (p.kind == kind) return true;
-  Fail(label, Str("is a ", PackageKindName(p.kind), " package, not a ", PackageKindName(kind)));
+bool IsKind(PackageKind actual, PackageKind kind, std::string_view label) {
+  if (actual == kind) return true;
+  Fail(label, Str("is a ", PackageKindName(actual), " package, not a ", PackageKindName(kind)));
   return false;
+}
+bool IsKind(const Package& p, PackageKind kind, std::string_view label) {
+  return IsKind(p.kind, kind, label);
 }
 
 uint32_t U32(const uint8_t* p) {
@@ -246,7 +249,7 @@ std::optional<SoundAsset> AssetDecoder::ReadSound(const std::shared_ptr<const Pa
                                                   std::string_view label) {
   if (!p || !IsKind(*p, PackageKind::Sound, label)) return std::nullopt;
   std::string error;
-  auto sound = TryReadSound(SharedBytes(p, p->payload.data(), p->payload.size()), &error);
+  auto sound = TryReadSound(SharedPayload(p), &error);
   if (!sound) Fail(label, Str("sound ", error));
   return sound;
 }
@@ -262,11 +265,7 @@ std::optional<FontAsset> AssetDecoder::ReadFont(const Package& p, std::string_vi
 }
 
 std::optional<SharedBytes> AssetDecoder::ReadFont(const MappedPackage& p, std::string_view label) {
-  if (p.kind != PackageKind::Font) {
-    Fail(label,
-         Str("is a ", PackageKindName(p.kind), " package, not a ", PackageKindName(PackageKind::Font)));
-    return std::nullopt;
-  }
+  if (!IsKind(p.kind, PackageKind::Font, label)) return std::nullopt;
   std::string error;
   if (!CheckFont(p.payload.data(), p.payload.size(), &error)) {
     Fail(label, Str("font ", error));

@@ -3,10 +3,12 @@
 // payload's bytes, read out of the zip in memory. PackageReader makes it; the owner (the loader's request,
 // a test) keeps it as long as it needs the bytes. Decoding the payload is AssetDecoder's job.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/assets/PackageKind.h"
+#include "engine/core/SharedBytes.h"
 
 namespace eng {
 
@@ -21,5 +23,11 @@ struct Package {
   std::string payloadName;
   std::vector<uint8_t> payload;
 };
+
+/// The payload of a shared package as shared bytes, not a copy: the package lives as long as they do.
+inline SharedBytes SharedPayload(const std::shared_ptr<const Package>& package) {
+  if (!package) return {};
+  return SharedBytes(package, package->payload.data(), package->payload.size());
+}
 
 }  // namespace eng

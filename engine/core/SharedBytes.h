@@ -31,10 +31,6 @@ class SharedBytes {
   const uint8_t* begin() const { return data(); }
   const uint8_t* end() const { return data() + m_size; }
   uint8_t operator[](size_t i) const { return m_data.get()[i]; }
-  /// Whether both name the same bytes in memory (not merely equal contents).
-  bool SameBytesAs(const SharedBytes& other) const {
-    return data() == other.data() && m_size == other.m_size;
-  }
   /// How many holders share the bytes' owner now (0 for none).
   long owners() const { return m_data.use_count(); }
 

@@ -132,7 +132,7 @@ void InstallAssetDecoders() {
         // A package picture is only drawn: its pixels are decoded when it is first drawn and let go once
         // on the GPU. It keeps the package's PNG bytes, not a copy.
         std::string error;
-        auto texture = eng::Texture::DecodeLater(LoadHelper::SharedPayload(p), &error);
+        auto texture = eng::Texture::DecodeLater(eng::SharedPayload(p), &error);
         if (!texture) {
           eng::LogError(eng::Str("picture ", path, ": ", error));
           return nullptr;

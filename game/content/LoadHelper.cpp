@@ -391,11 +391,6 @@ void LoadHelper::SetDecoder(eng::PackageKind kind, SharingDecoder decoder) {
   S().decoders[kind] = std::move(decoder);
 }
 
-eng::SharedBytes LoadHelper::SharedPayload(const std::shared_ptr<const eng::Package>& package) {
-  if (!package) return {};
-  return eng::SharedBytes(package, package->payload.data(), package->payload.size());
-}
-
 void LoadHelper::SetRequestObserver(std::function<void(const std::shared_ptr<ResourceInfo>&)> observer) {
   S().observer = std::move(observer);
 }

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "engine/assets/Package.h"
-#include "engine/core/SharedBytes.h"
 #include "game/content/ResourceInfo.h"
 
 namespace mossgrove {
@@ -38,13 +37,11 @@ class LoadHelper {
   using Decoder = std::function<AssetPtr(const eng::Package& package, const std::string& originPath)>;
   static void SetDecoder(eng::PackageKind kind, Decoder decoder);
   /// A decoder given the open package itself, for an asset that keeps the payload's bytes: it shares
-  /// them (eng::SharedBytes over the package) instead of copying, and the asset stays valid after
-  /// ClearAll closes the package.
+  /// them (eng::SharedPayload) instead of copying, and the asset stays valid after ClearAll closes the
+  /// package.
   using SharingDecoder = std::function<AssetPtr(const std::shared_ptr<const eng::Package>& package,
                                                 const std::string& originPath)>;
   static void SetDecoder(eng::PackageKind kind, SharingDecoder decoder);
-  /// The payload of an open package as shared bytes (the package lives while they do).
-  static eng::SharedBytes SharedPayload(const std::shared_ptr<const eng::Package>& package);
   /// Called with every new active request (the current loading job's AddUrl).
   static void SetRequestObserver(std::function<void(const std::shared_ptr<ResourceInfo>&)> observer);
 
