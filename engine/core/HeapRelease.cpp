@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/core/Log.h"
+#include "engine/core/MappedFile.h"
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -67,6 +68,8 @@ void QuietHeapRelease::Frame(bool presented) {
   if (!m_armed || ++m_quiet < m_quietFrames) return;
   m_armed = false;
   ++m_releases;
+  const size_t mapped = MappedFile::ReleaseAllMapped();
+  if (mapped > 0) LogDebug(Str("heap: gave back the pages of ", mapped / 1024, " KB of mapped files"));
   ReleaseFreedHeap();
 }
 

@@ -11,7 +11,9 @@
 // frames are drawn (the driver takes and frees blocks there every frame); ReleaseFreedHeap hands the
 // pages of the heap's free top and holes back; QuietHeapRelease does that once each time the program
 // goes quiet, when nothing has been drawn for a while, so it costs nothing while frames are being drawn.
-// Elsewhere than glibc all three do nothing.
+// Elsewhere than glibc all three do nothing, except that the quiet release also gives back the pages of
+// the files mapped for reading (font faces, packages read in place): they are read again from the files
+// when next needed, and until then they are the system's, not the program's.
 #include <cstddef>
 
 namespace eng {
@@ -26,7 +28,8 @@ void ConfigureHeapForLongRuns();
 /// idle, not every frame.
 size_t ReleaseFreedHeap();
 
-/// Calls ReleaseFreedHeap once after `quietFrames` frames in a row in which nothing new was shown,
+/// Calls MappedFile::ReleaseAllMapped and then ReleaseFreedHeap once after `quietFrames` frames in a row
+/// in which nothing new was shown,
 /// following a frame that showed something; then waits for the next shown frame before it can release
 /// again.
 class QuietHeapRelease {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <mutex>
 #include <system_error>
 
 #include "engine/core/Log.h"
@@ -20,6 +21,18 @@ namespace {
 
 std::string Reason(int err) {
   return std::generic_category().message(err);
+}
+
+// The live file mappings, for ReleaseAllMapped. A mapping leaves the list before it is unmapped, under the
+// same lock, so a release never touches one that is going.
+struct LiveMappings {
+  std::mutex lock;
+  std::vector<const MappedFile*> files;
+};
+
+LiveMappings& Live() {
+  static LiveMappings live;
+  return live;
 }
 
 }  // namespace
@@ -53,6 +66,11 @@ std::optional<std::vector<uint8_t>> MappedFile::ReadAll(const std::string& path,
 }
 
 MappedFile::~MappedFile() {
+  if (m_mapped) {
+    LiveMappings& live = Live();
+    std::lock_guard<std::mutex> hold(live.lock);
+    std::erase(live.files, this);
+  }
   if (m_free) m_free();
 }
 
@@ -111,6 +129,9 @@ std::shared_ptr<const MappedFile> MappedFile::Open(const std::string& path, size
     file->m_size = static_cast<size_t>(size);
     file->m_mapped = true;
     file->m_free = [at, length = file->m_size] { ::munmap(at, length); };
+    LiveMappings& live = Live();
+    std::lock_guard<std::mutex> hold(live.lock);
+    live.files.push_back(file.get());
     return file;
   }
 #endif
@@ -132,6 +153,17 @@ void MappedFile::Release(size_t offset, size_t length) const {
   (void)offset;
   (void)length;
 #endif
+}
+
+size_t MappedFile::ReleaseAllMapped() {
+  LiveMappings& live = Live();
+  std::lock_guard<std::mutex> hold(live.lock);
+  size_t spanned = 0;
+  for (const MappedFile* file : live.files) {
+    file->Release(0, file->size());
+    spanned += file->size();
+  }
+  return spanned;
 }
 
 }  // namespace eng

@@ -46,6 +46,9 @@ class MappedFile {
   /// only partly inside the range go too (the file is never written, so nothing is lost). Nothing happens
   /// for bytes that are not mapped.
   void Release(size_t offset, size_t length) const;
+  /// Gives back the pages of every live file mapping, as Release does for each whole file, and returns how
+  /// many bytes those mappings span. For a quiet moment: what is read next is read again from the files.
+  static size_t ReleaseAllMapped();
 
  private:
   MappedFile() = default;

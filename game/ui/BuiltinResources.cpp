@@ -77,6 +77,7 @@ std::shared_ptr<eng::Texture> Shape(int size, float radius, float ringWidth, flo
   }
   auto t = std::make_shared<eng::Texture>(size, size, std::move(rgba));
   t->SetFilterMode(eng::FilterMode::Bilinear);
+  t->SetReleasePixelsAfterUpload(true);  // only ever drawn, like a package's picture
   return t;
 }
 

@@ -70,6 +70,34 @@ TEST(MappedFile, ReleasedPagesLeaveTheProcessAndReadBackTheSame) {
   EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), file->data()));
 }
 
+// At a quiet moment every live mapping gives its pages back, and still reads the same; a mapping that has
+// gone is not in the list any more, and read-in files are left as they are.
+TEST(MappedFile, AQuietMomentGivesBackThePagesOfEveryLiveMapping) {
+  const auto page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+  const auto dir = mtest::ScratchDir("mapped-release-all");
+  const auto first = Pattern(4 * page), second = Pattern(6 * page + 5);
+  std::string error;
+  auto a = MappedFile::Open(WriteFile(dir / "a.bin", first), first.size(), &error);
+  auto b = MappedFile::Open(WriteFile(dir / "b.bin", second), second.size(), &error);
+  auto gone = MappedFile::Open(WriteFile(dir / "gone.bin", first), first.size(), &error);
+  auto read = MappedFile::Open(dir / "a.bin", first.size(), &error, MappedFile::Mode::Read);
+  ASSERT_TRUE(a && b && gone && read) << error;
+  gone.reset();
+  ASSERT_TRUE(std::equal(first.begin(), first.end(), a->data()));
+  ASSERT_TRUE(std::equal(second.begin(), second.end(), b->data()));
+
+  // Other tests' mappings may be alive too: at least these two are spanned.
+  EXPECT_GE(MappedFile::ReleaseAllMapped(), first.size() + second.size());
+  if (mtest::PageResidencyKnown()) {
+    EXPECT_EQ(mtest::ResidentPages(a->data(), a->size()), 0u);
+    EXPECT_EQ(mtest::ResidentPages(b->data(), b->size()), 0u);
+    EXPECT_GE(mtest::ResidentPages(read->data(), read->size()), 4u);  // a heap block: not page-aligned
+  }
+  EXPECT_TRUE(std::equal(first.begin(), first.end(), a->data()));
+  EXPECT_TRUE(std::equal(second.begin(), second.end(), b->data()));
+  EXPECT_TRUE(std::equal(first.begin(), first.end(), read->data()));
+}
+
 // A buffer handed in is freed once, when the last holder lets go, and not before.
 TEST(MappedFile, AnAdoptedBufferIsFreedWhenTheLastHolderLetsGo) {
   static const uint8_t kBuffer[] = {1, 2, 3};
