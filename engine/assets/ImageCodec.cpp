@@ -184,8 +184,10 @@ Image ImageCodec::Reduce(const Image& image, int levels) {
   if (w <= 0 || h <= 0 || image.rgba.size() != static_cast<size_t>(w) * h * 4) return {};
   if (levels <= 0) return image;
   levels = std::min(levels, 30);
-  const int rw = std::max(1, static_cast<int>((static_cast<int64_t>(w) + (int64_t{1} << levels) - 1) >> levels));
-  const int rh = std::max(1, static_cast<int>((static_cast<int64_t>(h) + (int64_t{1} << levels) - 1) >> levels));
+  const int rw =
+      std::max(1, static_cast<int>((static_cast<int64_t>(w) + (int64_t{1} << levels) - 1) >> levels));
+  const int rh =
+      std::max(1, static_cast<int>((static_cast<int64_t>(h) + (int64_t{1} << levels) - 1) >> levels));
   const std::vector<Cover> xs = Covers(w, rw), ys = Covers(h, rh);
   Image out;
   out.width = rw;

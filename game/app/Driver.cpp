@@ -19,6 +19,7 @@
 #include "game/services/CSoundManager.h"
 #include "game/services/CWebviewManager.h"
 #include "game/ui/CKeyboardActions.h"
+#include "game/ui/CUIAtlasCache.h"
 #include "game/ui/UIManager.h"
 #include "game/util/Utility.h"
 
@@ -83,6 +84,7 @@ void Driver::FrameStep(LoadingManager* loading, UIManager* ui) {
   CKeyboardActions::Step(ui);
   CInternetChecker::Instance()->Update();
   CTextureDynamic::Instance()->FollowScreen();
+  CUIAtlasCache::FollowScreen();
 }
 
 void Driver::LoaderTick(bool waitForReads) {

@@ -160,6 +160,8 @@ TEST(ImageCodec, ReducedPicturesKeepEdgeColoursAndCoverOddSidesWhole) {
     int outWidth, outHeight;
     Px out;
   };
+  // One case a row or two.
+  // clang-format off
   const Case cases[] = {
       {"an opaque red pixel beside a transparent black one keeps its red, only alpha halves",
        2, 1, 1, {255, 0, 0, 255, 0, 0, 0, 0}, 1, 1, {255, 0, 0, 128}},
@@ -180,6 +182,7 @@ TEST(ImageCodec, ReducedPicturesKeepEdgeColoursAndCoverOddSidesWhole) {
       {"no halving leaves the picture as it was", 2, 1, 0, {1, 2, 3, 4, 5, 6, 7, 8}, 2, 1,
        {1, 2, 3, 4, 5, 6, 7, 8}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     eng::Image in;
     in.width = c.width;

@@ -15,6 +15,7 @@
 #include "game/screens/home/CInfomationStageLockedVM.h"
 #include "game/services/AnalyticsID.h"
 #include "game/ui/ButtonUI.h"
+#include "game/ui/CUIAtlasCache.h"
 #include "game/ui/ImageUI.h"
 #include "game/ui/PanelUI.h"
 #include "game/ui/TextUI.h"
@@ -138,7 +139,7 @@ TEST_F(HomeHudTest, AStageShowsItsTitleColourApplesAndItsRegularCoursesInTableOr
 }
 
 // The course pictures are drawn for a 1080 x 1920 screen. On a window half that size they are stored at
-// half size, and the cards are laid out exactly as on the full-size window.
+// half size, and so is the home atlas; the cards are laid out exactly as on the full-size window.
 TEST_F(HomeHudTest, OnAHalfSizeWindowTheCoursePicturesAreStoredAtHalfSizeAndTheCardsKeepTheirLayout) {
   struct ScreenBack {
     ~ScreenBack() { eng::Screen::Reset(); }
@@ -159,9 +160,23 @@ TEST_F(HomeHudTest, OnAHalfSizeWindowTheCoursePicturesAreStoredAtHalfSizeAndTheC
   const eng::Rect cardRect = item.imgBackground()->rectTransform()->rect();
   const eng::Rect pictureRect = item.imgCourse()->image()->rectTransform()->rect();
   const eng::Rect cardSprite = card->rect(), pictureSprite = picture->rect();
+  // A nine-slice sprite of the home atlas: the atlas halves too, its rectangle and border stay.
+  const std::shared_ptr<eng::Sprite> pill = CUIAtlasCache::Find("Home/Pill");
+  ASSERT_TRUE(pill);
+  const eng::Rect pillRect = pill->rect();
+  const eng::Vec4 pillBorder = pill->border();
+  EXPECT_EQ(pill->texture()->storedWidth(), pill->texture()->width());
 
   eng::Screen::SetSize(540, 960);
   world.Tick(2);
+  EXPECT_EQ(pill->texture()->storedWidth(), pill->texture()->width() / 2);
+  EXPECT_EQ(pill->texture()->storedHeight(), pill->texture()->height() / 2);
+  EXPECT_EQ(pill->rect(), pillRect);
+  EXPECT_EQ(pill->border(), pillBorder);
+  EXPECT_EQ(
+      pill->uvRect(),
+      (eng::Rect{pillRect.x / pill->texture()->width(), pillRect.y / pill->texture()->height(),
+                 pillRect.width / pill->texture()->width(), pillRect.height / pill->texture()->height()}));
   for (const eng::Texture* t : {&cardPixels, &picturePixels}) {
     EXPECT_EQ(t->storedWidth(), (t->width() + 1) / 2) << t->name();
     EXPECT_EQ(t->storedHeight(), (t->height() + 1) / 2) << t->name();
