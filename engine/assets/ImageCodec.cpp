@@ -188,12 +188,39 @@ Image ImageCodec::Reduce(const Image& image, int levels) {
       std::max(1, static_cast<int>((static_cast<int64_t>(w) + (int64_t{1} << levels) - 1) >> levels));
   const int rh =
       std::max(1, static_cast<int>((static_cast<int64_t>(h) + (int64_t{1} << levels) - 1) >> levels));
-  const std::vector<Cover> xs = Covers(w, rw), ys = Covers(h, rh);
   Image out;
   out.width = rw;
   out.height = rh;
   out.rgba.resize(static_cast<size_t>(rw) * rh * 4);
   uint8_t* dst = out.rgba.data();
+  const int k = 1 << levels;
+  if (levels <= 8 && w % k == 0 && h % k == 0) {
+    // Sides that divide evenly: whole blocks of k x k pixels, in integers (the same rounding as below).
+    const uint64_t area = static_cast<uint64_t>(k) * k;
+    for (int by = 0; by < rh; ++by) {
+      for (int bx = 0; bx < rw; ++bx) {
+        uint64_t alpha = 0, plain[3] = {0, 0, 0}, weighted[3] = {0, 0, 0};
+        for (int y = by * k; y < (by + 1) * k; ++y) {
+          const uint8_t* p =
+              image.rgba.data() + (static_cast<size_t>(y) * w + static_cast<size_t>(bx) * k) * 4;
+          for (int x = 0; x < k; ++x, p += 4) {
+            alpha += p[3];
+            for (int c = 0; c < 3; ++c) {
+              plain[c] += p[c];
+              weighted[c] += static_cast<uint64_t>(p[c]) * p[3];
+            }
+          }
+        }
+        for (int c = 0; c < 3; ++c)
+          dst[c] = static_cast<uint8_t>(alpha > 0 ? (2 * weighted[c] + alpha) / (2 * alpha)
+                                                  : (2 * plain[c] + area) / (2 * area));
+        dst[3] = static_cast<uint8_t>((2 * alpha + area) / (2 * area));
+        dst += 4;
+      }
+    }
+    return out;
+  }
+  const std::vector<Cover> xs = Covers(w, rw), ys = Covers(h, rh);
   for (const Cover& cy : ys) {
     for (const Cover& cx : xs) {
       double area = 0, alpha = 0, plain[3] = {0, 0, 0}, weighted[3] = {0, 0, 0};
