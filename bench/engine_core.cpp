@@ -1,8 +1,10 @@
-// Figures for the engine core: re-parenting and world matrices, tweens, stream notifications.
+// Figures for the engine core: re-parenting and world matrices, tweens, stream notifications, and a
+// picture halved for a screen that shows it at half size (what a UI atlas costs once, on its first draw).
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
+#include "engine/assets/ImageCodec.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/rx/Subject.h"
@@ -95,3 +97,14 @@ static void BM_Notify10kSubscriptions(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 10000);
 }
 BENCHMARK(BM_Notify10kSubscriptions)->Unit(benchmark::kMicrosecond);
+
+static void BM_HalveA1024x512Picture(benchmark::State& state) {
+  eng::Image picture;
+  picture.width = 1024;
+  picture.height = 512;
+  picture.rgba.resize(size_t{1024} * 512 * 4);
+  for (size_t i = 0; i < picture.rgba.size(); ++i) picture.rgba[i] = static_cast<uint8_t>(i * 31 + (i >> 12));
+  for (auto _ : state) benchmark::DoNotOptimize(eng::ImageCodec::Reduce(picture, 1));
+  state.SetItemsProcessed(state.iterations() * 1024 * 512);
+}
+BENCHMARK(BM_HalveA1024x512Picture)->Unit(benchmark::kMillisecond);

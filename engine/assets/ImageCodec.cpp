@@ -153,4 +153,98 @@ std::vector<uint8_t> ImageCodec::EncodePng(int width, int height, const uint8_t*
   return out;
 }
 
+namespace {
+// Which source pixels each new pixel covers along one side, and how much of each: new pixel i covers
+// [i * step, (i + 1) * step) of the old side.
+struct Cover {
+  int first = 0;
+  std::vector<double> weights;
+};
+std::vector<Cover> Covers(int from, int to) {
+  std::vector<Cover> covers(static_cast<size_t>(to));
+  const double step = static_cast<double>(from) / to;
+  for (int i = 0; i < to; ++i) {
+    const double lo = i * step, hi = std::min<double>(from, (i + 1) * step);
+    Cover& c = covers[static_cast<size_t>(i)];
+    c.first = static_cast<int>(lo);
+    for (int j = c.first; j < from && j < hi; ++j) {
+      const double w = std::min<double>(hi, j + 1) - std::max<double>(lo, j);
+      if (w > 0) c.weights.push_back(w);
+    }
+  }
+  return covers;
+}
+uint8_t RoundByte(double v) {
+  return static_cast<uint8_t>(std::clamp(v + 0.5, 0.0, 255.0));
+}
+}  // namespace
+
+Image ImageCodec::Reduce(const Image& image, int levels) {
+  const int w = image.width, h = image.height;
+  if (w <= 0 || h <= 0 || image.rgba.size() != static_cast<size_t>(w) * h * 4) return {};
+  if (levels <= 0) return image;
+  levels = std::min(levels, 30);
+  const int rw =
+      std::max(1, static_cast<int>((static_cast<int64_t>(w) + (int64_t{1} << levels) - 1) >> levels));
+  const int rh =
+      std::max(1, static_cast<int>((static_cast<int64_t>(h) + (int64_t{1} << levels) - 1) >> levels));
+  Image out;
+  out.width = rw;
+  out.height = rh;
+  out.rgba.resize(static_cast<size_t>(rw) * rh * 4);
+  uint8_t* dst = out.rgba.data();
+  const int k = 1 << levels;
+  if (levels <= 8 && w % k == 0 && h % k == 0) {
+    // Sides that divide evenly: whole blocks of k x k pixels, in integers (the same rounding as below).
+    const uint64_t area = static_cast<uint64_t>(k) * k;
+    for (int by = 0; by < rh; ++by) {
+      for (int bx = 0; bx < rw; ++bx) {
+        uint64_t alpha = 0, plain[3] = {0, 0, 0}, weighted[3] = {0, 0, 0};
+        for (int y = by * k; y < (by + 1) * k; ++y) {
+          const uint8_t* p =
+              image.rgba.data() + (static_cast<size_t>(y) * w + static_cast<size_t>(bx) * k) * 4;
+          for (int x = 0; x < k; ++x, p += 4) {
+            alpha += p[3];
+            for (int c = 0; c < 3; ++c) {
+              plain[c] += p[c];
+              weighted[c] += static_cast<uint64_t>(p[c]) * p[3];
+            }
+          }
+        }
+        for (int c = 0; c < 3; ++c)
+          dst[c] = static_cast<uint8_t>(alpha > 0 ? (2 * weighted[c] + alpha) / (2 * alpha)
+                                                  : (2 * plain[c] + area) / (2 * area));
+        dst[3] = static_cast<uint8_t>((2 * alpha + area) / (2 * area));
+        dst += 4;
+      }
+    }
+    return out;
+  }
+  const std::vector<Cover> xs = Covers(w, rw), ys = Covers(h, rh);
+  for (const Cover& cy : ys) {
+    for (const Cover& cx : xs) {
+      double area = 0, alpha = 0, plain[3] = {0, 0, 0}, weighted[3] = {0, 0, 0};
+      for (size_t dy = 0; dy < cy.weights.size(); ++dy) {
+        const uint8_t* row = image.rgba.data() + static_cast<size_t>(cy.first + static_cast<int>(dy)) * w * 4;
+        for (size_t dx = 0; dx < cx.weights.size(); ++dx) {
+          const uint8_t* p = row + static_cast<size_t>(cx.first + static_cast<int>(dx)) * 4;
+          const double k = cy.weights[dy] * cx.weights[dx];
+          area += k;
+          alpha += k * p[3];
+          for (int c = 0; c < 3; ++c) {
+            plain[c] += k * p[c];
+            weighted[c] += k * p[c] * p[3];
+          }
+        }
+      }
+      // Where everything under the pixel is transparent its colour is the plain mean: nothing shows it,
+      // but a filter that reaches it later blends in that picture's own colour rather than black.
+      for (int c = 0; c < 3; ++c) dst[c] = RoundByte(alpha > 0 ? weighted[c] / alpha : plain[c] / area);
+      dst[3] = RoundByte(alpha / area);
+      dst += 4;
+    }
+  }
+  return out;
+}
+
 }  // namespace eng

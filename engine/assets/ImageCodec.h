@@ -46,6 +46,12 @@ class ImageCodec {
   static std::vector<uint8_t> EncodePng(const Image& image);
   /// The same for pixels held elsewhere (width × height × 4 bytes, top row first), such as a screenshot.
   static std::vector<uint8_t> EncodePng(int width, int height, const uint8_t* rgba);
+  /// The picture at 1 / 2^levels of its size a side, each side rounded up (at least 1 pixel). Every new
+  /// pixel covers its share of the old picture (2^levels pixels a side when the side divides evenly, a
+  /// little less at the last pixel otherwise) and is the mean of what it covers, its colour weighted by
+  /// alpha: a transparent pixel beside an opaque one lends the edge no colour, so edges keep their colour
+  /// and only their alpha softens. levels <= 0 gives the picture unchanged; a wrong-sized buffer, nothing.
+  static Image Reduce(const Image& image, int levels);
 };
 
 }  // namespace eng

@@ -86,10 +86,26 @@ void Texture::DecodePixels() const {
     // Neutral from here on: a transparent picture of the size the header gave, never decoded again.
     LogError(Str("picture ", m_name, ": ", why));
     m_encoded = {};
+    m_reduction = 0;
     m_pixels.assign(static_cast<size_t>(m_width) * m_height * 4, 0);
     return;
   }
-  m_pixels = std::move(img->rgba);
+  m_pixels = m_reduction > 0 ? ImageCodec::Reduce(*img, m_reduction).rgba : std::move(img->rgba);
+}
+
+void Texture::SetStoredReduction(int levels) {
+  levels = std::clamp(levels, 0, kMaxReduction);
+  if (levels == m_reduction || m_encoded.empty()) return;
+  m_reduction = levels;
+  std::vector<uint8_t>().swap(m_pixels);
+  MarkChanged();
+}
+
+void Texture::BackToFullSize() {
+  if (m_reduction == 0) return;
+  m_reduction = 0;
+  std::vector<uint8_t>().swap(m_pixels);
+  MarkChanged();
 }
 
 const std::shared_ptr<Texture>& Texture::White() {
@@ -117,12 +133,14 @@ Color Texture::GetPixel(int x, int y) const {
   EnsurePixels();
   if (m_pixels.empty() || x < 0 || y < 0 || x >= m_width || y >= m_height) return Color{0, 0, 0, 0};
   const int bpp = bytesPerPixel();
-  const uint8_t* p = &m_pixels[(static_cast<size_t>(y) * m_width + x) * bpp];
+  const size_t at = static_cast<size_t>(y >> m_reduction) * storedWidth() + (x >> m_reduction);
+  const uint8_t* p = &m_pixels[at * bpp];
   if (bpp == 1) return Color{1, 1, 1, p[0] / 255.0f};
   return Color{p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
 void Texture::SetPixel(int x, int y, Color c) {
+  BackToFullSize();
   EnsurePixels();
   m_encoded = {};
   if (m_pixels.empty() || x < 0 || y < 0 || x >= m_width || y >= m_height) return;
@@ -141,6 +159,7 @@ void Texture::SetPixel(int x, int y, Color c) {
 
 void Texture::SetPixels(const PixelRect& rect, const uint8_t* rgba) {
   if (!rgba || rect.empty()) return;
+  BackToFullSize();
   EnsurePixels();
   if (m_pixels.empty()) return;
   const int x0 = std::max(0, rect.x), y0 = std::max(0, rect.y);
@@ -166,6 +185,7 @@ void Texture::ReleasePixelsAfterUpload() {
 void Texture::Reset(int width, int height, std::vector<uint8_t> rgba) {
   m_pixelsReleased = false;
   m_encoded = {};
+  m_reduction = 0;
   m_width = std::max(1, width);
   m_height = std::max(1, height);
   m_pixels = std::move(rgba);

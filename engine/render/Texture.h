@@ -8,6 +8,10 @@
 // A picture made by DecodeLater keeps only its PNG file until something needs its pixels (its first
 // upload, a read, a write), and lets them go again after each upload: a screen's atlas that is never
 // shown costs its file, not its pixels, and a new GL context decodes it once more.
+// Such a picture may also be kept at a reduced size (SetStoredReduction) when the screen shows it smaller
+// than it was drawn: its width() and height() stay the file's, so sprites, texture coordinates and layout
+// never see the difference; only the stored pixels and the GPU copy shrink.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -59,8 +63,25 @@ class Texture {
   static const std::shared_ptr<Texture>& White();
   static constexpr int kMaxSize = 8192;
 
+  /// The picture's own size (the file's), whatever size its pixels are stored at.
   int width() const { return m_width; }
   int height() const { return m_height; }
+  /// The size the pixels are kept at: width() and height() halved storedReduction() times, rounded up.
+  int storedWidth() const { return ReducedSide(m_width, m_reduction); }
+  int storedHeight() const { return ReducedSide(m_height, m_reduction); }
+  int storedReduction() const { return m_reduction; }
+  /// Keeps a picture decoded later at 1 / 2^levels of its size a side (levels 0..kMaxReduction, each side
+  /// rounded up, at least 1 pixel): every stored pixel is the alpha-weighted mean of the picture's pixels
+  /// under it, so a transparent neighbour lends an edge no colour. A change lets the pixels in memory go
+  /// and sends the picture to the GPU again, decoded from its file at the new size. A picture with no file
+  /// to decode from (made from pixels, or written to) stays at full size and ignores this; a write to a
+  /// reduced picture brings it back to full size first.
+  void SetStoredReduction(int levels);
+  static constexpr int kMaxReduction = 4;
+  /// A side of `side` pixels halved `levels` times, rounded up; at least 1.
+  static int ReducedSide(int side, int levels) {
+    return levels <= 0 ? side : std::max(1, (side + (1 << levels) - 1) >> levels);
+  }
   const std::string& name() const { return m_name; }
   void SetName(std::string name) { m_name = std::move(name); }
 
@@ -72,8 +93,9 @@ class Texture {
   /// Bytes a pixel in pixels(): 4, or 1 for a coverage picture.
   int bytesPerPixel() const { return m_format == PixelFormat::Coverage8 ? 1 : 4; }
 
-  /// Pixels, top row first, 4 bytes each (r, g, b, a; one for a coverage picture). Empty for a render
-  /// texture. A picture decoded later is decoded here when its pixels are not in memory.
+  /// Pixels, top row first, 4 bytes each (r, g, b, a; one for a coverage picture), storedWidth() ×
+  /// storedHeight() of them. Empty for a render texture. A picture decoded later is decoded here when its
+  /// pixels are not in memory.
   const std::vector<uint8_t>& pixels() const {
     EnsurePixels();
     return m_pixels;
@@ -83,6 +105,8 @@ class Texture {
   bool pixelsInMemory() const { return !m_pixels.empty(); }
   /// True while the pixels can be decoded again from the picture's file.
   bool decodesLater() const { return !m_encoded.empty(); }
+  /// The pixel at x, y of the picture (0..width(), 0..height()); in a reduced picture, the stored pixel
+  /// that covers it.
   Color GetPixel(int x, int y) const;
   void SetPixel(int x, int y, Color c);
   /// Copies a block of pixels (rect.width × rect.height × bytesPerPixel() bytes, top row first) into the
@@ -93,6 +117,7 @@ class Texture {
   void Reset(int width, int height, std::vector<uint8_t> rgba);
   /// Direct access for writers that fill many pixels; call MarkChanged afterwards.
   std::vector<uint8_t>& MutablePixels() {
+    BackToFullSize();
     EnsurePixels();
     m_encoded = {};  // the pixels may now differ from the file
     return m_pixels;
@@ -143,6 +168,8 @@ class Texture {
     if (!m_encoded.empty() && m_pixels.empty()) DecodePixels();
   }
   void DecodePixels() const;
+  /// Before a write: a reduced picture is decoded again at full size, so the write lands on real pixels.
+  void BackToFullSize();
 
   int m_width = 1, m_height = 1;
   mutable std::vector<uint8_t> m_pixels;
@@ -152,6 +179,7 @@ class Texture {
   FilterMode m_filter = FilterMode::Bilinear;
   WrapMode m_wrap = WrapMode::Clamp;
   PixelFormat m_format = PixelFormat::Rgba8;
+  mutable int m_reduction = 0;  // halvings a side of the stored pixels; a broken file resets it
   uint64_t m_version = 1;
   ContentId m_contentId;
   bool m_releaseAfterUpload = false;

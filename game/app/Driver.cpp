@@ -8,6 +8,7 @@
 #include "engine/time/Application.h"
 #include "game/app/CGameManager.h"
 #include "game/app/InitSceneController.h"
+#include "game/content/CTextureDynamic.h"
 #include "game/content/LoadHelper.h"
 #include "game/content/LoadingManager.h"
 #include "game/content/TextureManager.h"
@@ -18,6 +19,7 @@
 #include "game/services/CSoundManager.h"
 #include "game/services/CWebviewManager.h"
 #include "game/ui/CKeyboardActions.h"
+#include "game/ui/CUIAtlasCache.h"
 #include "game/ui/UIManager.h"
 #include "game/util/Utility.h"
 
@@ -76,11 +78,13 @@ void Driver::Update() {
 
 void Driver::FrameStep(LoadingManager* loading, UIManager* ui) {
   // Every frame, in this order: LoadingManager.Update, UIManager.Update, CInternetChecker.Update, then the
-  // desktop's keys on the screens.
+  // desktop's keys on the screens; last, the canvas pictures follow a window that changed size.
   if (loading) loading->Update();
   if (ui) ui->Update();
   CKeyboardActions::Step(ui);
   CInternetChecker::Instance()->Update();
+  CTextureDynamic::Instance()->FollowScreen();
+  CUIAtlasCache::FollowScreen();
 }
 
 void Driver::LoaderTick(bool waitForReads) {

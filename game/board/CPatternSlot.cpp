@@ -203,10 +203,13 @@ void CPatternSlot::PutApple(eng::MeshRenderer* sphere) {
   if (!stage) return;
   std::weak_ptr<bool> alive = m_alive;
   eng::ObjectRef<eng::SpriteRenderer> ref(sprite);
-  CTextureDynamic::Instance()->LoadTexture(stage->AppleFile, [alive, ref](std::shared_ptr<eng::Sprite> s) {
-    if (alive.expired()) return;
-    if (eng::SpriteRenderer* r = ref.get()) r->SetSprite(std::move(s));
-  });
+  CTextureDynamic::Instance()->LoadTexture(
+      stage->AppleFile,
+      [alive, ref](std::shared_ptr<eng::Sprite> s) {
+        if (alive.expired()) return;
+        if (eng::SpriteRenderer* r = ref.get()) r->SetSprite(std::move(s));
+      },
+      CTextureDynamic::eShownOn::World);
 }
 
 void CPatternSlot::Dispose() {

@@ -52,8 +52,9 @@ void ApplySampler(const Texture& t) {
 }
 
 // CPU rows run top to bottom; GL's row 0 is the bottom, so that uv (0, 0) is the picture's bottom-left.
+// A reduced picture sends its stored pixels; texture coordinates still cover the whole picture.
 void UploadRows(const Texture& t, bool full) {
-  const int w = t.width(), h = t.height();
+  const int w = t.storedWidth(), h = t.storedHeight();
   Texture::GpuState& g = t.gpu();
   int top = full ? 0 : std::max(0, g.dirtyTop);
   int bottom = full ? h - 1 : std::min(h - 1, g.dirtyBottom);
@@ -185,11 +186,11 @@ uint32_t EnsureGlTexture(const Texture& t) {
   if (fresh) glGenTextures(1, &g.name);
   glBindTexture(GL_TEXTURE_2D, g.name);
   if (fresh || g.samplerDirty) ApplySampler(t);
-  const bool resized = g.uploadedWidth != t.width() || g.uploadedHeight != t.height();
+  const bool resized = g.uploadedWidth != t.storedWidth() || g.uploadedHeight != t.storedHeight();
   if (fresh || resized) {
     UploadRows(t, true);
-    g.uploadedWidth = t.width();
-    g.uploadedHeight = t.height();
+    g.uploadedWidth = t.storedWidth();
+    g.uploadedHeight = t.storedHeight();
   } else if (g.uploadedVersion != t.version()) {
     UploadRows(t, false);
   }

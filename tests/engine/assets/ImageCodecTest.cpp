@@ -148,4 +148,56 @@ TEST(ImageCodec, RefusesWhatIsNotAWholePng) {
   }
 }
 
+// Halving a picture: each new pixel is the mean of what it covers, colour weighted by alpha, and an odd
+// side's last pixel covers its share (1.5 old pixels at one halving), so the picture still fills the same
+// texture coordinates.
+TEST(ImageCodec, ReducedPicturesKeepEdgeColoursAndCoverOddSidesWhole) {
+  using Px = std::vector<uint8_t>;
+  struct Case {
+    const char* what;
+    int width, height, levels;
+    Px in;
+    int outWidth, outHeight;
+    Px out;
+  };
+  // One case a row or two.
+  // clang-format off
+  const Case cases[] = {
+      {"an opaque red pixel beside a transparent black one keeps its red, only alpha halves",
+       2, 1, 1, {255, 0, 0, 255, 0, 0, 0, 0}, 1, 1, {255, 0, 0, 128}},
+      {"2 x 2 blocks of an even picture are plain means",
+       4, 2, 1,
+       {10, 0, 0, 255, 20, 0, 0, 255, 100, 0, 0, 255, 100, 0, 0, 255,
+        30, 0, 0, 255, 40, 0, 0, 255, 100, 0, 0, 255, 100, 0, 0, 255},
+       2, 1, {25, 0, 0, 255, 100, 0, 0, 255}},
+      {"a 3-wide row: 1.5 old pixels under each new one",
+       3, 1, 1, {255, 255, 255, 255, 0, 0, 0, 255, 0, 0, 0, 255}, 2, 1, {170, 170, 170, 255, 0, 0, 0, 255}},
+      {"a 5-wide row at a quarter: 2.5 old pixels under each new one",
+       5, 1, 2,
+       {200, 0, 0, 255, 200, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255},
+       2, 1, {160, 0, 0, 255, 0, 0, 0, 255}},
+      {"a transparent block keeps its plain colour",
+       2, 2, 1, {100, 50, 0, 0, 100, 50, 0, 0, 100, 50, 0, 0, 100, 50, 0, 0}, 1, 1, {100, 50, 0, 0}},
+      {"a single pixel stays one pixel", 1, 1, 3, {1, 2, 3, 4}, 1, 1, {1, 2, 3, 4}},
+      {"no halving leaves the picture as it was", 2, 1, 0, {1, 2, 3, 4, 5, 6, 7, 8}, 2, 1,
+       {1, 2, 3, 4, 5, 6, 7, 8}},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    eng::Image in;
+    in.width = c.width;
+    in.height = c.height;
+    in.rgba = c.in;
+    const eng::Image out = eng::ImageCodec::Reduce(in, c.levels);
+    EXPECT_EQ(out.width, c.outWidth) << c.what;
+    EXPECT_EQ(out.height, c.outHeight) << c.what;
+    EXPECT_EQ(out.rgba, c.out) << c.what;
+  }
+  eng::Image wrong;
+  wrong.width = 2;
+  wrong.height = 2;
+  wrong.rgba.assign(3, 0);
+  EXPECT_TRUE(eng::ImageCodec::Reduce(wrong, 1).rgba.empty()) << "a buffer that does not fit its size";
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // headers), primitive meshes wound the right way, and the canvas draw list's batching.
 #include <gtest/gtest.h>
 
+#include "engine/assets/ImageCodec.h"
 #include "engine/core/Log.h"
 #include "engine/render/PngCodec.h"
 #include "engine/render/Primitives.h"
@@ -83,6 +84,50 @@ TEST(Texture, APictureDecodedLaterDecodesOnDemandAndKeepsWhatWasWritten) {
   EXPECT_EQ(b->GetPixel(2, 2).a, 0.0f);
   ASSERT_EQ(log.lines().size(), 1u);
   EXPECT_EQ(log.lines()[0].rfind("picture scrambled: ", 0), 0u) << log.lines()[0];
+}
+
+// A picture decoded later can be kept at a reduced size: its own size (what sprites and layout use) stays
+// the file's, its stored pixels are the reduced picture, a change of size is sent to the GPU again, and a
+// write brings it back to full size before it lands.
+TEST(Texture, APictureKeptAtReducedSizeKeepsItsOwnSizeAndComesBackWhole) {
+  std::vector<uint8_t> px(5 * 3 * 4);
+  for (size_t i = 0; i < px.size(); ++i) px[i] = static_cast<uint8_t>(i % 4 == 3 ? 255 : i * 7 + 1);
+  eng::Image full{5, 3, px};
+  const auto png = eng::PngCodec::Encode(5, 3, px.data());
+  auto t = eng::Texture::DecodeLater(png);
+  ASSERT_TRUE(t);
+  const uint64_t before = t->version();
+  t->SetStoredReduction(1);
+  EXPECT_GT(t->version(), before) << "a new size must be sent again";
+  EXPECT_EQ(t->width(), 5);
+  EXPECT_EQ(t->height(), 3);
+  EXPECT_EQ(t->storedWidth(), 3);
+  EXPECT_EQ(t->storedHeight(), 2);
+  const std::vector<uint8_t> reduced = eng::ImageCodec::Reduce(full, 1).rgba;
+  EXPECT_EQ(t->pixels(), reduced);
+  EXPECT_EQ(t->GetPixel(4, 2).r, reduced[(1 * 3 + 2) * 4] / 255.0f) << "the stored pixel over (4, 2)";
+  const eng::Sprite whole(t);
+  EXPECT_EQ(whole.rect(), (eng::Rect{0, 0, 5, 3}));
+  EXPECT_EQ(whole.uvRect(), (eng::Rect{0, 0, 1, 1}));
+
+  t->ReleasePixelsAfterUpload();
+  t->SetStoredReduction(0);  // the window grew: the file is decoded again at full size
+  EXPECT_EQ(t->storedWidth(), 5);
+  EXPECT_EQ(t->pixels(), px);
+
+  t->SetStoredReduction(1);
+  t->SetPixel(1, 1, eng::Color{0, 0, 0, 1});
+  EXPECT_EQ(t->storedReduction(), 0);
+  EXPECT_EQ(t->pixels().size(), px.size());
+  EXPECT_EQ(t->GetPixel(1, 1), (eng::Color{0, 0, 0, 1}));
+  EXPECT_EQ(t->GetPixel(0, 0).r, px[0] / 255.0f);
+  t->SetStoredReduction(1);  // written pixels have no file to come back from: they stay whole
+  EXPECT_EQ(t->storedWidth(), 5);
+
+  eng::Texture made(4, 4);
+  made.SetStoredReduction(1);
+  EXPECT_EQ(made.storedWidth(), 4);
+  EXPECT_EQ(made.pixels().size(), 4u * 4 * 4);
 }
 
 // Little-endian fields of the picture formats that are not read any more.

@@ -4,6 +4,7 @@
 
 #include "engine/assets/ImageCodec.h"
 #include "engine/assets/PackageWriter.h"
+#include "engine/camera/Screen.h"
 #include "engine/core/Log.h"
 #include "engine/io/AsyncFileReader.h"
 #include "game/content/AssetDecoders.h"
@@ -85,6 +86,47 @@ TEST_F(TexturesTest, APictureSharesItsPackagesBytesAndDecodesAfterTheLoaderClose
   EXPECT_TRUE(t.decodesLater());
   EXPECT_FALSE(t.pixelsInMemory());
   EXPECT_EQ(t.GetPixel(5, 2).a, 200 / 255.0f) << "decoded from the bytes the picture kept";
+}
+
+// The pictures are drawn for a 1080 x 1920 screen: the canvas's pictures are halved where it shows them at
+// half size or less, follow the window both ways, and a picture also shown in the world stays whole.
+TEST_F(TexturesTest, CanvasPicturesFollowTheWindowsScaleAndWorldPicturesStayWhole) {
+  struct Size {
+    int width, height, reduction;
+  };
+  for (Size s : {Size{1080, 1920, 0}, Size{2160, 3840, 0}, Size{720, 1280, 0}, Size{540, 960, 1},
+                 Size{600, 900, 0}, Size{500, 1000, 1}, Size{270, 480, 2}, Size{135, 240, 2}})
+    EXPECT_EQ(CTextureDynamic::ReductionFor(s.width, s.height), s.reduction) << s.width << " x " << s.height;
+
+  WritePicture("resources/textures/Courses/Course13.tex", 30, 34);
+  WritePicture("resources/textures/Apple_1.tex", 16, 16);
+  struct ScreenBack {
+    ~ScreenBack() { eng::Screen::Reset(); }
+  } back;
+  eng::Screen::SetSize(540, 960);
+  CTextureDynamic dyn;
+  std::shared_ptr<eng::Sprite> card, apple;
+  dyn.LoadTexture("Courses/Course13", [&](std::shared_ptr<eng::Sprite> s) { card = std::move(s); });
+  dyn.LoadTexture("Apple_1", [&](std::shared_ptr<eng::Sprite> s) { apple = std::move(s); });
+  dyn.LoadTexture("Apple_1", nullptr, CTextureDynamic::eShownOn::World);
+  Ticks(6);
+  ASSERT_TRUE(card && apple);
+  const eng::Texture& t = *card->texture();
+  EXPECT_EQ(t.storedWidth(), 15);
+  EXPECT_EQ(t.storedHeight(), 17);
+  EXPECT_EQ(t.pixels().size(), 15u * 17 * 4);
+  EXPECT_EQ(card->rect(), (eng::Rect{0, 0, 30, 34})) << "the sprite keeps the picture's own size";
+  EXPECT_EQ(apple->texture()->storedWidth(), 16) << "shown in the world too";
+
+  eng::Screen::SetSize(1080, 1920);
+  dyn.FollowScreen();
+  EXPECT_EQ(t.storedWidth(), 30);
+  EXPECT_EQ(t.pixels().size(), 30u * 34 * 4);
+  eng::Screen::SetSize(270, 480);
+  dyn.FollowScreen();
+  EXPECT_EQ(t.storedWidth(), 8);
+  EXPECT_EQ(apple->texture()->storedWidth(), 16);
+  EXPECT_EQ(dyn.GetSprite("Courses/Course13"), card) << "the same sprite throughout";
 }
 
 TEST_F(TexturesTest, AServerPictureIsAnsweredWithoutAPackageAndMissingOnesNeverCallBack) {

@@ -4,7 +4,9 @@
 // for an open and a closed stage, and the notice's texts, buttons and languages.
 #include <gtest/gtest.h>
 
+#include "engine/camera/Screen.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/data/Panel_Name.h"
 #include "game/screens/home/CHomeCourseComponent.h"
@@ -13,6 +15,7 @@
 #include "game/screens/home/CInfomationStageLockedVM.h"
 #include "game/services/AnalyticsID.h"
 #include "game/ui/ButtonUI.h"
+#include "game/ui/CUIAtlasCache.h"
 #include "game/ui/ImageUI.h"
 #include "game/ui/PanelUI.h"
 #include "game/ui/TextUI.h"
@@ -133,6 +136,58 @@ TEST_F(HomeHudTest, AStageShowsItsTitleColourApplesAndItsRegularCoursesInTableOr
     EXPECT_FALSE(Item(i).course());
     EXPECT_FALSE(Item(i).panel()->ElementObj()->activeSelf());
   }
+}
+
+// The course pictures are drawn for a 1080 x 1920 screen. On a window half that size they are stored at
+// half size, and so is the home atlas; the cards are laid out exactly as on the full-size window.
+TEST_F(HomeHudTest, OnAHalfSizeWindowTheCoursePicturesAreStoredAtHalfSizeAndTheCardsKeepTheirLayout) {
+  struct ScreenBack {
+    ~ScreenBack() { eng::Screen::Reset(); }
+  } back;
+  eng::Screen::SetSize(1080, 1920);
+  hud.SetStage(1);
+  CHomeCourseComponent& item = Item(2);
+  ASSERT_TRUE(world.TickUntil([&] {
+    auto bg = item.imgBackground()->sprite();
+    auto pic = item.imgCourse()->image()->sprite();
+    return bg && pic && bg->name() == "Course_13" && pic->name() == "Home_13";
+  }));
+  const std::shared_ptr<eng::Sprite> card = item.imgBackground()->sprite();
+  const std::shared_ptr<eng::Sprite> picture = item.imgCourse()->image()->sprite();
+  const eng::Texture& cardPixels = *card->texture();
+  const eng::Texture& picturePixels = *picture->texture();
+  ASSERT_EQ(cardPixels.storedWidth(), cardPixels.width());
+  const eng::Rect cardRect = item.imgBackground()->rectTransform()->rect();
+  const eng::Rect pictureRect = item.imgCourse()->image()->rectTransform()->rect();
+  const eng::Rect cardSprite = card->rect(), pictureSprite = picture->rect();
+  // A nine-slice sprite of the home atlas: the atlas halves too, its rectangle and border stay.
+  const std::shared_ptr<eng::Sprite> pill = CUIAtlasCache::Find("Home/Pill");
+  ASSERT_TRUE(pill);
+  const eng::Rect pillRect = pill->rect();
+  const eng::Vec4 pillBorder = pill->border();
+  EXPECT_EQ(pill->texture()->storedWidth(), pill->texture()->width());
+
+  eng::Screen::SetSize(540, 960);
+  world.Tick(2);
+  EXPECT_EQ(pill->texture()->storedWidth(), pill->texture()->width() / 2);
+  EXPECT_EQ(pill->texture()->storedHeight(), pill->texture()->height() / 2);
+  EXPECT_EQ(pill->rect(), pillRect);
+  EXPECT_EQ(pill->border(), pillBorder);
+  EXPECT_EQ(
+      pill->uvRect(),
+      (eng::Rect{pillRect.x / pill->texture()->width(), pillRect.y / pill->texture()->height(),
+                 pillRect.width / pill->texture()->width(), pillRect.height / pill->texture()->height()}));
+  for (const eng::Texture* t : {&cardPixels, &picturePixels}) {
+    EXPECT_EQ(t->storedWidth(), (t->width() + 1) / 2) << t->name();
+    EXPECT_EQ(t->storedHeight(), (t->height() + 1) / 2) << t->name();
+    EXPECT_EQ(t->pixels().size(), static_cast<size_t>(t->storedWidth()) * t->storedHeight() * 4) << t->name();
+  }
+  EXPECT_EQ(cardPixels.width(), 300);
+  EXPECT_EQ(item.imgBackground()->sprite(), card);
+  EXPECT_EQ(card->rect(), cardSprite);
+  EXPECT_EQ(picture->rect(), pictureSprite);
+  EXPECT_EQ(item.imgBackground()->rectTransform()->rect(), cardRect);
+  EXPECT_EQ(item.imgCourse()->image()->rectTransform()->rect(), pictureRect);
 }
 
 TEST_F(HomeHudTest, ACourseTapStartsAnOpenCourseAndShowsTheNoticeForAClosedStage) {
