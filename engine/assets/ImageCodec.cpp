@@ -228,12 +228,12 @@ Image ImageCodec::Reduce(const Image& image, int levels) {
         const uint8_t* row = image.rgba.data() + static_cast<size_t>(cy.first + static_cast<int>(dy)) * w * 4;
         for (size_t dx = 0; dx < cx.weights.size(); ++dx) {
           const uint8_t* p = row + static_cast<size_t>(cx.first + static_cast<int>(dx)) * 4;
-          const double k = cy.weights[dy] * cx.weights[dx];
-          area += k;
-          alpha += k * p[3];
+          const double share = cy.weights[dy] * cx.weights[dx];
+          area += share;
+          alpha += share * p[3];
           for (int c = 0; c < 3; ++c) {
-            plain[c] += k * p[c];
-            weighted[c] += k * p[c] * p[3];
+            plain[c] += share * p[c];
+            weighted[c] += share * p[c] * p[3];
           }
         }
       }
