@@ -22,6 +22,16 @@ std::string Reason(int err) {
   return std::generic_category().message(err);
 }
 
+#ifdef ENG_HAS_MMAP
+int64_t ModifiedOf(const struct stat& st) {
+#ifdef __APPLE__
+  return static_cast<int64_t>(st.st_mtimespec.tv_sec) * 1000000000 + st.st_mtimespec.tv_nsec;
+#else
+  return static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+#endif
+}
+#endif
+
 }  // namespace
 
 std::optional<std::vector<uint8_t>> MappedFile::ReadAll(const std::string& path, size_t maxBytes,
@@ -110,6 +120,10 @@ std::shared_ptr<const MappedFile> MappedFile::Open(const std::string& path, size
     file->m_data = static_cast<const uint8_t*>(at);
     file->m_size = static_cast<size_t>(size);
     file->m_mapped = true;
+    file->m_path = path;
+    file->m_device = static_cast<uint64_t>(st.st_dev);
+    file->m_inode = static_cast<uint64_t>(st.st_ino);
+    file->m_modified = ModifiedOf(st);
     file->m_free = [at, length = file->m_size] { ::munmap(at, length); };
     return file;
   }
@@ -132,6 +146,76 @@ void MappedFile::Release(size_t offset, size_t length) const {
   (void)offset;
   (void)length;
 #endif
+}
+
+SharedBytes MappedFile::View(const std::shared_ptr<const MappedFile>& file, size_t offset, size_t size) {
+  SharedBytes view;
+  if (!file) return view;
+  offset = std::min(offset, file->m_size);
+  view.m_data = std::shared_ptr<const uint8_t>(file, file->m_data + offset);
+  view.m_size = std::min(size, file->m_size - offset);
+  view.m_file = file.get();
+  return view;
+}
+
+bool MappedFile::StillWhole(std::string* why) const {
+#ifdef ENG_HAS_MMAP
+  if (!m_mapped) return true;
+  struct stat st {};
+  if (::stat(m_path.c_str(), &st) != 0) return true;  // removed: the mapping keeps the file
+  if (static_cast<uint64_t>(st.st_dev) != m_device || static_cast<uint64_t>(st.st_ino) != m_inode)
+    return true;  // replaced by another file: the mapping keeps the old one
+  if (static_cast<uint64_t>(st.st_size) < m_size) {
+    if (why) *why = Str("was cut short on disk (", st.st_size, " of ", m_size, " bytes) while in use");
+    return false;
+  }
+  if (static_cast<uint64_t>(st.st_size) != m_size || ModifiedOf(st) != m_modified) {
+    if (why) *why = "was rewritten on disk while in use";
+    return false;
+  }
+#else
+  (void)why;
+#endif
+  return true;
+}
+
+int MappedFile::OpenAgain(std::string* why) const {
+#ifdef ENG_HAS_MMAP
+  if (!m_mapped) {
+    if (why) *why = "is not a mapped file";
+    return -1;
+  }
+  const int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (why) *why = Str("cannot be opened again (", Reason(errno), ")");
+    return -1;
+  }
+  struct stat st {};
+  const bool same = ::fstat(fd, &st) == 0 && static_cast<uint64_t>(st.st_dev) == m_device &&
+                    static_cast<uint64_t>(st.st_ino) == m_inode &&
+                    static_cast<uint64_t>(st.st_size) == m_size && ModifiedOf(st) == m_modified;
+  if (!same) {
+    ::close(fd);
+    if (why) *why = "is no longer the file that was opened";
+    return -1;
+  }
+  return fd;
+#else
+  if (why) *why = "cannot be opened again here";
+  return -1;
+#endif
+}
+
+size_t SharedBytes::fileOffset() const {
+  return m_file ? static_cast<size_t>(data() - m_file->data()) : 0;
+}
+
+void SharedBytes::ReleasePages() const {
+  if (m_file && m_size > 0) m_file->Release(fileOffset(), m_size);
+}
+
+bool SharedBytes::Readable(std::string* why) const {
+  return !m_file || m_file->StillWhole(why);
 }
 
 }  // namespace eng

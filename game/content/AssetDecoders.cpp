@@ -147,7 +147,7 @@ void InstallAssetDecoders() {
         auto font = eng::AssetDecoder::ReadFont(p, path);
         if (!font) return nullptr;
         auto a = NewAsset(p.kind, path);
-        a->fontBytes = std::make_shared<std::string>(font->bytes.begin(), font->bytes.end());
+        a->fontBytes = std::make_shared<std::string>(font->begin(), font->end());
         return a;
       });
   auto textual = [](const eng::Package& p, const std::string& path) -> AssetPtr {

@@ -52,7 +52,7 @@ TEST(PackageReader, ReadsBackWhatTheWriterMadeForEveryKind) {
     ASSERT_TRUE(package) << c.payloadName;
     EXPECT_EQ(package->kind, c.kind);
     EXPECT_EQ(package->payloadName, c.payloadName);
-    EXPECT_EQ(package->payload, payload);
+    EXPECT_EQ(std::vector<uint8_t>(package->payload.begin(), package->payload.end()), payload);
     EXPECT_EQ(package->formatVersion, eng::kPackageFormatVersion);
     EXPECT_TRUE(log.lines().empty());
   }
@@ -257,8 +257,9 @@ TEST(PackageReader, AStoredPayloadIsOpenedInPlaceAndADeflatedOneCopied) {
   auto text = PackageReader::OpenMapped(OnDisk(deflated, "table.android"), "table");
   ASSERT_TRUE(text);
   EXPECT_FALSE(text->payloadIsView);
+  const auto copied = PackageReader::Open(deflated, "table")->payload;
   EXPECT_EQ(std::vector<uint8_t>(text->payload.begin(), text->payload.end()),
-            PackageReader::Open(deflated, "table")->payload);
+            std::vector<uint8_t>(copied.begin(), copied.end()));
   EXPECT_TRUE(log.lines().empty());
 }
 

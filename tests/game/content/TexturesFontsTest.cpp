@@ -77,7 +77,7 @@ TEST_F(TexturesTest, APictureSharesItsPackagesBytesAndDecodesAfterTheLoaderClose
   const std::string path = "resources/textures/Courses/Course12.tex";
   std::shared_ptr<const eng::Package> package = LoadHelper::OpenPackage(path);
   ASSERT_TRUE(package);
-  EXPECT_EQ(package.use_count(), 3) << "the loader, this test and the picture hold the one package";
+  EXPECT_EQ(package->payload.owners(), 2) << "the package's payload and the picture share the one buffer";
   package.reset();
   LoadHelper::ClearAll();
   EXPECT_FALSE(LoadHelper::OpenPackage(path));
