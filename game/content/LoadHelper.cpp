@@ -107,6 +107,12 @@ AssetPtr Decode(const std::shared_ptr<const eng::Package>& shared, const std::st
   return asset;
 }
 
+// A payload copied out of its package (a deflated one) is dropped from the open package once decoded: the
+// asset keeps its own share of the bytes if it needs them. A payload read in place costs nothing to keep.
+void DropCopiedPayload(eng::Package& package) {
+  if (!package.payloadIsView) package.payload = {};
+}
+
 // Replaces the current scene with a fresh copy of the scene package's root and returns that root.
 eng::GameObject* OpenScene(const SceneOpen& op) {
   eng::Scene& scene = eng::World::ReplaceScene(std::make_unique<eng::Scene>(op.sceneName));
@@ -227,6 +233,7 @@ void StepInit(ResourceInfo& r) {
   }
   if (!IsScenePath(r.originPath)) {
     r.obj = Decode(pkgIt->second, r.originPath);
+    DropCopiedPayload(*pkgIt->second);
     Finish(r);
     return;
   }
@@ -236,6 +243,7 @@ void StepInit(ResourceInfo& r) {
       auto op = std::make_shared<SceneOpen>();
       op->sceneName = SceneNameOf(r.originPath);
       auto decoded = Decode(pkgIt->second, r.originPath);
+      DropCopiedPayload(*pkgIt->second);
       op->package = decoded;
       if (decoded) S().openScenePackages[r.originPath] = decoded;
       StartSceneOpen(op);

@@ -49,7 +49,8 @@ class LoadHelper {
   static size_t ActiveCount();
   static size_t WaitingCount();
   static bool InMemory(const std::string& path);
-  /// The package the loader keeps open for `path` (as requested), or null when it is not open.
+  /// The package the loader keeps open for `path` (as requested), or null when it is not open. Once its
+  /// asset is decoded, a payload that was copied out (deflated) is empty: the asset holds what it needs.
   static std::shared_ptr<const eng::Package> OpenPackage(const std::string& path);
   static const std::vector<std::shared_ptr<ResourceInfo>>& ActiveRequests();
   /// Forgets everything (tests; a new run).

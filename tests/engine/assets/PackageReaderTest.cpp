@@ -100,7 +100,8 @@ TEST(PackageReader, WhatDeflatesLittleIsStoredAndTheRestDeflated) {
   const Case cases[] = {
       {PackageKind::Texture, "picture.png", 0}, {PackageKind::Sound, "clip.ogg", 0},
       {PackageKind::Font, "face.otf", 0},       {PackageKind::Font, "face.ttf", 0},
-      {PackageKind::Sound, "clip.wav", 8},      {PackageKind::Text, "table.tsv", 8},
+      {PackageKind::Sound, "clip.wav", 0},      {PackageKind::Text, "table.tsv", 8},
+      {PackageKind::Template, "node.glb", 8},
   };
   for (const Case& c : cases) {
     const std::vector<uint8_t> zip = PackageWriter::Build(c.kind, c.payload, std::vector<uint8_t>(4096, 0));
