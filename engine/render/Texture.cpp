@@ -68,6 +68,7 @@ std::shared_ptr<Texture> Texture::DecodeLater(SharedBytes png, std::string* erro
       LogError(Str("picture: ", why));
     return nullptr;
   }
+  png.ReleasePages();  // the header read in place: the file is read again when it decodes
   std::shared_ptr<Texture> t(new Texture(GpuOnly{}, size->width, size->height));
   t->m_encoded = std::move(png);
   return t;
