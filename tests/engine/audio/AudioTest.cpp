@@ -83,6 +83,16 @@ std::vector<uint8_t> OggShell(int rate, uint64_t samples) {
   return b;
 }
 
+// Sound from here on goes to SDL's disk device, which writes the mix to `out` many times faster than real
+// time; false when this machine has none.
+bool OpenDiskDevice(const std::filesystem::path& out) {
+  Audio::Shutdown();
+  ::setenv("SDL_AUDIODRIVER", "disk", 1);
+  ::setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+  ::setenv("SDL_DISKAUDIODELAY", "1", 1);  // milliseconds per buffer of about 23 ms
+  return Audio::Init(Audio::Output::Device);
+}
+
 class AudioTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -396,11 +406,7 @@ TEST_F(AudioTest, AStreamPlaysTheFilesSamplesOnceOrLoopingOnSdlsDiskDevice) {
   };
   for (const bool loop : {false, true}) {
     SCOPED_TRACE(loop ? "looping" : "once");
-    Audio::Shutdown();
-    ::setenv("SDL_AUDIODRIVER", "disk", 1);
-    ::setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
-    ::setenv("SDL_DISKAUDIODELAY", "1", 1);  // milliseconds per buffer of about 23 ms
-    if (!Audio::Init(Audio::Output::Device)) GTEST_SKIP() << "no SDL disk audio on this machine";
+    if (!OpenDiskDevice(out)) GTEST_SKIP() << "no SDL disk audio on this machine";
     auto music = AudioClip::FromBytes(file, "BGM_01");
     auto* player = GameObject::Create("BGM")->AddComponent<AudioSource>();
     player->SetClip(music);
@@ -477,11 +483,7 @@ TEST_F(AudioTest, SoundReadInPlaceStreamsMusicFromItsFileAndAnEffectGivesBackIts
   };
   for (const bool cut : {false, true}) {
     SCOPED_TRACE(cut ? "cut while playing" : "whole");
-    Audio::Shutdown();
-    ::setenv("SDL_AUDIODRIVER", "disk", 1);
-    ::setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
-    ::setenv("SDL_DISKAUDIODELAY", "1", 1);
-    if (!Audio::Init(Audio::Output::Device)) GTEST_SKIP() << "no SDL disk audio on this machine";
+    if (!OpenDiskDevice(out)) GTEST_SKIP() << "no SDL disk audio on this machine";
     eng::LogCapture log;
     auto [music, path] = inPlace(track, cut ? "bgm_cut" : "bgm_01");
     ASSERT_TRUE(music && music->streams());
