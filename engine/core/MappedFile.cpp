@@ -1,14 +1,17 @@
 #include "engine/core/MappedFile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <mutex>
 #include <system_error>
 
 #include "engine/core/Log.h"
 
 #if defined(__unix__) || defined(__APPLE__)
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,6 +26,71 @@ std::string Reason(int err) {
 }
 
 #ifdef ENG_HAS_MMAP
+// A file cut short under its mapping faults (SIGBUS) on the first read of a page past its new end, in
+// whatever reads it: a decoder, FreeType drawing a glyph. The mappings made here are listed where a signal
+// handler sees them. A fault inside one puts zero pages over the rest of that mapping, so the read goes on
+// with zeros, and marks the file cut: StillWhole then says so, and a reader that checks it drops what it
+// read. A fault anywhere else goes to whatever handled it before, or ends the process as it would have.
+struct Guarded {
+  std::atomic<bool> used{false}, cut{false};
+  std::atomic<uintptr_t> begin{0}, end{0};
+};
+constexpr int kGuardedFiles = 512;  // more mappings than this at once go unguarded
+Guarded g_guarded[kGuardedFiles];
+struct sigaction g_previous {};
+uintptr_t g_page = 4096;
+std::once_flag g_installed;
+
+void OnBusError(int sig, siginfo_t* info, void* context) {
+  const auto at = reinterpret_cast<uintptr_t>(info->si_addr);
+  for (Guarded& g : g_guarded) {
+    const uintptr_t begin = g.begin.load(std::memory_order_acquire);
+    const uintptr_t end = g.end.load(std::memory_order_acquire);
+    if (begin == 0 || at < begin || at >= end) continue;
+    const uintptr_t from = at / g_page * g_page, to = (end + g_page - 1) / g_page * g_page;
+    void* zeros = ::mmap(reinterpret_cast<void*>(from), to - from, PROT_READ,
+                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
+    if (zeros == MAP_FAILED) break;
+    g.cut.store(true, std::memory_order_release);
+    return;  // the read is made again, and reads zeros
+  }
+  if ((g_previous.sa_flags & SA_SIGINFO) != 0 && g_previous.sa_sigaction) {
+    g_previous.sa_sigaction(sig, info, context);
+  } else if ((g_previous.sa_flags & SA_SIGINFO) == 0 && g_previous.sa_handler != SIG_DFL &&
+             g_previous.sa_handler != SIG_IGN) {
+    g_previous.sa_handler(sig);
+  } else {
+    ::sigaction(SIGBUS, &g_previous, nullptr);  // the read faults again, handled as without this
+  }
+}
+
+int Guard(const uint8_t* data, size_t size) {
+  std::call_once(g_installed, [] {
+    g_page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+    struct sigaction action {};
+    action.sa_sigaction = OnBusError;
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGBUS, &action, &g_previous);
+  });
+  for (int i = 0; i < kGuardedFiles; ++i) {
+    bool idle = false;
+    if (!g_guarded[i].used.compare_exchange_strong(idle, true)) continue;
+    g_guarded[i].cut.store(false);
+    g_guarded[i].end.store(reinterpret_cast<uintptr_t>(data) + size, std::memory_order_release);
+    g_guarded[i].begin.store(reinterpret_cast<uintptr_t>(data), std::memory_order_release);
+    return i;
+  }
+  return -1;
+}
+
+void Unguard(int slot) {
+  if (slot < 0) return;
+  g_guarded[slot].begin.store(0, std::memory_order_release);
+  g_guarded[slot].end.store(0, std::memory_order_release);
+  g_guarded[slot].used.store(false, std::memory_order_release);
+}
+
 int64_t ModifiedOf(const struct stat& st) {
 #ifdef __APPLE__
   return static_cast<int64_t>(st.st_mtimespec.tv_sec) * 1000000000 + st.st_mtimespec.tv_nsec;
@@ -63,6 +131,9 @@ std::optional<std::vector<uint8_t>> MappedFile::ReadAll(const std::string& path,
 }
 
 MappedFile::~MappedFile() {
+#ifdef ENG_HAS_MMAP
+  Unguard(m_guard);
+#endif
   if (m_free) m_free();
 }
 
@@ -125,6 +196,7 @@ std::shared_ptr<const MappedFile> MappedFile::Open(const std::string& path, size
     file->m_inode = static_cast<uint64_t>(st.st_ino);
     file->m_modified = ModifiedOf(st);
     file->m_free = [at, length = file->m_size] { ::munmap(at, length); };
+    file->m_guard = Guard(file->m_data, file->m_size);
     return file;
   }
 #endif
@@ -161,6 +233,10 @@ SharedBytes MappedFile::View(const std::shared_ptr<const MappedFile>& file, size
 bool MappedFile::StillWhole(std::string* why) const {
 #ifdef ENG_HAS_MMAP
   if (!m_mapped) return true;
+  if (m_guard >= 0 && g_guarded[m_guard].cut.load(std::memory_order_acquire)) {
+    if (why) *why = "was cut short on disk while in use (what was read past its end reads as zeros)";
+    return false;
+  }
   struct stat st {};
   if (::stat(m_path.c_str(), &st) != 0) return true;  // removed: the mapping keeps the file
   if (static_cast<uint64_t>(st.st_dev) != m_device || static_cast<uint64_t>(st.st_ino) != m_inode)

@@ -9,8 +9,10 @@
 // the first read of a page past its new end, and one rewritten in place would show other bytes. A mapped
 // file remembers which file it mapped (device, inode, size, modification time): StillWhole tells whether
 // it is unchanged (a file replaced by a new one, or removed, leaves the mapping whole), and readers check
-// it before they read a view (SharedBytes::Readable). OpenAgain opens the same file for reading a range
-// of it as it is needed (a stream), where a cut file gives a short read, never a fault.
+// it before they read a view (SharedBytes::Readable). A read that faults all the same (the file cut while
+// it is read) reads zeros instead, and the file is no longer whole from then on. OpenAgain opens the same
+// file for reading a range of it as it is needed (a stream), where a cut file gives a short read, never a
+// fault.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -73,6 +75,7 @@ class MappedFile {
   std::string m_path;
   uint64_t m_device = 0, m_inode = 0;
   int64_t m_modified = 0;        // nanoseconds
+  int m_guard = -1;              // where the fault guard lists the mapping (-1: not listed)
   std::vector<uint8_t> m_bytes;  // the Read and FromBytes forms
   std::function<void()> m_free;  // the Map and Adopt forms
 };

@@ -155,4 +155,31 @@ TEST(MappedFile, AViewGivesBackItsPagesAndTellsWhetherItsFileChangedUnderIt) {
   EXPECT_EQ(own[2], 3);
 }
 
+// A file cut short while it is being read, past any check: the read past its new end reads zeros instead
+// of ending the process, what lies before it reads as it was, and the file says it was cut from then on.
+TEST(MappedFile, AReadPastTheEndOfAFileCutUnderItsMappingReadsZeros) {
+  const auto page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+  const auto bytes = Pattern(6 * page);
+  const auto path = mtest::ScratchDir("mapped-cut") / "cut.bin";
+  WriteFile(path, bytes);
+  std::string error;
+  auto file = MappedFile::Open(path.string(), bytes.size(), &error);
+  ASSERT_TRUE(file && file->mapped()) << error;
+  ASSERT_TRUE(file->StillWhole());
+  std::filesystem::resize_file(path, 2 * page + 10);
+  file->Release(0, file->size());  // nothing of the file left in the mapping: every page is read again
+  const volatile uint8_t* data = file->data();
+  EXPECT_EQ(data[page + 5], bytes[page + 5]);
+  EXPECT_EQ(data[4 * page + 3], 0) << "past the new end";
+  EXPECT_EQ(data[6 * page - 1], 0);
+  std::string why;
+  EXPECT_FALSE(file->StillWhole(&why));
+  EXPECT_NE(why.find("was cut short on disk"), std::string::npos) << why;
+  file.reset();  // the zero pages go with the mapping
+  auto again = MappedFile::Open(path.string(), bytes.size(), &error);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->size(), 2 * page + 10);
+  EXPECT_TRUE(again->StillWhole()) << "a new mapping of the same slot starts whole";
+}
+
 }  // namespace
