@@ -22,6 +22,9 @@ bool IsKind(PackageKind actual, PackageKind kind, std::string_view label) {
 bool IsKind(const Package& p, PackageKind kind, std::string_view label) {
   return IsKind(p.kind, kind, label);
 }
+std::string_view Text(const SharedBytes& bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
 
 uint32_t U32(const uint8_t* p) {
   return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
@@ -212,7 +215,7 @@ std::optional<std::string> AssetDecoder::ReadText(const Package& p, std::string_
 
 std::optional<nlohmann::json> AssetDecoder::ReadData(const Package& p, std::string_view label) {
   if (!IsKind(p, PackageKind::Data, label)) return std::nullopt;
-  auto json = JsonReader::Parse(p.payload, Str("package ", label));
+  auto json = JsonReader::Parse(Text(p.payload), Str("package ", label));
   if (json && !json->is_object()) {
     Fail(label, "data is not a JSON object");
     return std::nullopt;
@@ -222,7 +225,7 @@ std::optional<nlohmann::json> AssetDecoder::ReadData(const Package& p, std::stri
 
 std::optional<nlohmann::json> AssetDecoder::ReadUiTree(const Package& p, std::string_view label) {
   if (!IsKind(p, PackageKind::Ui, label)) return std::nullopt;
-  auto json = JsonReader::Parse(p.payload, Str("package ", label));
+  auto json = JsonReader::Parse(Text(p.payload), Str("package ", label));
   if (!json) return std::nullopt;
   std::string error;
   if (!CheckUiTree(*json, &error)) {
@@ -234,13 +237,13 @@ std::optional<nlohmann::json> AssetDecoder::ReadUiTree(const Package& p, std::st
 
 std::optional<Image> AssetDecoder::ReadTexture(const Package& p, std::string_view label) {
   if (!IsKind(p, PackageKind::Texture, label)) return std::nullopt;
-  return ImageCodec::DecodePng(p.payload, label);
+  return ImageCodec::DecodePng(p.payload.data(), p.payload.size(), label);
 }
 
 std::optional<SoundAsset> AssetDecoder::ReadSound(const Package& p, std::string_view label) {
   if (!IsKind(p, PackageKind::Sound, label)) return std::nullopt;
   std::string error;
-  auto sound = TryReadSound(SharedBytes(p.payload), &error);
+  auto sound = TryReadSound(p.payload, &error);
   if (!sound) Fail(label, Str("sound ", error));
   return sound;
 }
@@ -254,17 +257,7 @@ std::optional<SoundAsset> AssetDecoder::ReadSound(const std::shared_ptr<const Pa
   return sound;
 }
 
-std::optional<FontAsset> AssetDecoder::ReadFont(const Package& p, std::string_view label) {
-  if (!IsKind(p, PackageKind::Font, label)) return std::nullopt;
-  std::string error;
-  if (!CheckFont(p.payload, &error)) {
-    Fail(label, Str("font ", error));
-    return std::nullopt;
-  }
-  return FontAsset{p.payload};
-}
-
-std::optional<SharedBytes> AssetDecoder::ReadFont(const MappedPackage& p, std::string_view label) {
+std::optional<SharedBytes> AssetDecoder::ReadFont(const Package& p, std::string_view label) {
   if (!IsKind(p.kind, PackageKind::Font, label)) return std::nullopt;
   std::string error;
   if (!CheckFont(p.payload.data(), p.payload.size(), &error)) {
@@ -276,13 +269,13 @@ std::optional<SharedBytes> AssetDecoder::ReadFont(const MappedPackage& p, std::s
 
 std::optional<TemplateModel> AssetDecoder::ReadTemplate(const Package& p, std::string_view label) {
   if (!IsKind(p, PackageKind::Template, label)) return std::nullopt;
-  return GltfReader::Read(p.payload, label);
+  return GltfReader::Read(p.payload.data(), p.payload.size(), label);
 }
 
 std::optional<TemplateModel> AssetDecoder::ReadScene(const Package& p, std::string_view label,
                                                      const std::string& sceneName) {
   if (!IsKind(p, PackageKind::Scene, label)) return std::nullopt;
-  auto model = GltfReader::Read(p.payload, label);
+  auto model = GltfReader::Read(p.payload.data(), p.payload.size(), label);
   if (model && model->FindRoot(sceneName) < 0) {
     Fail(label, Str("scene has no root object named \"", sceneName, "\""));
     return std::nullopt;

@@ -30,10 +30,6 @@ struct SoundAsset {
   SharedBytes bytes;   // the whole file, for the mixer (the package's own bytes when shared)
 };
 
-struct FontAsset {
-  std::vector<uint8_t> bytes;  // an OpenType/TrueType file, for FreeType
-};
-
 class AssetDecoder {
  public:
   static std::optional<std::string> ReadText(const Package& package, std::string_view label);
@@ -48,10 +44,9 @@ class AssetDecoder {
   /// A sound whose bytes are the package's own: the package lives as long as the sound's bytes do.
   static std::optional<SoundAsset> ReadSound(const std::shared_ptr<const Package>& package,
                                              std::string_view label);
-  static std::optional<FontAsset> ReadFont(const Package& package, std::string_view label);
-  /// A font from a package opened in place: the payload's bytes as they are (a view into the mapping
-  /// when the face is stored), after the same checks.
-  static std::optional<SharedBytes> ReadFont(const MappedPackage& package, std::string_view label);
+  /// A font: the payload's bytes as they are (a view into the mapping when the face is stored in a
+  /// package opened in place), after the font checks.
+  static std::optional<SharedBytes> ReadFont(const Package& package, std::string_view label);
   static std::optional<TemplateModel> ReadTemplate(const Package& package, std::string_view label);
   /// A scene package: a template with a root object named `sceneName` (the file name without extension).
   static std::optional<TemplateModel> ReadScene(const Package& package, std::string_view label,

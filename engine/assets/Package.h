@@ -1,11 +1,11 @@
 #pragma once
 // Package is one opened asset package: what package.json says (kind, format version, payload name) and the
-// payload's bytes, read out of the zip in memory. PackageReader makes it; the owner (the loader's request,
-// a test) keeps it as long as it needs the bytes. Decoding the payload is AssetDecoder's job.
+// payload's bytes: copied out of the zip (Open, or a deflated payload), or a view into the package file's
+// mapping (OpenMapped on a stored payload), which keeps the mapping alive as long as any copy of the bytes
+// lives. PackageReader makes it; decoding the payload is AssetDecoder's job.
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "engine/assets/PackageKind.h"
 #include "engine/core/SharedBytes.h"
@@ -21,13 +21,16 @@ struct Package {
   PackageKind kind = PackageKind::Text;
   int formatVersion = kPackageFormatVersion;
   std::string payloadName;
-  std::vector<uint8_t> payload;
+  SharedBytes payload;
+  bool payloadIsView = false;  // the payload points into the package file's mapping
 };
+/// A package opened in place (PackageReader::OpenMapped).
+using MappedPackage = Package;
 
-/// The payload of a shared package as shared bytes, not a copy: the package lives as long as they do.
+/// The payload of a shared package as shared bytes, not a copy: they keep what holds them alive.
 inline SharedBytes SharedPayload(const std::shared_ptr<const Package>& package) {
   if (!package) return {};
-  return SharedBytes(package, package->payload.data(), package->payload.size());
+  return package->payload;
 }
 
 }  // namespace eng

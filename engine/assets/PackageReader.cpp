@@ -307,7 +307,7 @@ std::optional<Package> PackageReader::Open(const uint8_t* data, size_t size, std
   package.kind = opened->kind;
   package.formatVersion = opened->format;
   package.payloadName = std::move(opened->payloadName);
-  package.payload = std::move(opened->copy);
+  package.payload = SharedBytes(std::move(opened->copy));
   return package;
 }
 
@@ -325,7 +325,7 @@ std::optional<MappedPackage> PackageReader::OpenMapped(const std::shared_ptr<con
   package.formatVersion = opened->format;
   package.payloadName = std::move(opened->payloadName);
   if (opened->inPlace) {
-    package.payload = SharedBytes(file, file->data() + opened->inPlace->offset, opened->inPlace->size);
+    package.payload = MappedFile::View(file, opened->inPlace->offset, opened->inPlace->size);
     package.payloadIsView = true;
     // The CRC check read every page of the payload; its user reads back only what it needs.
     file->Release(opened->inPlace->offset, opened->inPlace->size);

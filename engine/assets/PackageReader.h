@@ -24,16 +24,6 @@
 
 namespace eng {
 
-/// A package opened in place: what package.json says and the payload, a view into the mapped file that
-/// keeps the mapping alive (stored payloads) or a copy of its own (deflated ones).
-struct MappedPackage {
-  PackageKind kind = PackageKind::Text;
-  int formatVersion = kPackageFormatVersion;
-  std::string payloadName;
-  SharedBytes payload;
-  bool payloadIsView = false;  // the payload points into the mapping
-};
-
 class PackageReader {
  public:
   /// Opens a package from bytes in memory; `label` (usually the file path) names it in log lines.

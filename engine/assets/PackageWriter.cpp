@@ -18,12 +18,14 @@ constexpr zip_uint16_t kDosTime = 0;
 constexpr zip_uint32_t kUnixRegularFile = 0100644u << 16;
 
 // Pictures and OGG sound are compressed already; a font face deflates by only a fifth, and inflating the
-// faces a screen first asks for was most of the start's reading (about 10 ms a face).
+// faces a screen first asks for was most of the start's reading (about 10 ms a face). WAV sound deflates
+// by less than a tenth; stored, it is read in place (music streams from its file) instead of inflated into
+// a copy that stays in memory as long as the clip is cached.
 bool IsStoredAsItIs(std::string_view name) {
   auto ends = [&](std::string_view ext) {
     return name.size() >= ext.size() && name.substr(name.size() - ext.size()) == ext;
   };
-  return ends(".png") || ends(".ogg") || ends(".otf") || ends(".ttf");
+  return ends(".png") || ends(".ogg") || ends(".wav") || ends(".otf") || ends(".ttf");
 }
 
 }  // namespace

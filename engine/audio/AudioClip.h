@@ -1,13 +1,14 @@
 #pragma once
-// AudioClip is one sound as the package delivered it: the whole WAV or OGG file in memory with what its
-// header says (channels, sample rate, length). The file's bytes are shared, not copied: a clip from a
-// package holds the package's own bytes, which stay alive as long as the clip does. The back end decodes
-// the clip when it plays. A short clip is decoded whole and the samples are kept with the clip while it
-// is in use: while some AudioClipUse holds it (a source takes one for the clip it would play and one for
-// the clip it played last). When the last use goes, the samples are dropped and the file stays; the next
-// play decodes it again. A long clip (music: streams(), kStreamSeconds or longer) is streamed: decoded
-// bit by bit as it plays, from the file in memory, so its samples are never held whole. Clips are shared
-// (std::shared_ptr) by the sound cache and the sources that play them; main thread only.
+// AudioClip is one sound as the package delivered it: the whole WAV or OGG file (in memory, or a view into
+// its package file's mapping) with what its header says (channels, sample rate, length). The file's bytes are
+// shared, not copied: a clip from a package holds the package's own bytes, which stay alive as long as the
+// clip does. The back end decodes the clip when it plays. A short clip is decoded whole and the samples are
+// kept with the clip while it is in use: while some AudioClipUse holds it (a source takes one for the clip it
+// would play and one for the clip it played last). When the last use goes, the samples are dropped and the
+// file stays; the next play decodes it again. A long clip (music: streams(), kStreamSeconds or longer) is
+// streamed: decoded bit by bit as it plays, so its samples are never held whole: from its package file itself
+// when the clip's bytes lie in a mapped package (read as it plays), else from the bytes in memory. Clips are
+// shared (std::shared_ptr) by the sound cache and the sources that play them; main thread only.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -10,6 +10,14 @@
 #include "engine/audio/MixerFunctions.h"
 #include "engine/audio/MixerLibrary.h"
 #include "engine/core/Log.h"
+#include "engine/core/MappedFile.h"
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <unistd.h>
+
+#include <cerrno>
+#define ENG_READS_FILE_RANGES 1
+#endif
 
 namespace eng {
 namespace {
@@ -32,6 +40,101 @@ struct Held {
     if (chunk) eng::Mix_FreeChunk(chunk);
   }
 };
+
+#ifdef ENG_READS_FILE_RANGES
+// A reader over the clip's range of its package file, read with pread as the stream asks for it: the
+// stream's decoder holds its own small buffer and nothing else of the file becomes resident. A file cut
+// short meanwhile gives a short read (the stream ends early, said once), never a fault.
+struct FileRange {
+  int fd = -1;
+  Sint64 begin = 0, size = 0, at = 0;
+  std::string name;
+  bool toldShort = false;
+};
+FileRange& RangeOf(SDL_RWops* rw) {
+  return *static_cast<FileRange*>(rw->hidden.unknown.data1);
+}
+Sint64 RangeSize(SDL_RWops* rw) {
+  return RangeOf(rw).size;
+}
+Sint64 RangeSeek(SDL_RWops* rw, Sint64 offset, int whence) {
+  FileRange& r = RangeOf(rw);
+  const Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? r.at : r.size;
+  if (whence != RW_SEEK_SET && whence != RW_SEEK_CUR && whence != RW_SEEK_END)
+    return SDL_SetError("unknown seek origin");
+  if (base + offset < 0) return SDL_SetError("seek before the start");
+  r.at = std::min(base + offset, r.size);
+  return r.at;
+}
+size_t RangeRead(SDL_RWops* rw, void* into, size_t size, size_t count) {
+  FileRange& r = RangeOf(rw);
+  if (size == 0 || r.at >= r.size) return 0;
+  const size_t want = std::min(size * count, static_cast<size_t>(r.size - r.at)) / size * size;
+  size_t got = 0;
+  while (got < want) {
+    const ssize_t n = ::pread(r.fd, static_cast<uint8_t*>(into) + got, want - got,
+                              static_cast<off_t>(r.begin + r.at) + static_cast<off_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  if (got < want && !r.toldShort) {
+    r.toldShort = true;
+    LogError(Str("sound ", r.name, ": its package file ends early (cut short while it played); it stops"));
+  }
+  const size_t whole = got / size;
+  r.at += static_cast<Sint64>(whole * size);
+  return whole;
+}
+size_t RangeWrite(SDL_RWops*, const void*, size_t, size_t) {
+  SDL_SetError("a package file is read only");
+  return 0;
+}
+int RangeClose(SDL_RWops* rw) {
+  if (!rw) return 0;
+  FileRange* r = &RangeOf(rw);
+  ::close(r->fd);
+  delete r;
+  SDL_FreeRW(rw);
+  return 0;
+}
+#endif
+
+// A reader for the stream of `clip`. A clip whose bytes lie in a mapped package file reads them from the
+// file itself, as the stream plays; other clips (bytes in memory, or a file replaced since) read memory.
+// Null (logged) when the bytes cannot be read: their file was cut or rewritten since it was opened.
+SDL_RWops* StreamReader(const AudioClip& clip) {
+  const SharedBytes& bytes = clip.bytes();
+  std::string why;
+  if (!bytes.Readable(&why)) {
+    LogError(Str("sound ", clip.name(), ": its package file ", why));
+    return nullptr;
+  }
+#ifdef ENG_READS_FILE_RANGES
+  if (bytes.file() && bytes.file()->mapped()) {
+    const int fd = bytes.file()->OpenAgain();
+    if (fd >= 0) {
+      SDL_RWops* rw = SDL_AllocRW();
+      if (!rw) {
+        ::close(fd);
+        return nullptr;
+      }
+      auto* range = new FileRange{
+          fd,   static_cast<Sint64>(bytes.fileOffset()), static_cast<Sint64>(bytes.size()), 0, clip.name(),
+          false};
+      rw->type = SDL_RWOPS_UNKNOWN;
+      rw->hidden.unknown.data1 = range;
+      rw->size = RangeSize;
+      rw->seek = RangeSeek;
+      rw->read = RangeRead;
+      rw->write = RangeWrite;
+      rw->close = RangeClose;
+      return rw;
+    }
+  }
+#endif
+  return SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+}
 
 Held& HeldFor(const AudioClip& clip, uint64_t backend) {
   AudioClip::Decoded& d = clip.decoded();
@@ -78,8 +181,16 @@ bool SdlMixerBackend::Open() {
 const void* SdlMixerBackend::ChunkFor(const AudioClip& clip) {
   Held& held = HeldFor(clip, id());
   if (held.chunk) return held.chunk;
+  std::string why;
+  if (!clip.bytes().Readable(&why)) {
+    LogError(Str("sound ", clip.name(), ": its package file ", why));
+    return nullptr;
+  }
   SDL_RWops* rw = SDL_RWFromConstMem(clip.bytes().data(), static_cast<int>(clip.bytes().size()));
   Mix_Chunk* chunk = rw ? eng::Mix_LoadWAV_RW(rw, 1) : nullptr;
+  // The file's pages go back once decoded: the samples are what plays, and a decode after the clip was
+  // out of use reads them again.
+  clip.bytes().ReleasePages();
   if (!chunk) {
     LogError(Str("sound ", clip.name(), ": cannot decode (", Mix_GetError(), ")"));
     return nullptr;
@@ -97,8 +208,8 @@ const void* SdlMixerBackend::ChunkFor(const AudioClip& clip) {
 const void* SdlMixerBackend::StreamFor(const AudioClip& clip) {
   Held& held = HeldFor(clip, id());
   if (held.music) return held.music;
-  // The stream reads the file where it lies, through a memory reader it frees with itself.
-  SDL_RWops* rw = SDL_RWFromConstMem(clip.bytes().data(), static_cast<int>(clip.bytes().size()));
+  // The stream reads the file where it lies, through a reader it frees with itself.
+  SDL_RWops* rw = StreamReader(clip);
   Mix_Music* music = rw ? eng::Mix_LoadMUS_RW(rw, 1) : nullptr;
   if (!music) {
     LogError(Str("sound ", clip.name(), ": cannot decode (", Mix_GetError(), ")"));

@@ -4,6 +4,15 @@
 // or when asked, it is read into memory behind the same interface, and a port may hand in a buffer of its
 // own with the function that frees it (Adopt). It is shared: the mapping goes when the last holder lets go
 // (a SharedBytes of a range inside it holds it too).
+//
+// A mapping shows the file as it is on disk now, so a file cut short while mapped would fault (SIGBUS) on
+// the first read of a page past its new end, and one rewritten in place would show other bytes. A mapped
+// file remembers which file it mapped (device, inode, size, modification time): StillWhole tells whether
+// it is unchanged (a file replaced by a new one, or removed, leaves the mapping whole), and readers check
+// it before they read a view (SharedBytes::Readable). A read that faults all the same (the file cut while
+// it is read) reads zeros instead, and the file is no longer whole from then on. OpenAgain opens the same
+// file for reading a range of it as it is needed (a stream), where a cut file gives a short read, never a
+// fault.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -50,11 +59,26 @@ class MappedFile {
   /// many bytes those mappings span. For a quiet moment: what is read next is read again from the files.
   static size_t ReleaseAllMapped();
 
+  /// `size` bytes at `offset` (clamped to the file) as shared bytes that keep the file alive and know it.
+  static SharedBytes View(const std::shared_ptr<const MappedFile>& file, size_t offset, size_t size);
+  /// The path the file was opened from (empty for bytes in memory).
+  const std::string& path() const { return m_path; }
+  /// False, with `why` set, when the mapped file was cut short or rewritten in place since it was mapped.
+  /// True for bytes in memory, and for a file since replaced or removed (the mapping keeps the old one).
+  bool StillWhole(std::string* why = nullptr) const;
+  /// A new descriptor for reading the very file that was mapped, unchanged since; -1 with `why` set when
+  /// it cannot be opened, is another file now, or changed (and for bytes in memory). The caller closes it.
+  int OpenAgain(std::string* why = nullptr) const;
+
  private:
   MappedFile() = default;
   const uint8_t* m_data = nullptr;
   size_t m_size = 0;
   bool m_mapped = false;
+  std::string m_path;
+  uint64_t m_device = 0, m_inode = 0;
+  int64_t m_modified = 0;        // nanoseconds
+  int m_guard = -1;              // where the fault guard lists the mapping (-1: not listed)
   std::vector<uint8_t> m_bytes;  // the Read and FromBytes forms
   std::function<void()> m_free;  // the Map and Adopt forms
 };

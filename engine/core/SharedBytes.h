@@ -6,9 +6,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace eng {
+
+class MappedFile;
 
 class SharedBytes {
  public:
@@ -34,9 +37,24 @@ class SharedBytes {
   /// How many holders share the bytes' owner now (0 for none).
   long owners() const { return m_data.use_count(); }
 
+  /// The mapped file these bytes are a view into, or null (the file stays alive as long as they do).
+  const MappedFile* file() const { return m_file; }
+  /// Where the bytes start in file() (0 when they are not a view).
+  size_t fileOffset() const;
+  /// Gives the pages under these bytes back to the system once a reader is done with them (a picture
+  /// decoded, a sound decoded): they are read from the file again if needed. Nothing for bytes of their
+  /// own.
+  void ReleasePages() const;
+  /// False, with `why` set, when these bytes are a view into a file that was cut short or rewritten since
+  /// it was mapped, so reading them would fault or give other bytes than were checked. Always true for
+  /// bytes of their own.
+  bool Readable(std::string* why = nullptr) const;
+
  private:
+  friend class MappedFile;
   std::shared_ptr<const uint8_t> m_data;
   size_t m_size = 0;
+  const MappedFile* m_file = nullptr;  // kept alive by m_data when set
 };
 
 }  // namespace eng

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/core/MappedFile.h"
+
 namespace eng {
 
 struct FileRead::State {
@@ -14,7 +16,9 @@ struct FileRead::State {
   size_t maxBytes = 0;
   std::atomic<bool> done{false};
   std::atomic<float> progress{0};
+  bool map = false;
   std::vector<uint8_t> bytes;  // written by the worker before done is set
+  std::shared_ptr<const MappedFile> file;
   std::string error;
 };
 
@@ -28,6 +32,9 @@ const std::vector<uint8_t>& FileRead::bytes() const {
   static const std::vector<uint8_t> none;
   return done() ? m_state->bytes : none;
 }
+std::shared_ptr<const MappedFile> FileRead::file() const {
+  return done() ? m_state->file : nullptr;
+}
 bool FileRead::ok() const {
   return done() && m_state->error.empty();
 }
@@ -38,6 +45,12 @@ std::string FileRead::error() const {
 namespace {
 
 void ReadNow(FileRead::State& s) {
+  if (s.map) {
+    std::string why;
+    s.file = MappedFile::Open(s.path, s.maxBytes, &why);
+    if (!s.file) s.error = why.rfind("cannot be opened", 0) == 0 ? "missing" : why;
+    return;
+  }
   std::FILE* f = std::fopen(s.path.c_str(), "rb");
   if (!f) {
     s.error = "missing";
@@ -137,13 +150,23 @@ std::atomic<long> g_started{0};
 
 }  // namespace
 
-std::shared_ptr<FileRead> AsyncFileReader::Read(const std::string& path, size_t maxBytes) {
+namespace {
+std::shared_ptr<FileRead> Start(const std::string& path, size_t maxBytes, bool map) {
   auto s = std::make_shared<FileRead::State>();
   s->path = path;
   s->maxBytes = maxBytes;
+  s->map = map;
   ++g_started;
   TheWorker().Push(s);
   return std::make_shared<FileRead>(s);
+}
+}  // namespace
+
+std::shared_ptr<FileRead> AsyncFileReader::Read(const std::string& path, size_t maxBytes) {
+  return Start(path, maxBytes, false);
+}
+std::shared_ptr<FileRead> AsyncFileReader::Map(const std::string& path, size_t maxBytes) {
+  return Start(path, maxBytes, true);
 }
 
 void AsyncFileReader::Drain() {

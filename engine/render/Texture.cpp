@@ -68,6 +68,7 @@ std::shared_ptr<Texture> Texture::DecodeLater(SharedBytes png, std::string* erro
       LogError(Str("picture: ", why));
     return nullptr;
   }
+  png.ReleasePages();  // the header read in place: the file is read again when it decodes
   std::shared_ptr<Texture> t(new Texture(GpuOnly{}, size->width, size->height));
   t->m_encoded = std::move(png);
   return t;
@@ -77,7 +78,10 @@ void Texture::DecodePixels() const {
   ImageCaps caps;
   caps.maxSide = kMaxSize;
   std::string why;
-  std::optional<Image> img = ImageCodec::TryDecodePng(m_encoded.data(), m_encoded.size(), caps, &why);
+  // A file read in place may have been cut or rewritten since it was opened: then it is not read at all.
+  std::optional<Image> img;
+  if (m_encoded.Readable(&why))
+    img = ImageCodec::TryDecodePng(m_encoded.data(), m_encoded.size(), caps, &why);
   if (img && (img->width != m_width || img->height != m_height)) {
     why = "decodes to another size than its header says";
     img.reset();
@@ -178,8 +182,10 @@ void Texture::SetPixels(const PixelRect& rect, const uint8_t* rgba) {
 void Texture::ReleasePixelsAfterUpload() {
   if ((!m_releaseAfterUpload && m_encoded.empty()) || m_pixels.empty()) return;
   std::vector<uint8_t>().swap(m_pixels);
-  // Pixels that come back from the file on demand are not lost.
+  // Pixels that come back from the file on demand are not lost; the file's pages the decoder read go
+  // back to the system when the file is read in place.
   m_pixelsReleased = m_encoded.empty();
+  m_encoded.ReleasePages();
 }
 
 void Texture::Reset(int width, int height, std::vector<uint8_t> rgba) {

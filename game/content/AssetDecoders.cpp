@@ -142,14 +142,14 @@ void InstallAssetDecoders() {
         a->texture->SetName(FileStem(path));
         return a;
       });
-  LoadHelper::SetDecoder(
-      eng::PackageKind::Font, [](const eng::Package& p, const std::string& path) -> AssetPtr {
-        auto font = eng::AssetDecoder::ReadFont(p, path);
-        if (!font) return nullptr;
-        auto a = NewAsset(p.kind, path);
-        a->fontBytes = std::make_shared<std::string>(font->bytes.begin(), font->bytes.end());
-        return a;
-      });
+  LoadHelper::SetDecoder(eng::PackageKind::Font,
+                         [](const eng::Package& p, const std::string& path) -> AssetPtr {
+                           auto font = eng::AssetDecoder::ReadFont(p, path);
+                           if (!font) return nullptr;
+                           auto a = NewAsset(p.kind, path);
+                           a->fontBytes = std::make_shared<std::string>(font->begin(), font->end());
+                           return a;
+                         });
   auto textual = [](const eng::Package& p, const std::string& path) -> AssetPtr {
     std::optional<std::string> text;
     if (p.kind == eng::PackageKind::Text) {

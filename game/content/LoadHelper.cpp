@@ -71,7 +71,7 @@ std::string SceneNameOf(const std::string& path) {
   return dot == std::string::npos ? file : file.substr(0, dot);
 }
 
-AssetPtr Decode(const std::shared_ptr<const eng::Package>& shared, const std::string& originPath) {
+AssetPtr DecodeNow(const std::shared_ptr<const eng::Package>& shared, const std::string& originPath) {
   const eng::Package& package = *shared;
   auto& decoders = S().decoders;
   auto it = decoders.find(package.kind);
@@ -91,6 +91,26 @@ AssetPtr Decode(const std::shared_ptr<const eng::Package>& shared, const std::st
           eng::Str("package ", originPath, ": no reader for a ", eng::PackageKindName(package.kind)));
       return nullptr;
   }
+}
+
+// Decodes a package into its asset. A payload read in place is checked first (its file may have been cut
+// or rewritten since it was opened, and reading it then would fault), and the pages the decoder read are
+// given back afterwards: what the asset keeps of them (a picture's file, a sound's) is read again when used.
+AssetPtr Decode(const std::shared_ptr<const eng::Package>& shared, const std::string& originPath) {
+  std::string why;
+  if (!shared->payload.Readable(&why)) {
+    eng::LogError(eng::Str("package ", originPath, ": ", why));
+    return nullptr;
+  }
+  AssetPtr asset = DecodeNow(shared, originPath);
+  shared->payload.ReleasePages();
+  return asset;
+}
+
+// A payload copied out of its package (a deflated one) is dropped from the open package once decoded: the
+// asset keeps its own share of the bytes if it needs them. A payload read in place costs nothing to keep.
+void DropCopiedPayload(eng::Package& package) {
+  if (!package.payloadIsView) package.payload = {};
 }
 
 // Replaces the current scene with a fresh copy of the scene package's root and returns that root.
@@ -178,7 +198,10 @@ void StepDoing(ResourceInfo& r) {
   }
   std::shared_ptr<eng::Package> package;
   if (r.wwwRequest->ok()) {
-    auto opened = eng::PackageReader::Open(r.wwwRequest->bytes(), r.url);
+    // A package file is opened in place: a stored payload stays in the file's mapping.
+    auto file = r.wwwRequest->file();
+    auto opened = file ? eng::PackageReader::OpenMapped(file, r.url)
+                       : eng::PackageReader::Open(r.wwwRequest->bytes(), r.url);
     if (opened) package = std::make_shared<eng::Package>(std::move(*opened));
   }
   r.wwwRequest.reset();
@@ -210,6 +233,7 @@ void StepInit(ResourceInfo& r) {
   }
   if (!IsScenePath(r.originPath)) {
     r.obj = Decode(pkgIt->second, r.originPath);
+    DropCopiedPayload(*pkgIt->second);
     Finish(r);
     return;
   }
@@ -219,6 +243,7 @@ void StepInit(ResourceInfo& r) {
       auto op = std::make_shared<SceneOpen>();
       op->sceneName = SceneNameOf(r.originPath);
       auto decoded = Decode(pkgIt->second, r.originPath);
+      DropCopiedPayload(*pkgIt->second);
       op->package = decoded;
       if (decoded) S().openScenePackages[r.originPath] = decoded;
       StartSceneOpen(op);
@@ -308,7 +333,7 @@ void LoadHelper::Update() {
   for (auto& r : pass) {
     switch (r->loadState) {
       case eLoadState::LOADSTATE_READY:
-        r->wwwRequest = eng::AsyncFileReader::Read(r->url);
+        r->wwwRequest = eng::AsyncFileReader::Map(r->url);
         r->loadState = eLoadState::LOADSTATE_DOING;
         break;
       case eLoadState::LOADSTATE_DOING:

@@ -1,11 +1,11 @@
 #pragma once
 // LoadHelper is the one loader for every asset package. A caller names a package by its relative path and
 // gets the asset through a completion callback. Each tick (every 0.02 s of real time, from the driver) it
-// advances at most LoadingManager::APACHE_CONNECT_NUM active requests by one step; package files are read
-// on a worker thread and only polled here. Every loaded asset stays in memory by path, so a later request
-// completes at once; duplicate requests fold into one read; a failed read is tried three times. Scene
-// packages are opened as the current scene, one at a time. All calls and completions are on the main
-// thread.
+// advances at most LoadingManager::APACHE_CONNECT_NUM active requests by one step; package files are mapped
+// on a worker thread and only polled here, then opened in place (a stored payload stays in the mapping).
+// Every loaded asset stays in memory by path, so a later request completes at once; duplicate requests
+// fold into one read; a failed read is tried three times. Scene packages are opened as the current scene,
+// one at a time. All calls and completions are on the main thread.
 #include <functional>
 #include <memory>
 #include <string>
@@ -49,7 +49,8 @@ class LoadHelper {
   static size_t ActiveCount();
   static size_t WaitingCount();
   static bool InMemory(const std::string& path);
-  /// The package the loader keeps open for `path` (as requested), or null when it is not open.
+  /// The package the loader keeps open for `path` (as requested), or null when it is not open. Once its
+  /// asset is decoded, a payload that was copied out (deflated) is empty: the asset holds what it needs.
   static std::shared_ptr<const eng::Package> OpenPackage(const std::string& path);
   static const std::vector<std::shared_ptr<ResourceInfo>>& ActiveRequests();
   /// Forgets everything (tests; a new run).

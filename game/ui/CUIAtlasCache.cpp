@@ -38,9 +38,9 @@ CUIAtlasCache::Atlas& CUIAtlasCache::Load(const std::string& atlasName) {
   const std::string relative = UITool::GetTextureUIRelativePath(atlasName);
   auto open = [](const std::string& rel, eng::PackageKind kind) -> std::optional<eng::Package> {
     std::string file = URLConstants::GetResourceFullPath(rel);
-    auto bytes = eng::PackageReader::ReadFile(file);
-    if (!bytes) return std::nullopt;
-    return eng::PackageReader::OpenAs(*bytes, file, kind);
+    auto mapped = eng::PackageReader::MapFile(file);
+    if (!mapped) return std::nullopt;
+    return eng::PackageReader::OpenMapped(mapped, file, kind);
   };
   auto picture = open(relative, eng::PackageKind::Texture);
   auto list = open(relative + ".sprites", eng::PackageKind::Data);

@@ -44,8 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       eng::AssetDecoder::ReadUiTree(*p, "fuzz");
       break;
     case eng::PackageKind::Texture:
-      fuzzcheck::CheckImage(eng::ImageCodec::DecodePng(p->payload, "fuzz", fuzzcheck::kCaps),
-                            fuzzcheck::kCaps);
+      fuzzcheck::CheckImage(
+          eng::ImageCodec::DecodePng(p->payload.data(), p->payload.size(), "fuzz", fuzzcheck::kCaps),
+          fuzzcheck::kCaps);
       break;
     case eng::PackageKind::Sound:
       eng::AssetDecoder::ReadSound(*p, "fuzz");

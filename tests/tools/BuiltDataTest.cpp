@@ -63,7 +63,7 @@ TEST(BuiltData, EveryPackageOfTheDataFolderReads) {
         break;
       case eng::PackageKind::Scene: {
         // "resources/scenes/scene/home.scene.android": the root's name is the file's, in any case.
-        ok = bool(eng::GltfReader::Read(p->payload, rel));
+        ok = bool(eng::GltfReader::Read(p->payload.data(), p->payload.size(), rel));
         break;
       }
     }

@@ -13,7 +13,8 @@ using eng::Package;
 using eng::PackageKind;
 
 Package Make(PackageKind kind, std::string name, std::string_view payload) {
-  return Package{kind, eng::kPackageFormatVersion, std::move(name), {payload.begin(), payload.end()}};
+  return Package{kind, eng::kPackageFormatVersion, std::move(name),
+                 std::vector<uint8_t>(payload.begin(), payload.end())};
 }
 
 std::string Wav(uint16_t channels, uint32_t rate, uint16_t bits, uint32_t dataBytes, uint32_t riffExtra = 0) {

@@ -52,7 +52,7 @@ TEST(PackageReader, ReadsBackWhatTheWriterMadeForEveryKind) {
     ASSERT_TRUE(package) << c.payloadName;
     EXPECT_EQ(package->kind, c.kind);
     EXPECT_EQ(package->payloadName, c.payloadName);
-    EXPECT_EQ(package->payload, payload);
+    EXPECT_EQ(std::vector<uint8_t>(package->payload.begin(), package->payload.end()), payload);
     EXPECT_EQ(package->formatVersion, eng::kPackageFormatVersion);
     EXPECT_TRUE(log.lines().empty());
   }
@@ -100,7 +100,8 @@ TEST(PackageReader, WhatDeflatesLittleIsStoredAndTheRestDeflated) {
   const Case cases[] = {
       {PackageKind::Texture, "picture.png", 0}, {PackageKind::Sound, "clip.ogg", 0},
       {PackageKind::Font, "face.otf", 0},       {PackageKind::Font, "face.ttf", 0},
-      {PackageKind::Sound, "clip.wav", 8},      {PackageKind::Text, "table.tsv", 8},
+      {PackageKind::Sound, "clip.wav", 0},      {PackageKind::Text, "table.tsv", 8},
+      {PackageKind::Template, "node.glb", 8},
   };
   for (const Case& c : cases) {
     const std::vector<uint8_t> zip = PackageWriter::Build(c.kind, c.payload, std::vector<uint8_t>(4096, 0));
@@ -257,8 +258,9 @@ TEST(PackageReader, AStoredPayloadIsOpenedInPlaceAndADeflatedOneCopied) {
   auto text = PackageReader::OpenMapped(OnDisk(deflated, "table.android"), "table");
   ASSERT_TRUE(text);
   EXPECT_FALSE(text->payloadIsView);
+  const auto copied = PackageReader::Open(deflated, "table")->payload;
   EXPECT_EQ(std::vector<uint8_t>(text->payload.begin(), text->payload.end()),
-            PackageReader::Open(deflated, "table")->payload);
+            std::vector<uint8_t>(copied.begin(), copied.end()));
   EXPECT_TRUE(log.lines().empty());
 }
 

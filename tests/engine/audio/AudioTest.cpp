@@ -10,6 +10,9 @@
 #include <fstream>
 #include <thread>
 
+#include "engine/assets/AssetDecoder.h"
+#include "engine/assets/PackageReader.h"
+#include "engine/assets/PackageWriter.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/MixerLibrary.h"
@@ -20,6 +23,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "tests/support/PageResidency.h"
 #include "tests/support/TestSupport.h"
 
 using namespace eng;
@@ -77,6 +81,16 @@ std::vector<uint8_t> OggShell(int rate, uint64_t samples) {
   page(b, samples / 2, std::vector<uint8_t>(40, 7));
   page(b, samples, std::vector<uint8_t>(40, 9));
   return b;
+}
+
+// Sound from here on goes to SDL's disk device, which writes the mix to `out` many times faster than real
+// time; false when this machine has none.
+bool OpenDiskDevice(const std::filesystem::path& out) {
+  Audio::Shutdown();
+  ::setenv("SDL_AUDIODRIVER", "disk", 1);
+  ::setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+  ::setenv("SDL_DISKAUDIODELAY", "1", 1);  // milliseconds per buffer of about 23 ms
+  return Audio::Init(Audio::Output::Device);
 }
 
 class AudioTest : public ::testing::Test {
@@ -392,11 +406,7 @@ TEST_F(AudioTest, AStreamPlaysTheFilesSamplesOnceOrLoopingOnSdlsDiskDevice) {
   };
   for (const bool loop : {false, true}) {
     SCOPED_TRACE(loop ? "looping" : "once");
-    Audio::Shutdown();
-    ::setenv("SDL_AUDIODRIVER", "disk", 1);
-    ::setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
-    ::setenv("SDL_DISKAUDIODELAY", "1", 1);  // milliseconds per buffer of about 23 ms
-    if (!Audio::Init(Audio::Output::Device)) GTEST_SKIP() << "no SDL disk audio on this machine";
+    if (!OpenDiskDevice(out)) GTEST_SKIP() << "no SDL disk audio on this machine";
     auto music = AudioClip::FromBytes(file, "BGM_01");
     auto* player = GameObject::Create("BGM")->AddComponent<AudioSource>();
     player->SetClip(music);
@@ -430,6 +440,86 @@ TEST_F(AudioTest, AStreamPlaysTheFilesSamplesOnceOrLoopingOnSdlsDiskDevice) {
       while (last > first && s[2 * last] == 0) --last;
       EXPECT_NEAR(static_cast<double>(last - first), static_cast<double>(frames), rate / 100.0)
           << "played once, then silence";
+    }
+  }
+}
+
+// Sound read in place from its package file. The music streams from the file itself as it plays: the
+// file's samples, with none of the mapping's pages taken; cut short while it plays, it stops early with one
+// line. An effect decodes from the mapping and gives the pages back. On SDL's disk device, as above.
+TEST_F(AudioTest, SoundReadInPlaceStreamsMusicFromItsFileAndAnEffectGivesBackItsPages) {
+  if (!mtest::PageResidencyKnown()) GTEST_SKIP() << "this system does not say which pages are resident";
+  const auto dir = mtest::ScratchDir("audio-in-place");
+  const std::filesystem::path out = dir / "mix.raw";
+  const int rate = 44100;
+  const int64_t frames = static_cast<int64_t>((AudioClip::kStreamSeconds + 0.5) * rate);
+  const std::vector<uint8_t> track = Wav(AudioClip::kStreamSeconds + 0.5, rate);
+  auto inPlace = [&](const std::vector<uint8_t>& wav, const std::string& name) {
+    const auto zip = PackageWriter::Build(PackageKind::Sound, name + ".wav", wav);
+    const std::string path = (dir / (name + ".android")).string();
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(zip.data()), static_cast<std::streamsize>(zip.size()));
+    auto package = PackageReader::OpenMapped(PackageReader::MapFile(path), path, PackageKind::Sound);
+    EXPECT_TRUE(package && package->payloadIsView);
+    auto sound = package ? AssetDecoder::ReadSound(*package, path) : std::nullopt;
+    if (package) package->payload.ReleasePages();  // as the loader does once a package is decoded
+    return std::make_pair(sound ? AudioClip::FromAsset(*sound, name) : nullptr, path);
+  };
+  auto waitFor = [](auto done) {
+    for (int i = 0; i < 3000 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return done();
+  };
+  // The device's output of one session: the frames from the first sounding one to the last.
+  auto sounded = [&] {
+    std::ifstream in(out, std::ios::binary);
+    std::vector<int16_t> s(std::filesystem::file_size(out) / 2);
+    in.read(reinterpret_cast<char*>(s.data()), static_cast<std::streamsize>(s.size() * 2));
+    int64_t first = 0, last = static_cast<int64_t>(s.size()) / 2 - 1;
+    while (2 * first < static_cast<int64_t>(s.size()) && s[2 * first] == 0) ++first;
+    while (last > first && s[2 * last] == 0) --last;
+    std::vector<int16_t> left;
+    for (int64_t f = first; f <= last; ++f) left.push_back(s[2 * f]);
+    return left;
+  };
+  for (const bool cut : {false, true}) {
+    SCOPED_TRACE(cut ? "cut while playing" : "whole");
+    if (!OpenDiskDevice(out)) GTEST_SKIP() << "no SDL disk audio on this machine";
+    eng::LogCapture log;
+    auto [music, path] = inPlace(track, cut ? "bgm_cut" : "bgm_01");
+    ASSERT_TRUE(music && music->streams());
+    auto* player = GameObject::Create("BGM")->AddComponent<AudioSource>();
+    player->SetClip(music);
+    player->Play();
+    ASSERT_TRUE(player->isPlaying());
+    if (cut) std::filesystem::resize_file(path, music->bytes().fileOffset() + music->bytes().size() / 2);
+    ASSERT_TRUE(waitFor([&] { return !player->isPlaying(); }));
+    if (!cut) {
+      EXPECT_LT(mtest::ResidentPages(music->bytes().data(), music->bytes().size()), 4u)
+          << "of " << music->bytes().size() / 4096 << ": the stream read the mapping, not the file";
+      auto [effect, effectPath] = inPlace(Wav(0.5, rate), "se_01");
+      ASSERT_TRUE(effect);
+      auto* click = GameObject::Create("Click")->AddComponent<AudioSource>();
+      click->SetClip(effect);
+      click->Play();
+      EXPECT_TRUE(effect->hasDecodedSamples());
+      EXPECT_EQ(mtest::ResidentPages(effect->bytes().data(), effect->bytes().size()), 0u)
+          << "an effect's file pages are given back once it is decoded";
+      ASSERT_TRUE(waitFor([&] { return !click->isPlaying(); }));
+    }
+    World::Shutdown();
+    Audio::Shutdown();
+    const std::vector<int16_t> left = sounded();
+    ASSERT_GT(left.size(), static_cast<size_t>(rate)) << "nothing sounded";
+    bool same = true;
+    for (size_t k = 0; k < std::min<size_t>(left.size(), 3 * rate) && same; ++k)
+      same = std::abs(left[k] - Tone(static_cast<uint32_t>(k + 1), rate)) <= 2;
+    EXPECT_TRUE(same) << "the first seconds are the file's";
+    if (cut) {
+      EXPECT_LT(static_cast<double>(left.size()), 0.75 * static_cast<double>(frames)) << "it stopped early";
+      EXPECT_EQ(log.Count("sound bgm_cut: its package file ends early"), 1);
+    } else {
+      EXPECT_GT(static_cast<double>(left.size()), 0.99 * static_cast<double>(frames)) << "played whole";
+      EXPECT_TRUE(log.lines().empty()) << log.lines()[0];
     }
   }
 }

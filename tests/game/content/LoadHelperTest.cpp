@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/PackageReader.h"
 #include "engine/assets/PackageWriter.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -12,6 +13,7 @@
 #include "game/content/LoadingManager.h"
 #include "game/content/URLConstants.h"
 #include "game/util/GameState.h"
+#include "tests/support/PageResidency.h"
 #include "tests/support/TestSupport.h"
 
 using namespace mossgrove;
@@ -184,6 +186,103 @@ TEST_F(LoadHelperTest, ASceneRequestedTwiceIsReopened) {
   ASSERT_TRUE(second->sceneRoot);
   EXPECT_EQ(second->sceneRoot->name(), "Home");
   EXPECT_EQ(eng::World::ActiveScene().name(), "Home");
+}
+
+// A package file is opened in place: a stored payload reaches its decoder as a view into the file's
+// mapping, holding the same bytes as a package read into memory, and its pages are given back once it is
+// decoded; a deflated payload is copied out and that copy dropped once decoded.
+TEST_F(LoadHelperTest, AStoredPayloadIsDecodedInPlaceAndADeflatedCopyGoesOnceDecoded) {
+  std::string sound(3 * 4096 + 17, 'w');
+  for (size_t i = 0; i < sound.size(); ++i) sound[i] = static_cast<char>(i * 7 + i / 4096);
+  WritePackage("resources/sound/SE_90.x", eng::PackageKind::Sound, "se_90.x.wav", sound);
+  WriteText("resources/staticdata/course.datapak", std::string(5000, 't'));
+  const std::string full = URLConstants::GetResourceFullPath("resources/sound/SE_90.x");
+  auto copied = eng::PackageReader::Open(*eng::PackageReader::ReadFile(full), full);
+  ASSERT_TRUE(copied);
+  bool view = false, same = false;
+  size_t residentWhileDecoding = 0;
+  LoadHelper::SetDecoder(
+      eng::PackageKind::Sound,
+      [&](const std::shared_ptr<const eng::Package>& p, const std::string& path) -> AssetPtr {
+        view = p->payloadIsView && p->payload.file() != nullptr;
+        same =
+            std::equal(p->payload.begin(), p->payload.end(), copied->payload.begin(), copied->payload.end());
+        residentWhileDecoding = mtest::ResidentPages(p->payload.data(), p->payload.size());
+        auto a = std::make_shared<Asset>();
+        a->path = path;
+        return a;
+      });
+  eng::LogCapture log;
+  AssetPtr clip, table;
+  LoadHelper::LoadObject("", "resources/sound/SE_90.x", eLoadPriority::Normal,
+                         [&](const std::string&, AssetPtr a) { clip = std::move(a); });
+  LoadHelper::LoadObject("", "resources/staticdata/course.datapak", eLoadPriority::Normal,
+                         [&](const std::string&, AssetPtr a) { table = std::move(a); });
+  Tick(4);
+  ASSERT_TRUE(clip && table);
+  EXPECT_TRUE(view) << "the payload is a view into the package file";
+  EXPECT_TRUE(same) << "with the bytes a package read into memory holds";
+  auto package = LoadHelper::OpenPackage("resources/sound/SE_90.x");
+  ASSERT_TRUE(package);
+  if (mtest::PageResidencyKnown()) {
+    EXPECT_GE(residentWhileDecoding, 4u) << "the decoder read the payload";
+    EXPECT_EQ(mtest::ResidentPages(package->payload.data(), package->payload.size()), 0u)
+        << "its pages are given back once decoded";
+  }
+  EXPECT_EQ(table->text, std::string(5000, 't'));
+  auto deflated = LoadHelper::OpenPackage("resources/staticdata/course.datapak");
+  ASSERT_TRUE(deflated);
+  EXPECT_FALSE(deflated->payloadIsView);
+  EXPECT_TRUE(deflated->payload.empty()) << "the deflated copy is dropped once decoded";
+  EXPECT_TRUE(log.lines().empty());
+}
+
+// A bad package file gives its line and no asset, the same way whether it is bad on disk (read three
+// times, then the loader's error) or cut short between its opening and its decoding (where reading the
+// mapping would fault: it is not read).
+TEST_F(LoadHelperTest, ABadOrCutPackageFileGivesItsLineAndNoAsset) {
+  WriteText("resources/staticdata/broken.datapak", std::string(9000, 'b'));
+  const auto broken = dir / "resources/staticdata/broken.datapak.android";
+  std::filesystem::resize_file(broken, std::filesystem::file_size(broken) / 2);
+  std::string sound(64 * 1024, 's');
+  WritePackage("resources/sound/SE_91.x", eng::PackageKind::Sound, "se_91.x.wav", sound);
+  int decodes = 0;
+  LoadHelper::SetDecoder(
+      eng::PackageKind::Sound,
+      [&](const std::shared_ptr<const eng::Package>& p, const std::string& path) -> AssetPtr {
+        ++decodes;
+        auto a = std::make_shared<Asset>();
+        a->path = path;
+        a->text.assign(p->payload.begin(), p->payload.end());
+        return a;
+      });
+  eng::LogCapture log;
+  int calls = 0;
+  AssetPtr got;
+  LoadHelper::LoadObject("", "resources/staticdata/broken.datapak", eLoadPriority::Normal,
+                         [&](const std::string&, AssetPtr a) {
+                           ++calls;
+                           got = std::move(a);
+                         });
+  Tick(12);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(got, nullptr);
+  EXPECT_EQ(log.Count("package " + broken.string() + ": is not a valid package"), 3);
+  EXPECT_TRUE(log.Contains("Load error......"));
+
+  log.Clear();
+  AssetPtr clip;
+  LoadHelper::LoadObject("", "resources/sound/SE_91.x", eLoadPriority::Normal,
+                         [&](const std::string&, AssetPtr a) { clip = std::move(a); });
+  Tick(2);  // read and opened
+  const auto cut = dir / "resources/sound/se_91.x.android";
+  std::filesystem::resize_file(cut, 4096);
+  Tick(2);
+  EXPECT_EQ(decodes, 0);
+  EXPECT_EQ(clip, nullptr);
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_TRUE(log.Contains("package resources/sound/SE_91.x: was cut short on disk")) << log.lines()[0];
+  EXPECT_FALSE(LoadHelper::InMemory("resources/sound/SE_91.x"));
 }
 
 }  // namespace

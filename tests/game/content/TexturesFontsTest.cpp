@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <random>
 
 #include "engine/assets/ImageCodec.h"
 #include "engine/assets/PackageWriter.h"
@@ -78,7 +79,7 @@ TEST_F(TexturesTest, APictureSharesItsPackagesBytesAndDecodesAfterTheLoaderClose
   const std::string path = "resources/textures/Courses/Course12.tex";
   std::shared_ptr<const eng::Package> package = LoadHelper::OpenPackage(path);
   ASSERT_TRUE(package);
-  EXPECT_EQ(package.use_count(), 3) << "the loader, this test and the picture hold the one package";
+  EXPECT_EQ(package->payload.owners(), 2) << "the package's payload and the picture share the one buffer";
   package.reset();
   LoadHelper::ClearAll();
   EXPECT_FALSE(LoadHelper::OpenPackage(path));
@@ -127,6 +128,34 @@ TEST_F(TexturesTest, CanvasPicturesFollowTheWindowsScaleAndWorldPicturesStayWhol
   EXPECT_EQ(t.storedWidth(), 8);
   EXPECT_EQ(apple->texture()->storedWidth(), 16);
   EXPECT_EQ(dyn.GetSprite("Courses/Course13"), card) << "the same sprite throughout";
+}
+
+// A picture decodes when first needed, from its package file read in place. If that file was cut short
+// meanwhile (an update under a running game), it is not read, which would fault: one line, and the picture
+// stays transparent at its size.
+TEST_F(TexturesTest, APictureWhosePackageFileWasCutBeforeItDecodedIsTransparent) {
+  eng::Image noise;  // a picture that does not shrink, so its file is many pages long
+  noise.width = noise.height = 64;
+  std::mt19937 random(7);
+  for (int i = 0; i < 64 * 64 * 4; ++i) noise.rgba.push_back(static_cast<uint8_t>(random()));
+  const auto path = dir / "resources/textures/courses/course13.tex.android";
+  std::filesystem::create_directories(path.parent_path());
+  const auto bytes =
+      eng::PackageWriter::Build(eng::PackageKind::Texture, "picture.png", eng::ImageCodec::EncodePng(noise));
+  ASSERT_GT(bytes.size(), 3u * 4096);
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  CTextureDynamic dyn;
+  std::shared_ptr<eng::Sprite> sprite;
+  dyn.LoadTexture("Courses/Course13", [&](std::shared_ptr<eng::Sprite> s) { sprite = std::move(s); });
+  Ticks(6);
+  ASSERT_TRUE(sprite && sprite->texture());
+  std::filesystem::resize_file(path, 100);
+  eng::LogCapture log;
+  const eng::Texture& t = *sprite->texture();
+  EXPECT_EQ(t.GetPixel(5, 2).a, 0.0f);
+  EXPECT_EQ(t.width(), 64);
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_TRUE(log.Contains("picture Course13: was cut short on disk")) << log.lines()[0];
 }
 
 TEST_F(TexturesTest, AServerPictureIsAnsweredWithoutAPackageAndMissingOnesNeverCallBack) {

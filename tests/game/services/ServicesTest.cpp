@@ -314,7 +314,7 @@ TEST_F(SoundTest, AClipSharesItsPackagesBytesAndKeepsThemAfterTheLoaderClosesIt)
   ASSERT_TRUE(package);
   EXPECT_EQ(clip->bytes().data(), package->payload.data());
   EXPECT_EQ(clip->bytes().size(), package->payload.size());
-  const std::vector<uint8_t> file = package->payload;
+  const std::vector<uint8_t> file(package->payload.begin(), package->payload.end());
   package.reset();
   LoadHelper::ClearAll();
   EXPECT_FALSE(LoadHelper::OpenPackage(CSoundManager::SoundPath("SE_01")));
