@@ -113,6 +113,8 @@ class GlDevice final : public RenderDevice {
   bool needsWindowDepth(int width, int height) override {
     return !m_window.hasDepthBuffer() && width > 0 && height > 0 && !EnsureFrameTarget(width, height);
   }
+  void ReleaseFrame() override;
+  bool holdsFrameBuffer() const override { return m_frame.framebuffer != 0; }
   /// Never tries the frame's own buffer: every frame is drawn whole into the window.
   void DrawIntoTheWindow() { m_frame.failed = true; }
   void DrawCamera(const CameraPass& pass, const std::vector<const DrawItem*>& items) override;
@@ -132,6 +134,7 @@ class GlDevice final : public RenderDevice {
   void UseProgram(GLuint id);
   void BindTexture(const Texture* t, const RenderTexture* forbidden);
   void BindVao(GLuint vao);
+  void DeleteFrameTarget();
   void SetPassUniforms(MeshProgram& p, const CameraPass& pass);
   void ForgetPassUniforms() {
     for (MeshProgram* p : {&m_lit, &m_unlit, &m_litCutout, &m_unlitCutout}) p->passSet = false;
@@ -183,9 +186,7 @@ GlDevice::~GlDevice() {
   glDeleteProgram(m_screenCopy.id);
   glDeleteProgram(m_oilPainting.id);
   glDeleteFramebuffers(1, &m_paint.framebuffer);
-  glDeleteFramebuffers(1, &m_frame.framebuffer);
-  glDeleteTextures(1, &m_frame.color);
-  glDeleteRenderbuffers(1, &m_frame.depth);
+  DeleteFrameTarget();
   glDeleteTextures(1, &m_paint.texture);
   glDeleteVertexArrays(1, &m_uiVao);
   glDeleteBuffers(1, &m_uiVbo);
@@ -306,6 +307,28 @@ void GlDevice::BindVao(GLuint vao) {
 
 bool g_refuseFrameBuffer = false;
 
+void GlDevice::DeleteFrameTarget() {
+  glDeleteFramebuffers(1, &m_frame.framebuffer);
+  glDeleteTextures(1, &m_frame.color);
+  glDeleteRenderbuffers(1, &m_frame.depth);
+  m_frame = FrameTarget{};
+  m_frameKept = false;
+}
+
+void GlDevice::ReleaseFrame() {
+  if (!m_frame.framebuffer) return;
+  DeleteFrameTarget();
+  // The driver still holds the buffer as the target it last drew into until it draws into another one:
+  // a one-pixel clear of the window's back buffer (the next frame covers it whole) makes it let go.
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(0, 0, 1, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
+  glFlush();
+  LogDebug("Graphics: the frame's own buffer is given up while the screen is quiet");
+}
+
 bool GlDevice::EnsureFrameTarget(int width, int height) {
   if (m_frame.failed) return false;
   if (m_frame.framebuffer && m_frame.width == width && m_frame.height == height) return true;
@@ -333,10 +356,7 @@ bool GlDevice::EnsureFrameTarget(int width, int height) {
     if (m_window.hasDepthBuffer())
       LogError("Graphics: the frame's own buffer cannot be made; every frame is drawn whole into the window");
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDeleteFramebuffers(1, &m_frame.framebuffer);
-    glDeleteTextures(1, &m_frame.color);
-    glDeleteRenderbuffers(1, &m_frame.depth);
-    m_frame = FrameTarget{};
+    DeleteFrameTarget();
     m_frame.failed = true;
     return false;
   }
