@@ -1,9 +1,7 @@
 // Lit opaque and see-through meshes drawn by the GL renderer and compared with their reference pictures.
 #include <SDL2/SDL.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <functional>
 
 #include "engine/core/HeapRelease.h"
@@ -166,16 +164,6 @@ TEST_F(MeshScene, AfterAQuietSpellTheFrameBufferGoesAndTheNextFrameIsDrawnWhole)
 }
 
 #if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
-
-long ResidentBytes() {
-  std::FILE* f = std::fopen("/proc/self/statm", "r");
-  long size = 0, resident = 0;
-  if (f) {
-    if (std::fscanf(f, "%ld %ld", &size, &resident) != 2) resident = 0;
-    std::fclose(f);
-  }
-  return resident * sysconf(_SC_PAGESIZE);
-}
 
 // On the software driver the frame buffer lives in the process's own memory: giving it up gives that
 // memory back, not only the buffer's names (the driver holds on to the target it last drew into until it
