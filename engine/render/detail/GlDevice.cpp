@@ -319,12 +319,12 @@ void GlDevice::ReleaseFrame() {
   if (!m_frame.framebuffer) return;
   DeleteFrameTarget();
   // The driver still holds the buffer as the target it last drew into until it draws into another one:
-  // a one-pixel clear of the window's back buffer (the next frame covers it whole) makes it let go.
+  // a clear of the window's back buffer (the next frame covers it whole) makes it let go. A whole clear,
+  // not a scissored one, which a software driver would draw with a shader of its own to compile.
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glEnable(GL_SCISSOR_TEST);
-  glScissor(0, 0, 1, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
   glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT);
   glFlush();
   LogDebug("Graphics: the frame's own buffer is given up while the screen is quiet");
 }
