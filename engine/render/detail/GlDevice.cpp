@@ -609,9 +609,16 @@ void GlDevice::DrawUiList(const UiDrawList& list, int width, int height) {
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(uint32_t)), idx,
                GL_STREAM_DRAW);
 
-  glStencilMask(0xFF);
-  ScissorWindow(PixelRect{0, 0, width, height});
-  glClear(GL_STENCIL_BUFFER_BIT);
+  // Only a list with masks reads the stencil, and it starts from a clear one. A list without any leaves
+  // it alone: a clear within a partial redraw's rectangle costs a software driver a draw of its own.
+  const bool masks = std::any_of(list.commands.begin(), list.commands.end(), [](const UiDrawCommand& c) {
+    return c.meshBatch < 0 && c.mask != UiMaskOp::None;
+  });
+  if (masks) {
+    glStencilMask(0xFF);
+    ScissorWindow(PixelRect{0, 0, width, height});
+    glClear(GL_STENCIL_BUFFER_BIT);
+  }
   const auto total = static_cast<uint32_t>(list.indices.size());
   for (const UiDrawCommand& c : list.commands) {
     if (c.meshBatch >= 0) {
