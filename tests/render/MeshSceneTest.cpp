@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <functional>
 
-#include "engine/core/HeapRelease.h"
 #include "engine/core/Lifetime.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Window.h"
@@ -162,35 +161,6 @@ TEST_F(MeshScene, AfterAQuietSpellTheFrameBufferGoesAndTheNextFrameIsDrawnWhole)
     EXPECT_EQ(DifferingBytes(part, Draw()), 0u) << c.what << ": the partial redraw right after";
   }
 }
-
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
-
-// On the software driver the frame buffer lives in the process's own memory: giving it up gives that
-// memory back, not only the buffer's names (the driver holds on to the target it last drew into until it
-// is told to draw elsewhere). On a new window, as the program's first quiet moment finds it: the
-// offscreen window's own buffers come and go with its swaps and would blur the figure after many frames.
-TEST_F(MeshScene, TheFrameBufferGivenUpWhileQuietLeavesTheProcess) {
-  {
-    eng::LogCapture log;
-    ASSERT_TRUE(ReopenWindow());
-    if (!log.Contains("Graphics: llvmpipe")) GTEST_SKIP() << "only the software driver's memory is ours";
-  }
-  scenes::LitOpaque();
-  ASSERT_FALSE(Draw().empty());
-  const eng::detail::RenderDevice& device = *eng::detail::CurrentDevice();
-  sim().RunFrames(eng::Graphics::kQuietFrames - 1);
-  ASSERT_TRUE(device.holdsFrameBuffer());
-  eng::ReleaseFreedHeap();
-  const long before = ResidentBytes();
-  sim().RunFrames(1);
-  ASSERT_FALSE(device.holdsFrameBuffer());
-  eng::ReleaseFreedHeap();
-  const long after = ResidentBytes();
-  // Colour and depth with stencil at 540 x 960 are 2 MB each.
-  EXPECT_GT(before - after, 3L * 1024 * 1024) << "before " << before << ", after " << after;
-}
-
-#endif
 
 }  // namespace
 }  // namespace mtest

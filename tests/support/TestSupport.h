@@ -18,9 +18,6 @@ std::string ReadFile(const std::filesystem::path& path);
 /// The repository root (for fixtures under tests/).
 std::filesystem::path SourceDir();
 
-/// The process's resident set in bytes, from /proc/self/statm (0 where it cannot be read).
-long ResidentBytes();
-
 /// Ends every object, timer, tween and routine and sets the clocks back to zero.
 void ResetEngine();
 

@@ -1,14 +1,15 @@
 // Freed memory going back to the system: when the quiet release fires, and that the heap's holes and
 // big freed blocks really leave the resident set.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/core/HeapRelease.h"
-#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -35,6 +36,17 @@ TEST(QuietHeapRelease, ReleasesOnceAfterEnoughQuietFramesFollowingAShownOne) {
 
 #if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
 
+// The process's resident set in bytes.
+long Resident() {
+  std::FILE* f = std::fopen("/proc/self/statm", "r");
+  long size = 0, resident = 0;
+  if (f) {
+    if (std::fscanf(f, "%ld %ld", &size, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return resident * sysconf(_SC_PAGESIZE);
+}
+
 // Through a volatile pointer, so the compiler cannot pair and drop a malloc and its free.
 void* (*volatile g_alloc)(size_t) = std::malloc;
 
@@ -53,9 +65,9 @@ TEST(HeapRelease, HolesInsideTheHeapLeaveTheResidentSet) {
   for (int i = 0; i < 768; ++i) blocks.push_back(Touched(64 * 1024));
   char* top = Touched(64 * 1024);
   for (char* b : blocks) std::free(b);
-  const long before = mtest::ResidentBytes();
+  const long before = Resident();
   const size_t released = eng::ReleaseFreedHeap();
-  const long after = mtest::ResidentBytes();
+  const long after = Resident();
   EXPECT_GT(before - after, 40 * kMB) << "before " << before << ", after " << after;
   EXPECT_GT(static_cast<long>(released), 40 * kMB);
   std::free(top);
@@ -65,12 +77,12 @@ TEST(HeapRelease, BigBlocksFreedAfterABiggerOneStillLeaveAtOnce) {
   eng::ConfigureHeapForLongRuns();
   // Left to itself, the allocator would serve every block below 16 MB from the heap after this.
   std::free(Touched(16 * kMB));
-  const long start = mtest::ResidentBytes();
+  const long start = Resident();
   std::vector<char*> blocks;
   for (int i = 0; i < 12; ++i) blocks.push_back(Touched(2 * kMB));
   char* top = Touched(64 * 1024);
   for (char* b : blocks) std::free(b);
-  const long after = mtest::ResidentBytes();
+  const long after = Resident();
   EXPECT_LT(after - start, 4 * kMB) << "start " << start << ", after freeing " << after;
   std::free(top);
 }
