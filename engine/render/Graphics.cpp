@@ -65,6 +65,7 @@ struct State {
   bool presentedOnce = false;  // false: the next frame is drawn whatever its signature
   uint64_t presentedSignature = 0;
   long presentedFrames = 0;
+  int quietFrames = 0;  // frames in a row without a new picture, counted up to Graphics::kQuietFrames
 };
 
 State& S() {
@@ -176,6 +177,13 @@ bool SamplesRenderTexture(const std::vector<const DrawItem*>& items) {
   return false;
 }
 
+// A frame that showed nothing new: once the screen has been quiet long enough, the device's frame
+// buffer goes until the next picture.
+void CountQuietFrame(State& s) {
+  if (s.quietFrames >= Graphics::kQuietFrames || ++s.quietFrames < Graphics::kQuietFrames) return;
+  s.device->ReleaseFrame();
+}
+
 }  // namespace
 
 namespace detail {
@@ -186,6 +194,7 @@ RenderDevice* CurrentDevice() {
 
 bool Graphics::Init(Window* window) {
   State& s = S();
+  s.quietFrames = 0;
   s.region.Forget();
   s.presentedOnce = false;
   s.targets.clear();
@@ -206,6 +215,7 @@ bool Graphics::Init(Window* window) {
 
 void Graphics::InitNull() {
   State& s = S();
+  s.quietFrames = 0;
   s.region.Forget();
   s.presentedOnce = false;
   s.targets.clear();
@@ -215,6 +225,7 @@ void Graphics::InitNull() {
 
 void Graphics::Shutdown() {
   State& s = S();
+  s.quietFrames = 0;
   s.region.Forget();
   s.device.reset();
   s.passes.clear();
@@ -280,14 +291,13 @@ void Graphics::RenderFrame() {
     if (r->isActiveAndEnabled()) r->PrepareFrame(dt);
 
   const bool screenshotDue = Screenshot::DueNow();
-  if (s.window && !s.window->shouldDraw() && !screenshotDue) return;
+  if (s.window && !s.window->shouldDraw() && !screenshotDue) {
+    CountQuietFrame(s);
+    return;
+  }
 
   const int width = s.window ? s.window->drawableWidth() : Screen::width();
   const int height = s.window ? s.window->drawableHeight() : Screen::height();
-  // A size whose frame buffer cannot be made, in a window without a depth buffer: the device starts
-  // again on a window made again with one.
-  if (s.window && s.device->needsWindowDepth(width, height)) Init(s.window);
-  detail::RenderDevice& dev = *s.device;
 
   // Everything the frame would draw is collected first; it is drawn only when it differs from the
   // picture on screen.
@@ -340,6 +350,12 @@ void Graphics::RenderFrame() {
   const bool due = !s.presentedOnce || signature.value() != s.presentedSignature || s.captureRequested ||
                    screenshotDue || windowAsks || s.redrawEveryFrame;
   if (due) {
+    // A size whose frame buffer cannot be made, in a window without a depth buffer: the device starts
+    // again on a window made again with one. Asked only when drawing, so a frame buffer given up while
+    // quiet is not made again before it is needed.
+    if (s.window && s.device->needsWindowDepth(width, height)) Init(s.window);
+    detail::RenderDevice& dev = *s.device;
+    s.quietFrames = 0;
     // A render texture's passes are drawn again only when their picture changed (the tray's piece
     // pictures stand still while the ball runs); every camera drawing into one texture counts.
     std::unordered_map<uint64_t, detail::FrameSignature> targetSignatures;
@@ -403,6 +419,8 @@ void Graphics::RenderFrame() {
     s.presentedOnce = true;
     s.presentedSignature = signature.value();
     ++s.presentedFrames;
+  } else {
+    CountQuietFrame(s);
   }
   ReportVisibility(renderers);
 }

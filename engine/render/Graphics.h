@@ -7,9 +7,12 @@
 // behaviours hear which renderers became visible or invisible. What a frame would draw is collected
 // first, and the frame is drawn and shown only when that differs from the picture last shown (its
 // signature: detail/FrameSignature.h), when a picture is asked for, or when the window needs repainting:
-// a screen where nothing moves costs no drawing at all, and nothing outside the renderer has to ask. While
-// the window is minimised nothing is drawn. The null device runs the same walk (culling and visibility
-// included) and draws nothing, so headless runs see the same visibility as windowed ones.
+// a screen where nothing moves costs no drawing at all, and nothing outside the renderer has to ask. Once
+// kQuietFrames frames in a row have shown nothing new, the renderer gives up its own frame buffer (the
+// picture a partial redraw draws over, and its depth); the window keeps showing its last picture, and the
+// next frame makes the buffer again and is drawn whole. While the window is minimised nothing is drawn. The
+// null device runs the same walk (culling and visibility included) and draws nothing, so headless runs see
+// the same visibility as windowed ones.
 //
 // Owned by the program: Init at start after the window opens, Shutdown before the window closes.
 #include <cstdint>
@@ -38,6 +41,11 @@ struct FrameStats {
 
 class Graphics {
  public:
+  /// Frames in a row without a new picture after which the screen counts as quiet (a second at 30
+  /// frames a second): the renderer's own frame buffer is given up then, and what else a program gives
+  /// back while quiet can follow the same count.
+  static constexpr int kQuietFrames = 30;
+
   /// Starts drawing into the window's GL context; with a null window, or when the context is unusable
   /// (logged), the null device is used and false returned.
   static bool Init(Window* window);

@@ -102,8 +102,9 @@ void SetProgramStages(eng::FrameLoop& loop, eng::ui::EventSystem& events, std::f
     events.ProcessInput();
   });
   loop.SetPhysicsStage([] { eng::PhysicsWorld::Step(); });
-  // Once the screen has shown nothing new for a second, the heap gives back what the frames before freed.
-  loop.SetRenderStage([quiet = eng::QuietHeapRelease(30)]() mutable {
+  // Once the screen has shown nothing new for a second, the heap gives back what the frames before freed,
+  // in the frame in which the renderer has just given up its own frame buffer.
+  loop.SetRenderStage([quiet = eng::QuietHeapRelease(eng::Graphics::kQuietFrames)]() mutable {
     eng::Graphics::RenderFrame();
     quiet.Frame(eng::Graphics::lastFrameStats().presented);
   });

@@ -1,4 +1,7 @@
 // Lit opaque and see-through meshes drawn by the GL renderer and compared with their reference pictures.
+#include <SDL2/SDL.h>
+
+#include <algorithm>
 #include <functional>
 
 #include "engine/core/Lifetime.h"
@@ -6,6 +9,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/detail/RenderDevice.h"
+#include "engine/render/detail/RenderDeviceAccess.h"
 #include "tests/render/RenderTestSupport.h"
 #include "tests/render/TestScenes.h"
 
@@ -92,6 +96,69 @@ TEST_F(MeshScene, APartlyRedrawnFrameShowsWhatAWholeOneWould) {
     size_t differing = 0;
     for (size_t k = 0; k < part.rgba.size(); ++k) differing += part.rgba[k] != whole.rgba[k];
     EXPECT_EQ(differing, 0u) << c.what;
+  }
+}
+
+size_t DifferingBytes(const Picture& a, const Picture& b) {
+  if (a.rgba.size() != b.rgba.size()) return std::max(a.rgba.size(), b.rgba.size());
+  size_t differing = 0;
+  for (size_t k = 0; k < a.rgba.size(); ++k) differing += a.rgba[k] != b.rgba[k];
+  return differing;
+}
+
+// Once the screen has shown nothing new for a while, the renderer gives up its own frame buffer (the
+// window keeps its picture). Whatever asks for the next frame, that frame makes the buffer again and is
+// drawn whole, and shows what a whole redraw does; a partial redraw works again right after.
+TEST_F(MeshScene, AfterAQuietSpellTheFrameBufferGoesAndTheNextFrameIsDrawnWhole) {
+  scenes::Transparent();
+  eng::GameObject* mover = scenes::Shape("Mover", eng::Primitives::Cube(0.5f),
+                                         scenes::Lit(scenes::Hex(0x7E57C2)), eng::Vec3(-0.2f, 0.5f, 1.2f));
+  ASSERT_FALSE(Draw().empty());
+  eng::detail::RenderDevice& device = *eng::detail::CurrentDevice();
+  const long window = 540L * 960L;
+  auto move = [&] { mover->transform()->Translate(eng::Vec3(0.2f, 0.05f, 0)); };
+  struct Case {
+    const char* what;
+    std::function<void()> ask;
+  };
+  const std::vector<Case> cases = {
+      {"a cube moves", move},
+      {"the window is exposed",
+       [] {
+         SDL_Event e{};
+         e.type = SDL_WINDOWEVENT;
+         e.window.event = SDL_WINDOWEVENT_EXPOSED;
+         e.window.windowID = SDL_GetWindowID(static_cast<SDL_Window*>(eng::Window::Current()->sdlWindow()));
+         SDL_PushEvent(&e);
+         eng::Window::Current()->PumpEvents();
+       }},
+      {"a picture is asked for", [] { eng::Graphics::RequestCapture(); }},
+  };
+  for (const Case& c : cases) {
+    sim().RunFrames(eng::Graphics::kQuietFrames - 1);
+    EXPECT_TRUE(device.holdsFrameBuffer()) << c.what << ": kept until the screen counts as quiet";
+    sim().RunFrames(1);
+    EXPECT_FALSE(eng::Graphics::lastFrameStats().presented) << c.what;
+    EXPECT_FALSE(device.holdsFrameBuffer()) << c.what << ": given up once the screen is quiet";
+    sim().RunFrames(3);
+    EXPECT_FALSE(device.holdsFrameBuffer()) << c.what << ": not made again while nothing is drawn";
+
+    c.ask();
+    sim().RunFrames(1);
+    EXPECT_TRUE(eng::Graphics::lastFrameStats().presented) << c.what;
+    EXPECT_EQ(eng::Graphics::lastFrameStats().redrawnPixels, window) << c.what;
+    EXPECT_TRUE(device.holdsFrameBuffer()) << c.what;
+    const Picture shown = Draw();  // nothing changed: the picture that frame left in the buffer
+    EXPECT_EQ(eng::Graphics::lastFrameStats().redrawnPixels, 0) << c.what;
+    eng::Graphics::Invalidate();
+    EXPECT_EQ(DifferingBytes(shown, Draw()), 0u) << c.what << ": the frame after the quiet spell";
+
+    move();
+    const Picture part = Draw();
+    EXPECT_GT(eng::Graphics::lastFrameStats().redrawnPixels, 0) << c.what;
+    EXPECT_LT(eng::Graphics::lastFrameStats().redrawnPixels, window / 4) << c.what << ": partial again";
+    eng::Graphics::Invalidate();
+    EXPECT_EQ(DifferingBytes(part, Draw()), 0u) << c.what << ": the partial redraw right after";
   }
 }
 

@@ -113,6 +113,8 @@ class GlDevice final : public RenderDevice {
   bool needsWindowDepth(int width, int height) override {
     return !m_window.hasDepthBuffer() && width > 0 && height > 0 && !EnsureFrameTarget(width, height);
   }
+  void ReleaseFrame() override;
+  bool holdsFrameBuffer() const override { return m_frame.framebuffer != 0; }
   /// Never tries the frame's own buffer: every frame is drawn whole into the window.
   void DrawIntoTheWindow() { m_frame.failed = true; }
   void DrawCamera(const CameraPass& pass, const std::vector<const DrawItem*>& items) override;
@@ -132,6 +134,7 @@ class GlDevice final : public RenderDevice {
   void UseProgram(GLuint id);
   void BindTexture(const Texture* t, const RenderTexture* forbidden);
   void BindVao(GLuint vao);
+  void DeleteFrameTarget();
   void SetPassUniforms(MeshProgram& p, const CameraPass& pass);
   void ForgetPassUniforms() {
     for (MeshProgram* p : {&m_lit, &m_unlit, &m_litCutout, &m_unlitCutout}) p->passSet = false;
@@ -183,9 +186,7 @@ GlDevice::~GlDevice() {
   glDeleteProgram(m_screenCopy.id);
   glDeleteProgram(m_oilPainting.id);
   glDeleteFramebuffers(1, &m_paint.framebuffer);
-  glDeleteFramebuffers(1, &m_frame.framebuffer);
-  glDeleteTextures(1, &m_frame.color);
-  glDeleteRenderbuffers(1, &m_frame.depth);
+  DeleteFrameTarget();
   glDeleteTextures(1, &m_paint.texture);
   glDeleteVertexArrays(1, &m_uiVao);
   glDeleteBuffers(1, &m_uiVbo);
@@ -306,6 +307,28 @@ void GlDevice::BindVao(GLuint vao) {
 
 bool g_refuseFrameBuffer = false;
 
+void GlDevice::DeleteFrameTarget() {
+  glDeleteFramebuffers(1, &m_frame.framebuffer);
+  glDeleteTextures(1, &m_frame.color);
+  glDeleteRenderbuffers(1, &m_frame.depth);
+  m_frame = FrameTarget{};
+  m_frameKept = false;
+}
+
+void GlDevice::ReleaseFrame() {
+  if (!m_frame.framebuffer) return;
+  DeleteFrameTarget();
+  // The driver still holds the buffer as the target it last drew into until it draws into another one:
+  // a clear of the window's back buffer (the next frame covers it whole) makes it let go. A whole clear,
+  // not a scissored one, which a software driver would draw with a shader of its own to compile.
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glFlush();
+  LogDebug("Graphics: the frame's own buffer is given up while the screen is quiet");
+}
+
 bool GlDevice::EnsureFrameTarget(int width, int height) {
   if (m_frame.failed) return false;
   if (m_frame.framebuffer && m_frame.width == width && m_frame.height == height) return true;
@@ -333,10 +356,7 @@ bool GlDevice::EnsureFrameTarget(int width, int height) {
     if (m_window.hasDepthBuffer())
       LogError("Graphics: the frame's own buffer cannot be made; every frame is drawn whole into the window");
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDeleteFramebuffers(1, &m_frame.framebuffer);
-    glDeleteTextures(1, &m_frame.color);
-    glDeleteRenderbuffers(1, &m_frame.depth);
-    m_frame = FrameTarget{};
+    DeleteFrameTarget();
     m_frame.failed = true;
     return false;
   }
@@ -589,9 +609,16 @@ void GlDevice::DrawUiList(const UiDrawList& list, int width, int height) {
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(uint32_t)), idx,
                GL_STREAM_DRAW);
 
-  glStencilMask(0xFF);
-  ScissorWindow(PixelRect{0, 0, width, height});
-  glClear(GL_STENCIL_BUFFER_BIT);
+  // Only a list with masks reads the stencil, and it starts from a clear one. A list without any leaves
+  // it alone: a clear within a partial redraw's rectangle costs a software driver a draw of its own.
+  const bool masks = std::any_of(list.commands.begin(), list.commands.end(), [](const UiDrawCommand& c) {
+    return c.meshBatch < 0 && c.mask != UiMaskOp::None;
+  });
+  if (masks) {
+    glStencilMask(0xFF);
+    ScissorWindow(PixelRect{0, 0, width, height});
+    glClear(GL_STENCIL_BUFFER_BIT);
+  }
   const auto total = static_cast<uint32_t>(list.indices.size());
   for (const UiDrawCommand& c : list.commands) {
     if (c.meshBatch >= 0) {

@@ -55,6 +55,11 @@ class RenderDevice {
   /// True when a frame of this size can be drawn neither into the device's own frame buffer nor into the
   /// window (which has no depth buffer of its own): the window must be made again with one.
   virtual bool needsWindowDepth(int /*width*/, int /*height*/) { return false; }
+  /// Gives up the device's own frame buffer (picture and depth) while the screen is quiet; the window
+  /// keeps showing its last picture. The next frame makes the buffer again and draws the whole window.
+  virtual void ReleaseFrame() {}
+  /// True while the device holds its own frame buffer.
+  virtual bool holdsFrameBuffer() const { return false; }
   /// Draws sorted items (opaque first, then transparent, as ordered by the caller).
   virtual void DrawCamera(const CameraPass& pass, const std::vector<const DrawItem*>& items) = 0;
   /// Draws canvas lists over everything, in the given order, on the window; their 3D batches are lit
