@@ -32,9 +32,10 @@ struct LiveMappings {
   std::vector<const MappedFile*> files;
 };
 
+// Never destroyed: a mapping held by another static may go after this file's statics at exit.
 LiveMappings& Live() {
-  static LiveMappings live;
-  return live;
+  static auto* live = new LiveMappings;
+  return *live;
 }
 
 #ifdef ENG_HAS_MMAP
