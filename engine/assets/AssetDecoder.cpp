@@ -248,15 +248,6 @@ std::optional<SoundAsset> AssetDecoder::ReadSound(const Package& p, std::string_
   return sound;
 }
 
-std::optional<SoundAsset> AssetDecoder::ReadSound(const std::shared_ptr<const Package>& p,
-                                                  std::string_view label) {
-  if (!p || !IsKind(*p, PackageKind::Sound, label)) return std::nullopt;
-  std::string error;
-  auto sound = TryReadSound(SharedPayload(p), &error);
-  if (!sound) Fail(label, Str("sound ", error));
-  return sound;
-}
-
 std::optional<SharedBytes> AssetDecoder::ReadFont(const Package& p, std::string_view label) {
   if (!IsKind(p.kind, PackageKind::Font, label)) return std::nullopt;
   std::string error;

@@ -39,11 +39,9 @@ class AssetDecoder {
   /// every other field belongs to the element's type and is left alone.
   static std::optional<nlohmann::json> ReadUiTree(const Package& package, std::string_view label);
   static std::optional<Image> ReadTexture(const Package& package, std::string_view label);
-  /// A sound whose bytes are a copy of the payload's.
+  /// A sound whose bytes are the payload's own, shared (a view into the package file when it is read in
+  /// place): they stay valid after the package is closed.
   static std::optional<SoundAsset> ReadSound(const Package& package, std::string_view label);
-  /// A sound whose bytes are the package's own: the package lives as long as the sound's bytes do.
-  static std::optional<SoundAsset> ReadSound(const std::shared_ptr<const Package>& package,
-                                             std::string_view label);
   /// A font: the payload's bytes as they are (a view into the mapping when the face is stored in a
   /// package opened in place), after the font checks.
   static std::optional<SharedBytes> ReadFont(const Package& package, std::string_view label);

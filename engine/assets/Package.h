@@ -4,7 +4,6 @@
 // mapping (OpenMapped on a stored payload), which keeps the mapping alive as long as any copy of the bytes
 // lives. PackageReader makes it; decoding the payload is AssetDecoder's job.
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "engine/assets/PackageKind.h"
@@ -22,15 +21,10 @@ struct Package {
   int formatVersion = kPackageFormatVersion;
   std::string payloadName;
   SharedBytes payload;
-  bool payloadIsView = false;  // the payload points into the package file's mapping
+  /// True when the payload points into the package file's mapping rather than a copy of its own.
+  bool payloadIsView() const { return payload.file() != nullptr; }
 };
 /// A package opened in place (PackageReader::OpenMapped).
 using MappedPackage = Package;
-
-/// The payload of a shared package as shared bytes, not a copy: they keep what holds them alive.
-inline SharedBytes SharedPayload(const std::shared_ptr<const Package>& package) {
-  if (!package) return {};
-  return package->payload;
-}
 
 }  // namespace eng

@@ -326,7 +326,6 @@ std::optional<MappedPackage> PackageReader::OpenMapped(const std::shared_ptr<con
   package.payloadName = std::move(opened->payloadName);
   if (opened->inPlace) {
     package.payload = MappedFile::View(file, opened->inPlace->offset, opened->inPlace->size);
-    package.payloadIsView = true;
     // The CRC check read every page of the payload; its user reads back only what it needs.
     file->Release(opened->inPlace->offset, opened->inPlace->size);
   } else {

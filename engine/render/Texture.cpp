@@ -105,13 +105,6 @@ void Texture::SetStoredReduction(int levels) {
   MarkChanged();
 }
 
-void Texture::BackToFullSize() {
-  if (m_reduction == 0) return;
-  m_reduction = 0;
-  std::vector<uint8_t>().swap(m_pixels);
-  MarkChanged();
-}
-
 const std::shared_ptr<Texture>& Texture::White() {
   static const std::shared_ptr<Texture> white = [] {
     auto t = std::make_shared<Texture>(1, 1, Color{1, 1, 1, 1});
@@ -144,7 +137,7 @@ Color Texture::GetPixel(int x, int y) const {
 }
 
 void Texture::SetPixel(int x, int y, Color c) {
-  BackToFullSize();
+  SetStoredReduction(0);  // a write changes the picture at its own size
   EnsurePixels();
   m_encoded = {};
   if (m_pixels.empty() || x < 0 || y < 0 || x >= m_width || y >= m_height) return;
@@ -163,7 +156,7 @@ void Texture::SetPixel(int x, int y, Color c) {
 
 void Texture::SetPixels(const PixelRect& rect, const uint8_t* rgba) {
   if (!rgba || rect.empty()) return;
-  BackToFullSize();
+  SetStoredReduction(0);  // a write changes the picture at its own size
   EnsurePixels();
   if (m_pixels.empty()) return;
   const int x0 = std::max(0, rect.x), y0 = std::max(0, rect.y);

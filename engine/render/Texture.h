@@ -117,7 +117,7 @@ class Texture {
   void Reset(int width, int height, std::vector<uint8_t> rgba);
   /// Direct access for writers that fill many pixels; call MarkChanged afterwards.
   std::vector<uint8_t>& MutablePixels() {
-    BackToFullSize();
+    SetStoredReduction(0);  // a write changes the picture at its own size
     EnsurePixels();
     m_encoded = {};  // the pixels may now differ from the file
     return m_pixels;
@@ -168,8 +168,6 @@ class Texture {
     if (!m_encoded.empty() && m_pixels.empty()) DecodePixels();
   }
   void DecodePixels() const;
-  /// Before a write: a reduced picture is decoded again at full size, so the write lands on real pixels.
-  void BackToFullSize();
 
   int m_width = 1, m_height = 1;
   mutable std::vector<uint8_t> m_pixels;

@@ -126,22 +126,21 @@ void InstallAssetDecoders() {
                            a->prefab = eng::TemplateBuilder::Build(*model, name, Hooks());
                            return a;
                          });
-  LoadHelper::SetDecoder(
-      eng::PackageKind::Texture,
-      [](const std::shared_ptr<const eng::Package>& p, const std::string& path) -> AssetPtr {
-        // A package picture is only drawn: its pixels are decoded when it is first drawn and let go once
-        // on the GPU. It keeps the package's PNG bytes, not a copy.
-        std::string error;
-        auto texture = eng::Texture::DecodeLater(eng::SharedPayload(p), &error);
-        if (!texture) {
-          eng::LogError(eng::Str("picture ", path, ": ", error));
-          return nullptr;
-        }
-        auto a = NewAsset(p->kind, path);
-        a->texture = std::move(texture);
-        a->texture->SetName(FileStem(path));
-        return a;
-      });
+  LoadHelper::SetDecoder(eng::PackageKind::Texture,
+                         [](const eng::Package& p, const std::string& path) -> AssetPtr {
+                           // A package picture is only drawn: its pixels are decoded when it is first drawn
+                           // and let go once on the GPU. It keeps the package's PNG bytes, not a copy.
+                           std::string error;
+                           auto texture = eng::Texture::DecodeLater(p.payload, &error);
+                           if (!texture) {
+                             eng::LogError(eng::Str("picture ", path, ": ", error));
+                             return nullptr;
+                           }
+                           auto a = NewAsset(p.kind, path);
+                           a->texture = std::move(texture);
+                           a->texture->SetName(FileStem(path));
+                           return a;
+                         });
   LoadHelper::SetDecoder(eng::PackageKind::Font,
                          [](const eng::Package& p, const std::string& path) -> AssetPtr {
                            auto font = eng::AssetDecoder::ReadFont(p, path);

@@ -36,7 +36,7 @@ struct State {
   std::vector<RequestPtr> m_deleteList;
   std::map<std::string, std::shared_ptr<eng::Package>> m_DeterministicDict;
   std::shared_ptr<SceneOpen> m_LoadSceneAsync;
-  std::map<eng::PackageKind, LoadHelper::SharingDecoder> decoders;
+  std::map<eng::PackageKind, LoadHelper::Decoder> decoders;
   std::function<void(const RequestPtr&)> observer;
 };
 State& S() {
@@ -75,7 +75,7 @@ AssetPtr DecodeNow(const std::shared_ptr<const eng::Package>& shared, const std:
   const eng::Package& package = *shared;
   auto& decoders = S().decoders;
   auto it = decoders.find(package.kind);
-  if (it != decoders.end() && it->second) return it->second(shared, originPath);
+  if (it != decoders.end() && it->second) return it->second(package, originPath);
   switch (package.kind) {
     case eng::PackageKind::Text:
     case eng::PackageKind::Data:
@@ -110,7 +110,7 @@ AssetPtr Decode(const std::shared_ptr<const eng::Package>& shared, const std::st
 // A payload copied out of its package (a deflated one) is dropped from the open package once decoded: the
 // asset keeps its own share of the bytes if it needs them. A payload read in place costs nothing to keep.
 void DropCopiedPayload(eng::Package& package) {
-  if (!package.payloadIsView) package.payload = {};
+  if (!package.payloadIsView()) package.payload = {};
 }
 
 // Replaces the current scene with a fresh copy of the scene package's root and returns that root.
@@ -402,17 +402,6 @@ void LoadHelper::RemoveDeterministic(const std::string& sPath) {
 }
 
 void LoadHelper::SetDecoder(eng::PackageKind kind, Decoder decoder) {
-  if (!decoder) {
-    S().decoders[kind] = nullptr;
-    return;
-  }
-  S().decoders[kind] = [decoder = std::move(decoder)](const std::shared_ptr<const eng::Package>& package,
-                                                      const std::string& originPath) {
-    return decoder(*package, originPath);
-  };
-}
-
-void LoadHelper::SetDecoder(eng::PackageKind kind, SharingDecoder decoder) {
   S().decoders[kind] = std::move(decoder);
 }
 

@@ -33,15 +33,11 @@ class LoadHelper {
 
   /// Turns an opened package into an asset, per kind. Text, data and UI packages decode to their text
   /// without one; the content module installs the template, scene, texture, sound and font decoders.
-  /// A decoder returns null for a payload it cannot read (after logging why).
+  /// A decoder returns null for a payload it cannot read (after logging why). An asset that keeps the
+  /// payload's bytes copies the shared bytes (eng::SharedBytes), not the bytes: it stays valid after
+  /// ClearAll closes the package.
   using Decoder = std::function<AssetPtr(const eng::Package& package, const std::string& originPath)>;
   static void SetDecoder(eng::PackageKind kind, Decoder decoder);
-  /// A decoder given the open package itself, for an asset that keeps the payload's bytes: it shares
-  /// them (eng::SharedPayload) instead of copying, and the asset stays valid after ClearAll closes the
-  /// package.
-  using SharingDecoder = std::function<AssetPtr(const std::shared_ptr<const eng::Package>& package,
-                                                const std::string& originPath)>;
-  static void SetDecoder(eng::PackageKind kind, SharingDecoder decoder);
   /// Called with every new active request (the current loading job's AddUrl).
   static void SetRequestObserver(std::function<void(const std::shared_ptr<ResourceInfo>&)> observer);
 

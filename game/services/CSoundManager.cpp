@@ -18,8 +18,8 @@ std::string ClipName(const std::string& path) {
   return dot == std::string::npos ? file : file.substr(0, dot);
 }
 
-// The clip shares the package's bytes: each sound file is held once, by the package and its clip.
-AssetPtr DecodeSound(const std::shared_ptr<const eng::Package>& package, const std::string& path) {
+// The clip shares the payload's bytes: each sound file is held once, by the package and its clip.
+AssetPtr DecodeSound(const eng::Package& package, const std::string& path) {
   auto sound = eng::AssetDecoder::ReadSound(package, path);
   if (!sound) return nullptr;
   auto asset = std::make_shared<Asset>();
@@ -42,7 +42,7 @@ std::string CSoundManager::SoundPath(const std::string& name) {
 }
 
 void CSoundManager::Init(eng::Transform* parent) {
-  LoadHelper::SetDecoder(eng::PackageKind::Sound, LoadHelper::SharingDecoder(&DecodeSound));
+  LoadHelper::SetDecoder(eng::PackageKind::Sound, &DecodeSound);
   m_ClipPool.clear();
   m_pending.clear();
   eng::GameObject* root = eng::GameObject::Create("Sound", parent);

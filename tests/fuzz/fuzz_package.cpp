@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const eng::SharedBytes& view = inPlace->payload;
   Require(view.size() == p->payload.size() &&
           std::equal(view.data(), view.data() + view.size(), p->payload.data()));
-  Require(!inPlace->payloadIsView || (view.data() >= data && view.data() + view.size() <= data + size));
+  Require(!inPlace->payloadIsView() || (view.data() >= data && view.data() + view.size() <= data + size));
   Require(p->payload.size() <= eng::PackageKindMaxPayloadBytes(p->kind));
   Require(eng::PackageKindAcceptsPayloadName(p->kind, p->payloadName));
   switch (p->kind) {

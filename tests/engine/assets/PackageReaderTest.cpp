@@ -241,7 +241,7 @@ TEST(PackageReader, AStoredPayloadIsOpenedInPlaceAndADeflatedOneCopied) {
     auto package = PackageReader::OpenMapped(file, "face", PackageKind::Font);
     ASSERT_TRUE(package);
     EXPECT_EQ(package->payloadName, "face.otf");
-    EXPECT_TRUE(package->payloadIsView);
+    EXPECT_TRUE(package->payloadIsView());
     EXPECT_GE(package->payload.data(), file->data());
     EXPECT_LE(package->payload.data() + package->payload.size(), file->data() + file->size());
     if (mapped && mtest::PageResidencyKnown()) {
@@ -257,7 +257,7 @@ TEST(PackageReader, AStoredPayloadIsOpenedInPlaceAndADeflatedOneCopied) {
   }
   auto text = PackageReader::OpenMapped(OnDisk(deflated, "table.android"), "table");
   ASSERT_TRUE(text);
-  EXPECT_FALSE(text->payloadIsView);
+  EXPECT_FALSE(text->payloadIsView());
   const auto copied = PackageReader::Open(deflated, "table")->payload;
   EXPECT_EQ(std::vector<uint8_t>(text->payload.begin(), text->payload.end()),
             std::vector<uint8_t>(copied.begin(), copied.end()));

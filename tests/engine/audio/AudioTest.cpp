@@ -460,7 +460,7 @@ TEST_F(AudioTest, SoundReadInPlaceStreamsMusicFromItsFileAndAnEffectGivesBackIts
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(zip.data()), static_cast<std::streamsize>(zip.size()));
     auto package = PackageReader::OpenMapped(PackageReader::MapFile(path), path, PackageKind::Sound);
-    EXPECT_TRUE(package && package->payloadIsView);
+    EXPECT_TRUE(package && package->payloadIsView());
     auto sound = package ? AssetDecoder::ReadSound(*package, path) : std::nullopt;
     if (package) package->payload.ReleasePages();  // as the loader does once a package is decoded
     return std::make_pair(sound ? AudioClip::FromAsset(*sound, name) : nullptr, path);

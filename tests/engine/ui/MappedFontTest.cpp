@@ -34,7 +34,7 @@ std::string FacePackage(const std::vector<uint8_t>& face) {
 
 std::shared_ptr<Font> FromPackage(const std::string& path, const std::string& name) {
   auto package = PackageReader::OpenMapped(PackageReader::MapFile(path), path, PackageKind::Font);
-  if (!package || !package->payloadIsView) return nullptr;
+  if (!package || !package->payloadIsView()) return nullptr;
   return Font::Load(std::move(package->payload), name);
 }
 

@@ -202,12 +202,10 @@ TEST_F(LoadHelperTest, AStoredPayloadIsDecodedInPlaceAndADeflatedCopyGoesOnceDec
   bool view = false, same = false;
   size_t residentWhileDecoding = 0;
   LoadHelper::SetDecoder(
-      eng::PackageKind::Sound,
-      [&](const std::shared_ptr<const eng::Package>& p, const std::string& path) -> AssetPtr {
-        view = p->payloadIsView && p->payload.file() != nullptr;
-        same =
-            std::equal(p->payload.begin(), p->payload.end(), copied->payload.begin(), copied->payload.end());
-        residentWhileDecoding = mtest::ResidentPages(p->payload.data(), p->payload.size());
+      eng::PackageKind::Sound, [&](const eng::Package& p, const std::string& path) -> AssetPtr {
+        view = p.payloadIsView();
+        same = std::equal(p.payload.begin(), p.payload.end(), copied->payload.begin(), copied->payload.end());
+        residentWhileDecoding = mtest::ResidentPages(p.payload.data(), p.payload.size());
         auto a = std::make_shared<Asset>();
         a->path = path;
         return a;
@@ -232,7 +230,7 @@ TEST_F(LoadHelperTest, AStoredPayloadIsDecodedInPlaceAndADeflatedCopyGoesOnceDec
   EXPECT_EQ(table->text, std::string(5000, 't'));
   auto deflated = LoadHelper::OpenPackage("resources/staticdata/course.datapak");
   ASSERT_TRUE(deflated);
-  EXPECT_FALSE(deflated->payloadIsView);
+  EXPECT_FALSE(deflated->payloadIsView());
   EXPECT_TRUE(deflated->payload.empty()) << "the deflated copy is dropped once decoded";
   EXPECT_TRUE(log.lines().empty());
 }
@@ -247,15 +245,14 @@ TEST_F(LoadHelperTest, ABadOrCutPackageFileGivesItsLineAndNoAsset) {
   std::string sound(64 * 1024, 's');
   WritePackage("resources/sound/SE_91.x", eng::PackageKind::Sound, "se_91.x.wav", sound);
   int decodes = 0;
-  LoadHelper::SetDecoder(
-      eng::PackageKind::Sound,
-      [&](const std::shared_ptr<const eng::Package>& p, const std::string& path) -> AssetPtr {
-        ++decodes;
-        auto a = std::make_shared<Asset>();
-        a->path = path;
-        a->text.assign(p->payload.begin(), p->payload.end());
-        return a;
-      });
+  LoadHelper::SetDecoder(eng::PackageKind::Sound,
+                         [&](const eng::Package& p, const std::string& path) -> AssetPtr {
+                           ++decodes;
+                           auto a = std::make_shared<Asset>();
+                           a->path = path;
+                           a->text.assign(p.payload.begin(), p.payload.end());
+                           return a;
+                         });
   eng::LogCapture log;
   int calls = 0;
   AssetPtr got;
